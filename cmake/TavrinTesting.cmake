@@ -1,0 +1,31 @@
+include(GoogleTest)
+find_package(GTest REQUIRED)
+
+set(TAVRIN_CORPUS_DIR "${CMAKE_SOURCE_DIR}/../shared/corpus" CACHE PATH
+    "Folder of real game files that tests read when it is present")
+
+# tavrin_add_test(NAME name SOURCES ... LIBS ... [GUI])
+# One GoogleTest executable; each of its tests becomes a CTest test. GUI tests run offscreen.
+function(tavrin_add_test)
+    cmake_parse_arguments(T "GUI" "NAME" "SOURCES;LIBS" ${ARGN})
+    add_executable(${T_NAME} ${T_SOURCES})
+    if(T_GUI)
+        set(main tavrin_gui_test_main)
+    else()
+        set(main GTest::gtest_main)
+    endif()
+    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest ${main} tavrin_warnings)
+    target_compile_definitions(${T_NAME} PRIVATE
+        TAVRIN_CORPUS_DIR="${TAVRIN_CORPUS_DIR}"
+        TAVRIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    set(env "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+            "ASAN_OPTIONS=halt_on_error=1:detect_leaks=1"
+            "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
+    if(T_GUI)
+        list(APPEND env "QT_QPA_PLATFORM=offscreen" "QT_AUDIO_BACKEND=none")
+    endif()
+    gtest_discover_tests(${T_NAME}
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "${env}" TIMEOUT 120)
+endfunction()

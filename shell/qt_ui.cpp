@@ -1,0 +1,92 @@
+#include "qt_ui.h"
+
+#include "shell/file_filter.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace tavrin {
+
+QString withLineBreaks(const QString& text) {
+    QString result = text;
+    result.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    result.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return result;
+}
+
+MessageAnswer QtUi::message(const QString& text, const QString& title, MessageButtons buttons,
+                            MessageIcon icon) {
+    QMessageBox box(owner_);
+    box.setText(withLineBreaks(text));
+    box.setWindowTitle(title.isEmpty() ? kApplicationTitle : title);
+    switch (icon) {
+    case MessageIcon::None:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
+    case MessageIcon::Critical:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MessageIcon::Exclamation:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MessageIcon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    }
+    if (buttons == MessageButtons::YesNo) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
+    }
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+    return MessageAnswer::Ok;
+}
+
+QString QtUi::prompt(const QString& message, const QString& title, const QString& proposed) {
+    bool accepted = false;
+    const QString text = QInputDialog::getText(owner_, title.isEmpty() ? kApplicationTitle : title,
+                                               withLineBreaks(message), QLineEdit::Normal,
+                                               proposed, &accepted);
+    return accepted ? text : QString();
+}
+
+std::optional<ChosenFile> QtUi::openFile(const FileDialogRequest& request) {
+    return runFileDialog(request, false);
+}
+
+std::optional<ChosenFile> QtUi::saveFile(const FileDialogRequest& request) {
+    return runFileDialog(request, true);
+}
+
+std::optional<ChosenFile> QtUi::runFileDialog(const FileDialogRequest& request, bool save) {
+    if (!request.initialFolder.isEmpty())
+        lastFolder_ = request.initialFolder;
+
+    QFileDialog dialog(owner_, request.title);
+    // Qt's own dialog matches the patterns without regard to case, as the game's files need.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setOption(QFileDialog::ReadOnly, false);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(toQtNameFilters(request.filter));
+    if (!lastFolder_.isEmpty())
+        dialog.setDirectory(lastFolder_);
+    if (!request.initialName.isEmpty())
+        dialog.selectFile(request.initialName);
+
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    lastFolder_ = dialog.directory().absolutePath();
+    if (!accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+
+    const QFileInfo chosen(dialog.selectedFiles().constFirst());
+    lastFolder_ = chosen.absolutePath();
+    return ChosenFile{QDir::toNativeSeparators(chosen.absoluteFilePath()), chosen.fileName()};
+}
+
+} // namespace tavrin

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace tavrin {
+
+// Shown by a message box that is given no title of its own.
+inline const QString kApplicationTitle = QStringLiteral("Tavrin - Baldur's Gate II");
+
+enum class MessageButtons { Ok, YesNo };
+
+// The values are the message-box style bits the program's texts were written against.
+enum class MessageIcon { None = 0, Critical = 0x10, Exclamation = 0x30, Information = 0x40 };
+
+enum class MessageAnswer { Ok, Yes, No };
+
+// A file dialog as the program asks for it. Every dialog of the program hides the read-only
+// box, replaces an existing file without asking and accepts a name that does not exist.
+struct FileDialogRequest {
+    QString filter; // "description|pattern|description|pattern", the first pair selected
+    QString title;
+    QString initialFolder; // empty: the folder the dialog was last given or left in
+    QString initialName;
+};
+
+struct ChosenFile {
+    QString path;  // full path
+    QString title; // the name without its folder
+};
+
+// Everything that waits for a person: the toolkit's modal boxes and dialogs.
+class Ui {
+public:
+    virtual ~Ui() = default;
+
+    // An empty title shows kApplicationTitle. Yes/No boxes default to No.
+    virtual MessageAnswer message(const QString& text, const QString& title = {},
+                                  MessageButtons buttons = MessageButtons::Ok,
+                                  MessageIcon icon = MessageIcon::None) = 0;
+    // The typed text, or the empty text when cancelled.
+    virtual QString prompt(const QString& message, const QString& title,
+                           const QString& proposed) = 0;
+    // nullopt when the user cancels.
+    virtual std::optional<ChosenFile> openFile(const FileDialogRequest& request) = 0;
+    virtual std::optional<ChosenFile> saveFile(const FileDialogRequest& request) = 0;
+};
+
+} // namespace tavrin

@@ -1,0 +1,74 @@
+#include "scripted_ui.h"
+
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace tavrin::testing {
+
+void ScriptedUi::answerFile(const QString& path) {
+    files_.push_back(path);
+}
+
+std::vector<ScriptedUi::Call> ScriptedUi::messages() const {
+    std::vector<Call> result;
+    for (const Call& call : calls_)
+        if (call.kind == Kind::Message)
+            result.push_back(call);
+    return result;
+}
+
+void ScriptedUi::clear() {
+    calls_.clear();
+    messages_.clear();
+    prompts_.clear();
+    files_.clear();
+}
+
+MessageAnswer ScriptedUi::message(const QString& text, const QString& title,
+                                  MessageButtons buttons, MessageIcon icon) {
+    calls_.push_back(Call{Kind::Message, text, title, buttons, icon, {}, {}});
+    if (messages_.empty()) {
+        ADD_FAILURE() << "unexpected message box: \"" << text.toStdString() << "\" titled \""
+                      << title.toStdString() << "\"";
+        return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
+    }
+    const MessageAnswer answer = messages_.front();
+    messages_.pop_front();
+    return answer;
+}
+
+QString ScriptedUi::prompt(const QString& message, const QString& title,
+                           const QString& proposed) {
+    calls_.push_back(Call{Kind::Prompt, message, title, {}, {}, proposed, {}});
+    if (prompts_.empty()) {
+        ADD_FAILURE() << "unexpected prompt: \"" << message.toStdString() << "\"";
+        return {};
+    }
+    QString answer = prompts_.front();
+    prompts_.pop_front();
+    return answer;
+}
+
+std::optional<ChosenFile> ScriptedUi::openFile(const FileDialogRequest& request) {
+    return nextFile(Kind::OpenFile, request);
+}
+
+std::optional<ChosenFile> ScriptedUi::saveFile(const FileDialogRequest& request) {
+    return nextFile(Kind::SaveFile, request);
+}
+
+std::optional<ChosenFile> ScriptedUi::nextFile(Kind kind, const FileDialogRequest& request) {
+    calls_.push_back(Call{kind, {}, request.title, {}, {}, {}, request});
+    if (files_.empty()) {
+        ADD_FAILURE() << "unexpected file dialog \"" << request.title.toStdString() << "\"";
+        return std::nullopt;
+    }
+    const std::optional<QString> path = files_.front();
+    files_.pop_front();
+    if (!path)
+        return std::nullopt;
+    return ChosenFile{*path, QFileInfo(*path).fileName()};
+}
+
+} // namespace tavrin::testing

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "shell/ui.h"
+
+#include <deque>
+#include <optional>
+#include <vector>
+
+namespace tavrin::testing {
+
+// The Ui seam for tests: records every call with its arguments and answers from queues.
+// A call with nothing queued for it fails the test that made it.
+class ScriptedUi final : public Ui {
+public:
+    enum class Kind { Message, Prompt, OpenFile, SaveFile };
+
+    struct Call {
+        Kind kind{};
+        QString text; // message or prompt text
+        QString title;
+        MessageButtons buttons = MessageButtons::Ok;
+        MessageIcon icon = MessageIcon::None;
+        QString proposed;          // prompt
+        FileDialogRequest request; // file dialogs
+    };
+
+    void answerMessage(MessageAnswer answer) { messages_.push_back(answer); }
+    void answerPrompt(const QString& text) { prompts_.push_back(text); }
+    // Answers a file dialog with a path, its title being the name without the folder.
+    void answerFile(const QString& path);
+    void cancelFile() { files_.push_back(std::nullopt); }
+
+    const std::vector<Call>& calls() const { return calls_; }
+    std::vector<Call> messages() const;
+    bool allAnswersUsed() const { return messages_.empty() && prompts_.empty() && files_.empty(); }
+    void clear();
+
+    MessageAnswer message(const QString& text, const QString& title, MessageButtons buttons,
+                          MessageIcon icon) override;
+    QString prompt(const QString& message, const QString& title, const QString& proposed) override;
+    std::optional<ChosenFile> openFile(const FileDialogRequest& request) override;
+    std::optional<ChosenFile> saveFile(const FileDialogRequest& request) override;
+
+private:
+    std::optional<ChosenFile> nextFile(Kind kind, const FileDialogRequest& request);
+
+    std::vector<Call> calls_;
+    std::deque<MessageAnswer> messages_;
+    std::deque<QString> prompts_;
+    std::deque<std::optional<QString>> files_; // nullopt: cancel
+};
+
+} // namespace tavrin::testing
