@@ -1,0 +1,36 @@
+#pragma once
+
+#include "model/character_record.h"
+#include "model/dialog_tlk.h"
+#include "model/file_system.h"
+
+#include <expected>
+#include <filesystem>
+#include <string_view>
+
+namespace tavrin {
+
+enum class OpenFailure { NotCharacterFile, NotCharacterOrCreatureFile, FileOpenError };
+
+struct FailureMessage {
+    std::string_view text;
+    std::string_view title;
+};
+
+// The message box the window shows for a failed open.
+FailureMessage messageFor(OpenFailure failure);
+
+struct OpenedFile {
+    FileKind kind;
+    CharacterRecord record;
+};
+
+// Reads the whole file. A creature's name comes from tlkPath through tlk: after the call,
+// tlk.TlkFailed set means the caller shows tlk.TlkErrorText titled kTlkErrorTitle; the name is
+// then empty and the open goes on. A failure changes nothing the caller holds.
+std::expected<OpenedFile, OpenFailure> readCharacterFile(const std::filesystem::path& file,
+                                                         const std::filesystem::path& tlkPath,
+                                                         DialogTlk& tlk,
+                                                         FileSystem& fs = realFileSystem());
+
+} // namespace tavrin
