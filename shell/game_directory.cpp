@@ -1,0 +1,146 @@
+#include "game_directory.h"
+
+#include <string>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include "model/path_lookup.h"
+#include "shell/wine_registry.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+#endif
+
+namespace tavrin {
+namespace {
+
+namespace fs = std::filesystem;
+
+// GameDirectory ends in a separator, as every path into the game is joined onto it.
+fs::path asFolder(const fs::path& folder) {
+    return folder / "";
+}
+
+} // namespace
+
+#ifdef _WIN32
+
+namespace {
+
+// The value's text, without the terminating zero that the size reported counts.
+std::optional<std::string> QueryRegValue(HKEY key, const char* valueName) {
+    std::string buffer(256, ' ');
+    DWORD size = 256;
+    DWORD type = 0;
+    if (RegQueryValueExA(key, valueName, nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()),
+                         &size) != ERROR_SUCCESS)
+        return std::nullopt;
+    buffer.resize(size > 0 ? size - 1 : 0);
+    return buffer;
+}
+
+} // namespace
+
+GamePathLookup GetGamePath() {
+    const std::string keyName(kAppPathsKey);
+    HKEY key = nullptr;
+    // Read access only: every user may read the key. A 64-bit program sees the 32-bit
+    // installer's key only in the 32-bit view.
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, keyName.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS &&
+        RegOpenKeyExA(HKEY_LOCAL_MACHINE, keyName.c_str(), 0, KEY_READ | KEY_WOW64_32KEY, &key) !=
+            ERROR_SUCCESS)
+        return {fs::path("C:\\"), std::string(kGamePathNotFound)};
+    GamePathLookup lookup{fs::path("C:\\"), std::nullopt};
+    if (const auto path = QueryRegValue(key, std::string(kGamePathValue).c_str()))
+        lookup.GameDirectory = asFolder(fs::path(*path));
+    else
+        lookup.message = std::string(kSubkeyValueError);
+    if (RegCloseKey(key) != ERROR_SUCCESS) {
+        lookup.message = std::string(kClosingKeyError);
+        lookup.mustExit = true;
+    }
+    return lookup;
+}
+
+GamePathLookup lookUpGamePath() {
+    return GetGamePath();
+}
+
+#else
+
+namespace {
+
+std::optional<fs::path> driveFolder(const fs::path& winePrefix, char letter) {
+    const std::string drive{letter, ':'};
+    fs::path link = findIgnoringCase(winePrefix / "dosdevices", drive);
+    std::error_code error;
+    if (!fs::exists(link, error) && (letter == 'c' || letter == 'C'))
+        link = findIgnoringCase(winePrefix, "drive_c");
+    fs::path folder = fs::canonical(link, error);
+    if (error || !fs::is_directory(folder, error))
+        return std::nullopt;
+    return asFolder(folder);
+}
+
+std::optional<std::string> readFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return std::move(text).str();
+}
+
+} // namespace
+
+std::optional<fs::path> nativeFolderOf(const fs::path& winePrefix, std::string_view windowsPath) {
+    if (windowsPath.size() < 2 || windowsPath[1] != ':')
+        return std::nullopt;
+    const auto drive = driveFolder(winePrefix, windowsPath[0]);
+    if (!drive)
+        return std::nullopt;
+    fs::path relative;
+    windowsPath.remove_prefix(2);
+    while (!windowsPath.empty()) {
+        const auto end = windowsPath.find_first_of("\\/");
+        if (const auto name = windowsPath.substr(0, end); !name.empty())
+            relative /= fs::path(name);
+        windowsPath.remove_prefix(end == std::string_view::npos ? windowsPath.size() : end + 1);
+    }
+    return asFolder(findIgnoringCase(*drive, relative));
+}
+
+GamePathLookup GetGamePath(const fs::path& winePrefix, const fs::path& home) {
+    std::error_code error;
+    if (!fs::is_directory(winePrefix, error))
+        return {asFolder(home), std::string(kGamePathNotFound)};
+    const fs::path fallback = driveFolder(winePrefix, 'c').value_or(asFolder(home));
+
+    const auto registry = readFile(findIgnoringCase(winePrefix, "system.reg"));
+    auto key = registry ? findRegistryKey(*registry, kAppPathsKey) : std::nullopt;
+    if (registry && !key)
+        key = findRegistryKey(*registry, kWow64AppPathsKey);
+    if (!key)
+        return {fallback, std::string(kGamePathNotFound)};
+
+    // A value that names no folder of the prefix leaves the fallback folder.
+    const auto path = QueryRegValue(*key, kGamePathValue);
+    const auto folder = path ? nativeFolderOf(winePrefix, *path) : std::nullopt;
+    if (!folder)
+        return {fallback, std::string(kSubkeyValueError)};
+    return {*folder, std::nullopt};
+}
+
+GamePathLookup lookUpGamePath() {
+    const char* home = std::getenv("HOME");
+    const fs::path homeFolder = home && *home ? fs::path(home) : fs::path("/");
+    const char* prefix = std::getenv("WINEPREFIX");
+    return GetGamePath(prefix && *prefix ? fs::path(prefix) : homeFolder / ".wine", homeFolder);
+}
+
+#endif
+
+} // namespace tavrin

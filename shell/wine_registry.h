@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavrin {
+
+// One key of a Wine registry file (system.reg holds HKEY_LOCAL_MACHINE), its values decoded.
+struct RegistryKey {
+    struct Value {
+        std::string name;                // "" for the key's default value
+        std::optional<std::string> text; // UTF-8; null for a value that is not a string
+    };
+    std::vector<Value> values;
+};
+
+// The key of this name (as "Software\Microsoft\..."; compared without regard to case) in the
+// text of a Wine registry file, or nullopt when the text has no such key.
+std::optional<RegistryKey> findRegistryKey(std::string_view registryText, std::string_view keyName);
+
+// The text of the key's value of this name (compared without regard to case), or nullopt when
+// the key has no such value or it holds no string.
+std::optional<std::string> QueryRegValue(const RegistryKey& key, std::string_view valueName);
+
+} // namespace tavrin
