@@ -10,7 +10,9 @@ namespace tavrin {
 enum class FileKind { Creature, Character };
 
 // Where the creature block starts: a character file has a 100-byte header in front of it.
-constexpr int CreBaseOf(FileKind kind) { return kind == FileKind::Character ? 100 : 0; }
+constexpr int CreBaseOf(FileKind kind) {
+    return kind == FileKind::Character ? 100 : 0;
+}
 
 constexpr int kInventorySlots = 38;
 

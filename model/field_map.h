@@ -26,8 +26,8 @@ struct FieldInfo {
     FieldUse written;
     std::int64_t (*get)(const CharacterRecord&, int index); // null for a text field
     void (*set)(CharacterRecord&, int index, std::int64_t value);
-    std::string CharacterRecord::* text = nullptr;
-    std::string CharacterRecord::* writtenText = nullptr;
+    std::string CharacterRecord::*text = nullptr;
+    std::string CharacterRecord::*writtenText = nullptr;
 
     bool isText() const { return text != nullptr; }
     bool usedFor(FieldUse use, FileKind kind) const {
@@ -60,15 +60,16 @@ inline constexpr int kInnerSignatureOffset = 100; // file offset, character file
 inline constexpr int kCharacterNameOffset = 8;    // file offset, character file
 inline constexpr int kCharacterNameReadWidth = 20;
 inline constexpr int kCharacterNameWrittenWidth = 22; // offsets 8 to 29
-inline constexpr int kCreatureBlockLength = 0x2C4;    // the block up to the item count, which ends it
-inline constexpr int kSlotTableOffsetField = 0x2B8;   // 32-bit, relative to CreBase
+inline constexpr int kCreatureBlockLength = 0x2C4;  // the block up to the item count, which ends it
+inline constexpr int kSlotTableOffsetField = 0x2B8; // 32-bit, relative to CreBase
 inline constexpr int kItemEntrySize = 20;
 inline constexpr int kItemCodeLength = 8;
 inline constexpr int kItemStackOffset = 10;
 inline constexpr int kChargeStackOffset = 12; // for codes beginning kChargeStackCode
 inline constexpr std::string_view kChargeStackCode = "SW1H99";
 inline constexpr int kSlotTableBytes = 2 * kInventorySlots;
-inline constexpr int kCharacterSlotTableLead = 80; // character file: slots start this far before the items
+inline constexpr int kCharacterSlotTableLead =
+    80; // character file: slots start this far before the items
 inline constexpr int kMaxAttacks = 10;
 
 // The 13 character sound bytes: the lowest byte of entries of the sound reference table.

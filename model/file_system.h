@@ -93,6 +93,7 @@ public:
 
     FileResult<void> write(std::span<const char> bytes);
     // Flushes and closes the temporary file, so it holds the whole new content on disk.
+    // A failure abandons the replacement.
     FileResult<void> finish();
     // Finishes when not done yet, then renames the temporary file over the target.
     FileResult<void> commit();
@@ -110,6 +111,7 @@ private:
     std::filesystem::path permissionsFrom_;
     FileHandle handle_;
     bool open_ = true;
+    bool finished_ = false;
     bool pending_ = true; // the temporary file exists and has not been renamed
 };
 

@@ -1,0 +1,192 @@
+#include "model/character_writer.h"
+
+#include "model/byte_access.h"
+#include "model/field_map.h"
+#include "model/text_codec.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tavrin {
+namespace {
+
+constexpr std::size_t kCopyBufferSize = 65536;
+constexpr int kPortraitNameLength = 8;
+
+// The part of the file the writer patches, kept in memory; the rest is copied as it is.
+class PatchedHead {
+public:
+    explicit PatchedHead(std::string bytes) : bytes_(std::move(bytes)) {}
+
+    void put(std::size_t at, std::string_view bytes) {
+        // A file shorter than its fields grows to hold them, as writing in place would.
+        if (bytes_.size() < at + bytes.size())
+            bytes_.resize(at + bytes.size(), '\0');
+        std::ranges::copy(bytes, bytes_.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+
+    void putNumber(std::size_t at, int width, std::int64_t value) {
+        std::string bytes(static_cast<std::size_t>(width), '\0');
+        writeNumber(bytes, 0, width, value);
+        put(at, bytes);
+    }
+
+    // The text's first `width` bytes, then zero bytes up to `width`.
+    void putText(std::size_t at, std::string_view bytes, std::size_t width) {
+        std::string field(bytes.substr(0, width));
+        field.resize(width, '\0');
+        put(at, field);
+    }
+
+    const std::string& bytes() const { return bytes_; }
+
+private:
+    std::string bytes_;
+};
+
+void patchFields(PatchedHead& head, FileKind kind, const CharacterRecord& record,
+                 const SaveFacts& facts) {
+    const auto base = static_cast<std::size_t>(CreBaseOf(kind));
+    for (const FieldInfo& field : fieldMap()) {
+        if (!field.writtenFor(kind))
+            continue;
+        const std::size_t at = base + static_cast<std::size_t>(field.creatureOffset);
+        if (field.isText()) {
+            head.putText(at, toWindows1252(record.*field.writtenText),
+                         static_cast<std::size_t>(field.width));
+            continue;
+        }
+        for (int i = 0; i < field.count; ++i)
+            head.putNumber(at + static_cast<std::size_t>(i * field.width), field.width,
+                           fieldValue(field, record, i));
+    }
+    if (kind != FileKind::Character)
+        return;
+    const std::uint8_t raise = facts.femaleChosen ? kFemaleSoundRaise : 0;
+    for (const SoundByte& sound : characterSoundBytes())
+        head.putNumber(base + static_cast<std::size_t>(sound.creatureOffset), 1,
+                       sound.value + raise);
+}
+
+// Reads the head of the open file, up to the end of the creature block.
+std::optional<PatchedHead> readHead(FileSystem& fs, FileHandle file, std::uint64_t length,
+                                    FileKind kind) {
+    const auto wanted = static_cast<std::uint64_t>(CreBaseOf(kind) + kCreatureBlockLength);
+    std::string bytes(static_cast<std::size_t>(std::min(length, wanted)), '\0');
+    auto got = fs.readAt(file, 0, bytes);
+    if (!got || *got != bytes.size())
+        return std::nullopt;
+    return PatchedHead(std::move(bytes));
+}
+
+bool copyRest(FileSystem& fs, FileHandle file, std::uint64_t from, std::uint64_t length,
+              SafeReplacement& out) {
+    std::vector<char> buffer(kCopyBufferSize);
+    while (from < length) {
+        const auto block =
+            static_cast<std::size_t>(std::min<std::uint64_t>(length - from, buffer.size()));
+        const std::span<char> part(buffer.data(), block);
+        auto got = fs.readAt(file, from, part);
+        if (!got || *got != block || !out.write(part))
+            return false;
+        from += block;
+    }
+    return true;
+}
+
+// Writes the patched copy of the open file into the replacement, flushed to disk.
+bool writePatchedCopy(FileSystem& fs, const std::filesystem::path& currentFile, FileKind kind,
+                      const CharacterRecord& record, const SaveFacts& facts, SafeReplacement& out) {
+    auto source = openForReading(fs, currentFile);
+    if (!source)
+        return false;
+    auto length = fs.size(source->handle());
+    if (!length)
+        return false;
+    auto head = readHead(fs, source->handle(), *length, kind);
+    if (!head)
+        return false;
+    const std::uint64_t headLength = head->bytes().size();
+    if (kind == FileKind::Character)
+        head->putText(kCharacterNameOffset, toWindows1252(record.Name), kCharacterNameWrittenWidth);
+    patchFields(*head, kind, record, facts);
+    return out.write(head->bytes()) && copyRest(fs, source->handle(), headLength, *length, out) &&
+           source->close() && out.finish();
+}
+
+std::unexpected<SaveFailure> saveFailed() {
+    return std::unexpected(SaveFailure::FileSaveError);
+}
+
+} // namespace
+
+bool isSameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code ec;
+    const bool same = std::filesystem::equivalent(a, b, ec);
+    return !ec && same;
+}
+
+std::expected<CharacterRecord, SaveFailure> saveCharacterFile(const SaveRequest& request,
+                                                              DialogTlk& tlk,
+                                                              const SaveSteps& steps,
+                                                              FileSystem& fs) {
+    CharacterRecord saved = request.record;
+    const FileKind kind = request.kind;
+    if (!request.facts.rangerClassChosen)
+        saved.RacialEnemy = 0;
+
+    const bool renamed = kind == FileKind::Creature && saved.Name != saved.PreviousName;
+    std::string storedName = toWindows1252(saved.Name);
+    if (kind == FileKind::Character) {
+        storedName.resize(std::min<std::size_t>(storedName.size(), kCharacterNameReadWidth));
+        saved.LongNameRef = -1;
+        saved.ShortNameRef = -1;
+    }
+    saved.Name = fromWindows1252(storedName);
+
+    const auto tlkFailed = [&] {
+        if (steps.tlkAppendFailed)
+            steps.tlkAppendFailed(tlk.TlkErrorText);
+        return saveFailed();
+    };
+    std::uint32_t firstReference = 0;
+    if (renamed) {
+        if (steps.beforeTlkAppend)
+            steps.beforeTlkAppend();
+        // The two new names get the table's count C and C + 1.
+        const auto next = tlk.NextReference(request.tlkPath, fs);
+        if (!next)
+            return tlkFailed();
+        firstReference = *next;
+        saved.LongNameRef = static_cast<std::int32_t>(firstReference);
+        saved.ShortNameRef = static_cast<std::int32_t>(firstReference + 1);
+    }
+
+    const std::filesystem::path& destination =
+        isSameFile(request.currentFile, request.target) ? request.currentFile : request.target;
+    const std::filesystem::path temporaryName = destination.filename().string() + ".tmp";
+    auto out = SafeReplacement::begin(fs, destination, temporaryName, request.currentFile);
+    if (!out)
+        return saveFailed();
+    if (!writePatchedCopy(fs, request.currentFile, kind, saved, request.facts, *out))
+        return saveFailed();
+
+    if (renamed) {
+        tlk.TlkRequest = {saved.Name.empty() ? std::string(EmptyNamePlaceholder) : saved.Name,
+                          saved.Name};
+        tlk.ReadOrWriteReferences("Write", 2, request.tlkPath, fs);
+        if (tlk.TlkFailed)
+            return tlkFailed();
+        // Another program appended in between: the stored references would be wrong.
+        if (tlk.TlkResult != std::vector<std::string>{std::to_string(firstReference),
+                                                      std::to_string(firstReference + 1)})
+            return saveFailed();
+    }
+    if (!out->commit())
+        return saveFailed();
+    return saved;
+}
+
+} // namespace tavrin

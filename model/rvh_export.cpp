@@ -1,0 +1,90 @@
+#include "model/rvh_export.h"
+
+#include "model/byte_access.h"
+#include "model/text_codec.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace tavrin {
+namespace {
+
+constexpr std::uint64_t kHeaderSize = 53;
+constexpr std::size_t kTitleAt = 40;
+constexpr std::size_t kTitleLength = 12;
+constexpr std::size_t kCopyBufferSize = 65536;
+constexpr std::string_view kSuffix = "-c.rvh";
+
+bool endsInDashC(std::string_view stem) {
+    return stem.size() >= 2 && stem[stem.size() - 2] == '-' &&
+           std::tolower(static_cast<unsigned char>(stem.back())) == 'c';
+}
+
+std::array<char, kHeaderSize> headerFor(std::uint64_t fileLength, std::uint64_t nameLength,
+                                        std::string_view title) {
+    std::array<char, kHeaderSize> header{};
+    const auto put = [&](std::size_t at, int width, std::uint64_t value) {
+        writeNumber(header, at, width, static_cast<std::int64_t>(value));
+    };
+    const std::uint64_t total = kHeaderSize + fileLength + 2 * nameLength;
+    put(0, 2, kHeaderSize);
+    put(4, 4, fileLength);
+    put(8, 4, kHeaderSize + fileLength);
+    put(12, 4, nameLength);
+    put(16, 4, kHeaderSize + fileLength + nameLength);
+    put(20, 4, nameLength);
+    put(24, 4, total);
+    put(32, 4, total);
+    std::ranges::copy(title.substr(0, kTitleLength), header.begin() + kTitleAt);
+    header[52] = 1;
+    return header;
+}
+
+} // namespace
+
+std::filesystem::path rvhPackagePath(const std::filesystem::path& chosen) {
+    const std::string name = chosen.filename().string();
+    if (!chosen.has_extension())
+        return chosen.parent_path() / (name + std::string(kSuffix));
+    const std::size_t keep = name.size() >= 4 ? name.size() - 4 : 0;
+    if (endsInDashC(std::string_view(name).substr(0, keep)))
+        return chosen;
+    return chosen.parent_path() / (name.substr(0, keep) + std::string(kSuffix));
+}
+
+bool exportRvh(const std::filesystem::path& savedFile, std::string_view currentTitle,
+               std::string_view name, const std::filesystem::path& package, FileSystem& fs) {
+    auto source = openForReading(fs, savedFile);
+    if (!source)
+        return false;
+    auto length = fs.size(source->handle());
+    if (!length)
+        return false;
+    const std::string storedName = toWindows1252(name);
+    if (kHeaderSize + *length + 2 * storedName.size() > std::numeric_limits<std::uint32_t>::max())
+        return false;
+
+    auto out = SafeReplacement::begin(fs, package, package.filename().string() + ".tmp");
+    if (!out)
+        return false;
+    if (!out->write(headerFor(*length, storedName.size(), toWindows1252(currentTitle))))
+        return false;
+    std::vector<char> buffer(kCopyBufferSize);
+    for (std::uint64_t from = 0; from < *length;) {
+        const auto block =
+            static_cast<std::size_t>(std::min<std::uint64_t>(*length - from, buffer.size()));
+        const std::span<char> part(buffer.data(), block);
+        auto got = fs.readAt(source->handle(), from, part);
+        if (!got || *got != block || !out->write(part))
+            return false;
+        from += block;
+    }
+    return source->close() && out->write(storedName) && out->write(storedName) &&
+           out->commit().has_value();
+}
+
+} // namespace tavrin
