@@ -1,0 +1,69 @@
+#include "label_button.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPalette>
+
+namespace tavrin {
+
+QColor idleOutlineColor() {
+    return QGuiApplication::palette().color(QPalette::Disabled, QPalette::WindowText);
+}
+
+OutlineShape::OutlineShape(QWidget* parent) : QWidget(parent), color_(idleOutlineColor()) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void OutlineShape::setColor(const QColor& color) {
+    if (color == color_)
+        return;
+    color_ = color;
+    update();
+}
+
+void OutlineShape::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setPen(color_);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+LabelButton::LabelButton(const QString& text, QWidget* parent) : QLabel(text, parent) {
+    setMouseTracking(true);
+    setAlignment(Qt::AlignCenter);
+    setPressedLook(false);
+}
+
+void LabelButton::setOutline(OutlineShape* outline) {
+    outline_ = outline;
+}
+
+void LabelButton::setPressedLook(bool pressed) {
+    setFrameStyle(pressed ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
+    setLineWidth(1);
+}
+
+void LabelButton::mousePressEvent(QMouseEvent* event) {
+    setPressedLook(true);
+    if (outline_)
+        outline_->setColor(idleOutlineColor());
+    event->accept();
+}
+
+void LabelButton::mouseMoveEvent(QMouseEvent* event) {
+    event->accept();
+    if (!rect().contains(event->position().toPoint()))
+        return;
+    if (outline_)
+        outline_->setColor(kHoverOutline);
+    emit hovered();
+}
+
+void LabelButton::mouseReleaseEvent(QMouseEvent* event) {
+    setPressedLook(false);
+    event->accept();
+    if (rect().contains(event->position().toPoint()))
+        emit released();
+}
+
+} // namespace tavrin

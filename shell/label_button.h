@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QColor>
+#include <QLabel>
+#include <QPointer>
+#include <QWidget>
+
+namespace tavrin {
+
+// The outline of a label-button while the pointer is over it (&H000040C0&).
+inline const QColor kHoverOutline{0xC0, 0x40, 0x00};
+
+// The outline at rest: the system's grey-text colour.
+QColor idleOutlineColor();
+
+// A rectangle outline drawn round a label-button. It takes no mouse input, so the label under
+// it gets every movement and press.
+class OutlineShape : public QWidget {
+public:
+    explicit OutlineShape(QWidget* parent);
+
+    void setColor(const QColor& color);
+    QColor color() const { return color_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor color_;
+};
+
+// A label that acts as a button: a press gives it a single-line border and its outline the idle
+// colour, a release removes the border, and the pointer moving over it gives its outline the
+// hover colour.
+class LabelButton : public QLabel {
+    Q_OBJECT
+public:
+    LabelButton(const QString& text, QWidget* parent);
+
+    void setOutline(OutlineShape* outline);
+    OutlineShape* outline() const { return outline_; }
+
+signals:
+    void released(); // a mouse button released over the label: the button's action
+    void hovered();  // the pointer moved over the label
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void setPressedLook(bool pressed);
+
+    QPointer<OutlineShape> outline_;
+};
+
+} // namespace tavrin

@@ -1,0 +1,143 @@
+#include "frm_animate.h"
+
+#include "shell/label_button.h"
+#include "tables/animation_table.h"
+
+#include <QDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace tavrin {
+namespace {
+
+const QString kNote = QStringLiteral(
+    "Note that many of the CREATURE animations will crash either on the color selection screen "
+    "upon importing a character or in game upon certain actions.  This is NOT a bug with this "
+    "editor.  The game was not designed to have characters using all of these animations, but "
+    "MANY are usable for characters.  Experiment on your own to find what works for you and if "
+    "that means not performing some actions that may crash the game due to the animation you "
+    "are using...then live with it.");
+
+const QColor kDarkGreen{0x00, 0x40, 0x00}; // &H00004000&
+const QColor kText{0xE0, 0xE0, 0xE0};
+
+QString toQString(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+LabelButton* makeButton(const QString& text, const char* name, QWidget* parent) {
+    auto* button = new LabelButton(text, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    QFont font = button->font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.25);
+    button->setFont(font);
+    button->setMinimumWidth(button->sizeHint().width() + 32);
+    return button;
+}
+
+class FrmAnimate final : public QDialog {
+public:
+    FrmAnimate(QWidget* owner, QLineEdit& txtAnimate, std::function<void()> clickSound)
+        : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                             Qt::WindowCloseButtonHint),
+          txtAnimate_(txtAnimate), clickSound_(std::move(clickSound)) {
+        setObjectName(QStringLiteral("frmAnimate"));
+        setWindowTitle(QStringLiteral("Animation"));
+        QPalette colours = palette();
+        colours.setColor(QPalette::Window, kDarkGreen);
+        colours.setColor(QPalette::WindowText, kText);
+        setPalette(colours);
+        setAutoFillBackground(true);
+
+        lstvAnimate_ = new QTreeWidget(this);
+        lstvAnimate_->setObjectName(QStringLiteral("lstvAnimate"));
+        lstvAnimate_->setHeaderLabels({QStringLiteral("Code"), QStringLiteral("Description")});
+        lstvAnimate_->setRootIsDecorated(false);
+        lstvAnimate_->setUniformRowHeights(true);
+        lstvAnimate_->setSelectionMode(QAbstractItemView::SingleSelection);
+        fillRows();
+        lstvAnimate_->header()->resizeSection(
+            0, lstvAnimate_->fontMetrics().horizontalAdvance(QStringLiteral("MMMMMM")));
+        lstvAnimate_->setMinimumSize(360, 260);
+
+        auto* noteFrame = new QGroupBox(this);
+        noteFrame->setObjectName(QStringLiteral("Frame1"));
+        auto* note = new QLabel(kNote, noteFrame);
+        note->setObjectName(QStringLiteral("lblNote"));
+        note->setWordWrap(true);
+        (new QVBoxLayout(noteFrame))->addWidget(note);
+
+        auto* select = makeButton(QStringLiteral("Select"), "Label1", this);
+        auto* cancel = makeButton(QStringLiteral("Cancel"), "Label2", this);
+        auto* buttons = new QHBoxLayout;
+        buttons->addStretch();
+        buttons->addWidget(select);
+        buttons->addSpacing(32);
+        buttons->addWidget(cancel);
+        buttons->addStretch();
+
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(lstvAnimate_);
+        layout->addWidget(noteFrame);
+        layout->addLayout(buttons);
+        layout->setSizeConstraint(QLayout::SetFixedSize);
+        noteFrame->setFixedWidth(lstvAnimate_->minimumWidth());
+
+        connect(select, &LabelButton::released, this, [this] {
+            clickSound_();
+            selectAndClose();
+        });
+        connect(cancel, &LabelButton::released, this, [this] {
+            clickSound_();
+            reject();
+        });
+        connect(lstvAnimate_, &QTreeWidget::itemDoubleClicked, this, [this] { selectAndClose(); });
+    }
+
+private:
+    void fillRows() {
+        const QString current = txtAnimate_.text();
+        QTreeWidgetItem* match = nullptr;
+        QList<QTreeWidgetItem*> rows;
+        for (const Animation& animation : AnimationTable()) {
+            const QString code = toQString(animation.code);
+            const QString name = toQString(animation.name);
+            auto* row = new QTreeWidgetItem({code, name});
+            row->setData(0, Qt::UserRole, name); // the row's key
+            if (!match && code.compare(current, Qt::CaseInsensitive) == 0)
+                match = row;
+            rows << row;
+        }
+        lstvAnimate_->addTopLevelItems(rows);
+        if (match) {
+            lstvAnimate_->setCurrentItem(match);
+            lstvAnimate_->scrollToItem(match, QAbstractItemView::PositionAtCenter);
+        }
+    }
+
+    void selectAndClose() {
+        const QList<QTreeWidgetItem*> selected = lstvAnimate_->selectedItems();
+        if (!selected.isEmpty())
+            txtAnimate_.setText(selected.front()->text(0));
+        accept();
+    }
+
+    QLineEdit& txtAnimate_;
+    std::function<void()> clickSound_;
+    QTreeWidget* lstvAnimate_ = nullptr;
+};
+
+} // namespace
+
+void runAnimationPicker(QWidget* owner, QLineEdit& txtAnimate, std::function<void()> clickSound) {
+    FrmAnimate dialog(owner, txtAnimate, std::move(clickSound));
+    dialog.exec();
+}
+
+} // namespace tavrin

@@ -1,0 +1,165 @@
+#include "inventory_panel.h"
+
+#include "shell/label_button.h"
+#include "shell/twips.h"
+#include "shell/ui.h"
+#include "tables/code_tables.h"
+#include "tables/value_tables.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace tavrin {
+namespace {
+
+enum Column { SlotColumn, StackColumn, DescriptionColumn, CodeColumn };
+
+const QString kIncompleteText =
+    QStringLiteral("FULL Inventory Editing is disabled until a future version.");
+const QString kIncompleteTitle = QStringLiteral("Incomplete Feature");
+
+QString toQString(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A stack count is shown unsigned, and not at all when it is 0.
+QString stackText(std::int16_t stack) {
+    return stack == 0 ? QString() : QString::number(static_cast<std::uint16_t>(stack));
+}
+
+LabelButton* makeButton(const QString& text, const char* name, OutlineShape* outline,
+                        QWidget* parent) {
+    auto* button = new LabelButton(text, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setOutline(outline);
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::WindowText, QColor(0xC0, 0xC0, 0xC0));
+    button->setPalette(palette);
+    QFont font = button->font();
+    font.setBold(true);
+    button->setFont(font);
+    return button;
+}
+
+} // namespace
+
+InventoryPanel::InventoryPanel(Ui& ui, std::function<void()> clickSound, QWidget* parent)
+    : QWidget(parent), ui_(ui), clickSound_(std::move(clickSound)) {
+    setObjectName(QStringLiteral("InventoryPanel"));
+
+    lstvInv = new QTreeWidget(this);
+    lstvInv->setObjectName(QStringLiteral("lstvInv"));
+    lstvInv->setHeaderLabels({QStringLiteral("Slot"), QStringLiteral("Stack"),
+                              QStringLiteral("Description"), QStringLiteral("Item Code")});
+    lstvInv->setRootIsDecorated(false);
+    lstvInv->setUniformRowHeights(true);
+    lstvInv->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstvInv->setGeometry(twipsRect(*this, 120, 120, 5775, 2295));
+    const int columnTwips[] = {1095, 615, 2895, 1110};
+    for (int column = 0; column < 4; ++column)
+        lstvInv->header()->resizeSection(column, twipsToPixels(*this, columnTwips[column]));
+
+    QList<QTreeWidgetItem*> rows;
+    for (const SlotRow& slot : slotRows()) {
+        auto* row = new QTreeWidgetItem({toQString(slot.text), QString(), QString(), QString()});
+        row->setData(SlotColumn, Qt::UserRole, toQString(slot.key));
+        rows << row;
+    }
+    lstvInv->addTopLevelItems(rows);
+    lstvInv->setCurrentItem(lstvInv->topLevelItem(0));
+
+    Shape1 = new OutlineShape(this);
+    Shape1->setObjectName(QStringLiteral("Shape1"));
+    Shape1->setGeometry(twipsRect(*this, 1200, 2535, 1575, 375));
+    Shape2 = new OutlineShape(this);
+    Shape2->setObjectName(QStringLiteral("Shape2"));
+    Shape2->setGeometry(twipsRect(*this, 3240, 2535, 1575, 375));
+    Label2 = makeButton(QStringLiteral("Add/Change"), "Label2", Shape1, this);
+    Label2->setGeometry(Shape1->geometry().adjusted(2, 2, -2, -2));
+    Label3 = makeButton(QStringLiteral("Delete"), "Label3", Shape2, this);
+    Label3->setGeometry(Shape2->geometry().adjusted(2, 2, -2, -2));
+
+    connect(Label2, &LabelButton::released, this, [this] {
+        clickSound_();
+        Shape1->setColor(idleOutlineColor());
+        showIncompleteFeature();
+    });
+    connect(Label3, &LabelButton::released, this, [this] {
+        clickSound_();
+        showIncompleteFeature();
+    });
+    connect(lstvInv, &QTreeWidget::itemDoubleClicked, this, [this] { showIncompleteFeature(); });
+
+    for (QWidget* area : {lstvInv->viewport(), lstvInv->header()->viewport()}) {
+        area->setMouseTracking(true);
+        area->installEventFilter(this);
+    }
+}
+
+void InventoryPanel::showInventory(CharacterRecord& record, const ItemCodeTable& items) {
+    for (int k = 0; k < kInventorySlots; ++k) {
+        QTreeWidgetItem* row = lstvInv->topLevelItem(k);
+        for (int column : {StackColumn, DescriptionColumn, CodeColumn})
+            row->setText(column, QString());
+    }
+    if (record.ItemCount <= 0)
+        return;
+    for (int k = 0; k < kInventorySlots; ++k) {
+        const int entry = record.SlotItems[static_cast<std::size_t>(k)];
+        // The reader refuses slot words of kInventorySlots or more.
+        if (entry < 0 || entry >= kInventorySlots)
+            continue;
+        const auto e = static_cast<std::size_t>(entry);
+        std::string& code = record.ItemCodes[e];
+        code.resize(std::min(code.size(), code.find('\0')));
+        QTreeWidgetItem* row = lstvInv->topLevelItem(k);
+        row->setText(CodeColumn, toQString(code));
+        row->setText(StackColumn, stackText(record.ItemStacks[e]));
+        row->setText(DescriptionColumn, toQString(FindItemDescription(items, code)));
+    }
+}
+
+void InventoryPanel::captureInventory(CharacterRecord& record) {
+    record.ItemCount = 0;
+    std::size_t entry = 0;
+    for (int k = 0; k < kInventorySlots; ++k) {
+        QTreeWidgetItem* row = lstvInv->topLevelItem(k);
+        const QString code = row->text(CodeColumn);
+        auto& slot = record.SlotItems[static_cast<std::size_t>(k)];
+        if (code.isEmpty()) {
+            slot = -1;
+            continue;
+        }
+        slot = static_cast<std::int16_t>(entry);
+        record.ItemCodes[entry] = code.toStdString();
+        // The rows hold only what showInventory wrote: empty, or 1 to 65535.
+        const int stack = row->text(StackColumn).toInt();
+        record.ItemStacks[entry] = static_cast<std::int16_t>(stack > 32767 ? stack - 65536 : stack);
+        row->setText(StackColumn, stackText(record.ItemStacks[entry]));
+        ++entry;
+        record.ItemCount = static_cast<std::int32_t>(entry);
+    }
+}
+
+void InventoryPanel::resetOutlines() {
+    Shape1->setColor(idleOutlineColor());
+    Shape2->setColor(idleOutlineColor());
+}
+
+bool InventoryPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseMove) {
+        resetOutlines();
+        emit pointerOverList();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void InventoryPanel::showIncompleteFeature() {
+    ui_.message(kIncompleteText, kIncompleteTitle, MessageButtons::Ok, MessageIcon::None);
+}
+
+} // namespace tavrin
