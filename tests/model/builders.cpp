@@ -1,0 +1,314 @@
+#include "tests/model/builders.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace tavrin::testing {
+
+ByteImage& ByteImage::put(std::size_t at, std::string_view bytes) {
+    if (bytes_.size() < at + bytes.size())
+        bytes_.resize(at + bytes.size(), '\0');
+    std::ranges::copy(bytes, bytes_.begin() + static_cast<std::ptrdiff_t>(at));
+    return *this;
+}
+
+ByteImage& ByteImage::number(std::size_t at, int width, std::int64_t value) {
+    std::string bytes;
+    auto bits = static_cast<std::uint64_t>(value);
+    for (int i = 0; i < width; ++i, bits >>= 8)
+        bytes += static_cast<char>(bits & 0xFF);
+    return put(at, bytes);
+}
+
+ByteImage& ByteImage::resize(std::size_t size) {
+    bytes_.resize(size, '\0');
+    return *this;
+}
+
+std::int64_t numberAt(std::string_view bytes, std::size_t at, int width, bool isSigned) {
+    std::uint64_t value = 0;
+    for (int i = width - 1; i >= 0; --i)
+        value =
+            (value << 8) | static_cast<unsigned char>(bytes.at(at + static_cast<std::size_t>(i)));
+    const auto bits = static_cast<unsigned>(8 * width);
+    if (isSigned && (value >> (bits - 1)) != 0)
+        return static_cast<std::int64_t>(value) - (std::int64_t{1} << bits);
+    return static_cast<std::int64_t>(value);
+}
+
+CreatureBlock::CreatureBlock() : image_(kDefaultItemsOffset) {
+    image_.put(0, "CRE V1.0");
+    items(static_cast<int>(kDefaultItemsOffset), {});
+    slots(static_cast<int>(kDefaultItemsOffset), {});
+}
+
+CreatureBlock& CreatureBlock::u8(int offset, std::uint8_t value) {
+    image_.u8(static_cast<std::size_t>(offset), value);
+    return *this;
+}
+
+CreatureBlock& CreatureBlock::i16(int offset, std::int16_t value) {
+    image_.i16(static_cast<std::size_t>(offset), value);
+    return *this;
+}
+
+CreatureBlock& CreatureBlock::i32(int offset, std::int32_t value) {
+    image_.i32(static_cast<std::size_t>(offset), value);
+    return *this;
+}
+
+CreatureBlock& CreatureBlock::text(int offset, std::string_view bytes) {
+    image_.put(static_cast<std::size_t>(offset), bytes);
+    return *this;
+}
+
+CreatureBlock& CreatureBlock::items(int offset, const std::vector<Item>& entries) {
+    image_.i32(0x2BC, offset).i32(0x2C0, static_cast<std::int32_t>(entries.size()));
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const auto at = static_cast<std::size_t>(offset) + 20 * i;
+        std::string code = entries[i].code;
+        code.resize(8, '\0');
+        image_.put(at, code).i16(at + 10, entries[i].stackAt10).i16(at + 12, entries[i].stackAt12);
+        image_.resize(std::max(image_.bytes().size(), at + 20));
+    }
+    return *this;
+}
+
+CreatureBlock& CreatureBlock::slots(int offset, const std::vector<std::int16_t>& words) {
+    for (std::size_t k = 0; k < 38; ++k)
+        image_.i16(static_cast<std::size_t>(offset) + 2 * k, k < words.size() ? words[k] : -1);
+    return *this;
+}
+
+CreatureBlock& CreatureBlock::resize(std::size_t size) {
+    image_.resize(size);
+    return *this;
+}
+
+std::string creatureFile(const CreatureBlock& block) {
+    return block.bytes();
+}
+
+std::string characterFile(const CreatureBlock& block, std::string_view name,
+                          std::string_view signature) {
+    ByteImage header(100);
+    header.put(0, signature).put(8, name.substr(0, 20));
+    return header.bytes() + block.bytes();
+}
+
+TlkBuilder& TlkBuilder::text(std::string_view bytes, std::uint16_t flags) {
+    entries_.push_back({flags, static_cast<std::uint32_t>(data_.size()),
+                        static_cast<std::uint32_t>(bytes.size())});
+    data_ += bytes;
+    return *this;
+}
+
+TlkBuilder& TlkBuilder::entry(std::uint32_t offset, std::uint32_t length) {
+    entries_.push_back({1, offset, length});
+    return *this;
+}
+
+TlkBuilder& TlkBuilder::data(std::string_view bytes) {
+    data_ += bytes;
+    return *this;
+}
+
+TlkBuilder& TlkBuilder::dataOffset(std::uint32_t offset) {
+    dataOffset_ = offset;
+    return *this;
+}
+
+TlkBuilder& TlkBuilder::count(std::uint32_t count) {
+    count_ = count;
+    return *this;
+}
+
+std::string TlkBuilder::bytes() const {
+    ByteImage image;
+    const std::size_t entriesEnd = 18 + 26 * entries_.size();
+    image.put(0, "TLK V1  \1\0");
+    image.u32(10, count_ >= 0 ? static_cast<std::uint32_t>(count_)
+                              : static_cast<std::uint32_t>(entries_.size()));
+    image.u32(14, dataOffset_ >= 0 ? static_cast<std::uint32_t>(dataOffset_)
+                                   : static_cast<std::uint32_t>(entriesEnd));
+    for (std::size_t r = 0; r < entries_.size(); ++r) {
+        const std::size_t at = 18 + 26 * r;
+        image.resize(at + 26);
+        image.i16(at, static_cast<std::int16_t>(entries_[r].flags))
+            .u32(at + 18, entries_[r].offset)
+            .u32(at + 22, entries_[r].length);
+    }
+    image.resize(std::max(image.bytes().size(), std::size_t{18}));
+    return image.bytes() + data_;
+}
+
+std::string tlkWithAppended(const std::vector<std::string>& before,
+                            const std::vector<std::string>& appended) {
+    TlkBuilder table;
+    for (const std::string& text : before)
+        table.text(text);
+    for (const std::string& text : appended)
+        table.text(text, 3);
+    return table.bytes();
+}
+
+void writeFile(const std::filesystem::path& file, std::string_view bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out)
+        throw std::runtime_error("cannot write " + file.string());
+}
+
+std::string readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read " + file.string());
+    std::string bytes(static_cast<std::size_t>(std::filesystem::file_size(file)), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
+}
+
+TempDir::TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tavrin-model-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+        throw std::runtime_error("cannot make a scratch folder");
+    root_ = pattern;
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+}
+
+std::vector<std::string> TempDir::names() const {
+    std::vector<std::string> out;
+    for (const auto& entry : std::filesystem::directory_iterator(root_))
+        out.push_back(entry.path().filename().string());
+    std::ranges::sort(out);
+    return out;
+}
+
+std::string_view nameOf(FaultyFileSystem::Op op) {
+    using Op = FaultyFileSystem::Op;
+    switch (op) {
+    case Op::OpenRead:
+        return "openRead";
+    case Op::Size:
+        return "size";
+    case Op::ReadAt:
+        return "readAt";
+    case Op::Create:
+        return "create";
+    case Op::Write:
+        return "write";
+    case Op::Flush:
+        return "flush";
+    case Op::Close:
+        return "close";
+    case Op::Rename:
+        return "rename";
+    case Op::Remove:
+        return "remove";
+    case Op::Permissions:
+        return "permissions";
+    }
+    return "?";
+}
+
+int FaultyFileSystem::calls(Op op) const {
+    const auto found = calls_.find(op);
+    return found == calls_.end() ? 0 : found->second;
+}
+
+bool FaultyFileSystem::step(Op op, const std::string& what) {
+    log_.push_back(std::string(testing::nameOf(op)) + " " + what);
+    return ++calls_[op] == failNth_ && op == failOp_;
+}
+
+std::string FaultyFileSystem::nameOf(FileHandle file) const {
+    const auto found = names_.find(file);
+    return found == names_.end() ? "?" : found->second;
+}
+
+namespace {
+std::unexpected<std::error_code> injected() {
+    return std::unexpected(std::make_error_code(std::errc::io_error));
+}
+} // namespace
+
+FileResult<FileHandle> FaultyFileSystem::openRead(const std::filesystem::path& file) {
+    if (step(Op::OpenRead, file.filename().string()))
+        return injected();
+    auto handle = real_.openRead(file);
+    if (handle)
+        names_[*handle] = file.filename().string();
+    return handle;
+}
+
+FileResult<std::uint64_t> FaultyFileSystem::size(FileHandle file) {
+    if (step(Op::Size, nameOf(file)))
+        return injected();
+    return real_.size(file);
+}
+
+FileResult<std::size_t> FaultyFileSystem::readAt(FileHandle file, std::uint64_t offset,
+                                                 std::span<char> into) {
+    if (step(Op::ReadAt, nameOf(file)))
+        return injected();
+    return real_.readAt(file, offset, into);
+}
+
+FileResult<FileHandle> FaultyFileSystem::create(const std::filesystem::path& file) {
+    if (step(Op::Create, file.filename().string()))
+        return injected();
+    auto handle = real_.create(file);
+    if (handle)
+        names_[*handle] = file.filename().string();
+    return handle;
+}
+
+FileResult<void> FaultyFileSystem::write(FileHandle file, std::span<const char> bytes) {
+    if (step(Op::Write, nameOf(file)))
+        return injected();
+    return real_.write(file, bytes);
+}
+
+FileResult<void> FaultyFileSystem::flush(FileHandle file) {
+    if (step(Op::Flush, nameOf(file)))
+        return injected();
+    return real_.flush(file);
+}
+
+FileResult<void> FaultyFileSystem::close(FileHandle file) {
+    const bool fail = step(Op::Close, nameOf(file));
+    names_.erase(file);
+    auto closed = real_.close(file); // the handle is gone even when the close reports a failure
+    if (fail)
+        return injected();
+    return closed;
+}
+
+FileResult<void> FaultyFileSystem::rename(const std::filesystem::path& from,
+                                          const std::filesystem::path& to) {
+    if (step(Op::Rename, from.filename().string() + " " + to.filename().string()))
+        return injected();
+    return real_.rename(from, to);
+}
+
+FileResult<void> FaultyFileSystem::remove(const std::filesystem::path& file) {
+    if (step(Op::Remove, file.filename().string()))
+        return injected();
+    return real_.remove(file);
+}
+
+FileResult<void> FaultyFileSystem::copyPermissions(const std::filesystem::path& from,
+                                                   const std::filesystem::path& to) {
+    if (step(Op::Permissions, to.filename().string()))
+        return injected();
+    return real_.copyPermissions(from, to);
+}
+
+} // namespace tavrin::testing

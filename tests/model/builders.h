@@ -1,0 +1,175 @@
+#pragma once
+
+// Small fixtures built in code: creature blocks, character files, dialog tables, a scratch
+// folder, and a file system that fails at a chosen step.
+
+#include "model/file_system.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavrin::testing {
+
+// A byte buffer that grows when written past its end.
+class ByteImage {
+public:
+    explicit ByteImage(std::size_t size = 0) : bytes_(size, '\0') {}
+    ByteImage& put(std::size_t at, std::string_view bytes);
+    ByteImage& u8(std::size_t at, std::uint8_t value) { return number(at, 1, value); }
+    ByteImage& i16(std::size_t at, std::int16_t value) { return number(at, 2, value); }
+    ByteImage& i32(std::size_t at, std::int32_t value) { return number(at, 4, value); }
+    ByteImage& u32(std::size_t at, std::uint32_t value) { return number(at, 4, value); }
+    ByteImage& resize(std::size_t size);
+    const std::string& bytes() const { return bytes_; }
+
+private:
+    ByteImage& number(std::size_t at, int width, std::int64_t value);
+    std::string bytes_;
+};
+
+struct Item {
+    std::string code; // 8 characters or fewer (zero-filled)
+    std::int16_t stackAt10 = 0;
+    std::int16_t stackAt12 = 0;
+};
+
+// Little-endian number of the given width at a position of the bytes.
+std::int64_t numberAt(std::string_view bytes, std::size_t at, int width, bool isSigned = true);
+
+// A "CRE V1.0" block of 800 bytes: no items at 724, the 38 slot words behind them all -1.
+class CreatureBlock {
+public:
+    CreatureBlock();
+    CreatureBlock& u8(int offset, std::uint8_t value);
+    CreatureBlock& i16(int offset, std::int16_t value);
+    CreatureBlock& i32(int offset, std::int32_t value);
+    CreatureBlock& text(int offset, std::string_view bytes);
+    // Item entries at the creature offset; sets ItemsOffset and ItemCount.
+    CreatureBlock& items(int offset, const std::vector<Item>& items);
+    // The 38 slot words from the creature offset (the rest of `words` is -1).
+    CreatureBlock& slots(int offset, const std::vector<std::int16_t>& words);
+    CreatureBlock& resize(std::size_t size);
+    const std::string& bytes() const { return image_.bytes(); }
+
+private:
+    ByteImage image_;
+};
+
+inline constexpr std::size_t kDefaultItemsOffset = 724;
+
+// A creature file is the block itself; a character file puts a 100-byte header in front.
+std::string creatureFile(const CreatureBlock& block);
+std::string characterFile(const CreatureBlock& block, std::string_view name,
+                          std::string_view signature = "CHR V2.0");
+
+// A Dialog.tlk in the game's layout: 18-byte header, 26-byte entries, then the texts.
+class TlkBuilder {
+public:
+    TlkBuilder& text(std::string_view bytes, std::uint16_t flags = 1);
+    // An entry that points anywhere, with no text of its own.
+    TlkBuilder& entry(std::uint32_t offset, std::uint32_t length);
+    TlkBuilder& data(std::string_view bytes);     // bytes at the end of the data area
+    TlkBuilder& dataOffset(std::uint32_t offset); // forge D
+    TlkBuilder& count(std::uint32_t count);       // forge C
+    std::string bytes() const;
+
+private:
+    struct Entry {
+        std::uint16_t flags;
+        std::uint32_t offset;
+        std::uint32_t length;
+    };
+    std::vector<Entry> entries_;
+    std::string data_;
+    std::int64_t dataOffset_ = -1;
+    std::int64_t count_ = -1;
+};
+
+// The table an append of these texts must produce from a table built of `before`.
+std::string tlkWithAppended(const std::vector<std::string>& before,
+                            const std::vector<std::string>& appended);
+
+void writeFile(const std::filesystem::path& file, std::string_view bytes);
+std::string readFile(const std::filesystem::path& file);
+
+// A scratch folder, removed with everything in it.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return root_; }
+    std::filesystem::path operator/(std::string_view name) const { return root_ / name; }
+    // The names in the folder, sorted.
+    std::vector<std::string> names() const;
+
+private:
+    std::filesystem::path root_;
+};
+
+// The real file system, except that the n-th call of one operation fails. Every call is logged
+// as "operation file-name".
+class FaultyFileSystem final : public FileSystem {
+public:
+    enum class Op {
+        OpenRead,
+        Size,
+        ReadAt,
+        Create,
+        Write,
+        Flush,
+        Close,
+        Rename,
+        Remove,
+        Permissions
+    };
+
+    void failAt(Op op, int nth) {
+        failOp_ = op;
+        failNth_ = nth;
+    }
+    int calls(Op op) const;
+    const std::vector<std::string>& log() const { return log_; }
+
+    FileResult<FileHandle> openRead(const std::filesystem::path& file) override;
+    FileResult<std::uint64_t> size(FileHandle file) override;
+    FileResult<std::size_t> readAt(FileHandle file, std::uint64_t offset,
+                                   std::span<char> into) override;
+    FileResult<FileHandle> create(const std::filesystem::path& file) override;
+    FileResult<void> write(FileHandle file, std::span<const char> bytes) override;
+    FileResult<void> flush(FileHandle file) override;
+    FileResult<void> close(FileHandle file) override;
+    FileResult<void> rename(const std::filesystem::path& from,
+                            const std::filesystem::path& to) override;
+    FileResult<void> remove(const std::filesystem::path& file) override;
+    FileResult<void> copyPermissions(const std::filesystem::path& from,
+                                     const std::filesystem::path& to) override;
+
+private:
+    bool step(Op op, const std::string& what); // logs; true when this call must fail
+    std::string nameOf(FileHandle file) const;
+
+    FileSystem& real_ = realFileSystem();
+    std::map<Op, int> calls_;
+    std::map<FileHandle, std::string> names_;
+    std::vector<std::string> log_;
+    Op failOp_ = Op::OpenRead;
+    int failNth_ = 0;
+};
+
+// The operations a fault is injected into, to try every step of a write.
+inline constexpr std::array kWriteSteps = {
+    FaultyFileSystem::Op::OpenRead,   FaultyFileSystem::Op::Size,
+    FaultyFileSystem::Op::ReadAt,     FaultyFileSystem::Op::Create,
+    FaultyFileSystem::Op::Write,      FaultyFileSystem::Op::Flush,
+    FaultyFileSystem::Op::Close,      FaultyFileSystem::Op::Rename,
+    FaultyFileSystem::Op::Permissions};
+std::string_view nameOf(FaultyFileSystem::Op op);
+
+} // namespace tavrin::testing
