@@ -1,0 +1,194 @@
+#include "shell/image_list.h"
+
+#include <QColor>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tavrin {
+namespace {
+
+struct Looks {
+    const char* button;
+    int normal;
+    int over;
+    int pressed;
+};
+
+// The image buttons and the pictures of their three looks.
+const Looks buttonLooks[] = {
+    {"open", 8, 17, 7},      {"save", 1, 18, 11},  {"help", 6, 19, 5},
+    {"about", 2, 20, 12},    {"reset", 10, 21, 9}, {"backup", 13, 22, 14},
+    {"restore", 15, 23, 16}, {"exit", 4, 24, 3},   {"minimise", 25, 26, 27},
+};
+
+QSize expectedSize(int number) {
+    switch (number) {
+    case 3:
+    case 4:
+    case 24:
+    case 25:
+    case 26:
+    case 27:
+        return {16, 15};
+    case 9:
+    case 10:
+    case 21:
+        return {154, 32};
+    case 28:
+        return {105, 153};
+    case 29:
+        return {42, 64};
+    case 30:
+        return {401, 200};
+    case 31:
+        return {419, 502};
+    default:
+        return {83, 32};
+    }
+}
+
+QImage imageOf(const QPixmap& pixmap) {
+    return pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+// Mean of each pixel's brightness (0..255), opaque parts weighted by their alpha.
+double meanLuminance(const QImage& image) {
+    double sum = 0;
+    double weight = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            const double a = qAlpha(p) / 255.0;
+            sum += a * (0.299 * qRed(p) + 0.587 * qGreen(p) + 0.114 * qBlue(p));
+            weight += a;
+        }
+    }
+    return sum / weight;
+}
+
+// Mean colourfulness (largest minus smallest channel, 0..255) of the opaque parts.
+double meanChroma(const QImage& image) {
+    double sum = 0;
+    double weight = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            const double a = qAlpha(p) / 255.0;
+            sum += a * (std::max({qRed(p), qGreen(p), qBlue(p)}) -
+                        std::min({qRed(p), qGreen(p), qBlue(p)}));
+            weight += a;
+        }
+    }
+    return sum / weight;
+}
+
+// Mean difference per colour channel between two pictures of one size.
+double meanDifference(const QImage& a, const QImage& b) {
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                   std::abs(qBlue(p) - qBlue(q));
+        }
+    }
+    return sum / (3.0 * a.width() * a.height());
+}
+
+double relativeLuminance(double luma) {
+    const double c = luma / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+TEST(ImageList1, EveryPictureLoadsAtItsSizeAndTwiceItForHighDpi) {
+    for (int number = 1; number <= 31; ++number) {
+        SCOPED_TRACE(number);
+        const QPixmap picture = ImageList1(number);
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_EQ(picture.deviceIndependentSize().toSize(), expectedSize(number));
+        const QPixmap sharp(QStringLiteral(":/images/%1@2x.png").arg(number, 2, 10, QChar('0')));
+        ASSERT_FALSE(sharp.isNull());
+        EXPECT_EQ(sharp.size(), expectedSize(number) * 2);
+        EXPECT_EQ(sharp.deviceIndependentSize().toSize(), expectedSize(number));
+    }
+}
+
+TEST(ImageList1, NumbersOutsideTheListGiveNoPicture) {
+    EXPECT_TRUE(ImageList1(0).isNull());
+    EXPECT_TRUE(ImageList1(32).isNull());
+}
+
+// Mouse-over lights a button up, pressing sinks it into shadow, and each look is far
+// enough from the others to be seen at a glance.
+TEST(ImageList1, TheThreeLooksOfEachButtonDiffer) {
+    for (const Looks& looks : buttonLooks) {
+        SCOPED_TRACE(looks.button);
+        const QImage normal = imageOf(ImageList1(looks.normal));
+        const QImage over = imageOf(ImageList1(looks.over));
+        const QImage pressed = imageOf(ImageList1(looks.pressed));
+        ASSERT_EQ(normal.size(), over.size());
+        ASSERT_EQ(normal.size(), pressed.size());
+        EXPECT_GT(meanDifference(normal, over), 10.0);
+        EXPECT_GT(meanDifference(normal, pressed), 10.0);
+        EXPECT_GT(meanDifference(over, pressed), 10.0);
+        EXPECT_GT(meanLuminance(over), meanLuminance(normal) + 8.0);
+        EXPECT_LT(meanLuminance(pressed), meanLuminance(normal) - 8.0);
+    }
+}
+
+TEST(ImageList1, DisabledSaveAndResetAreGreyedCopiesOfTheirButtons) {
+    const struct {
+        QPixmap disabled;
+        int normal;
+    } cases[] = {{saveDisabledPicture(), 1}, {resetDisabledPicture(), 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.normal);
+        const QImage normal = imageOf(ImageList1(c.normal));
+        const QImage disabled = imageOf(c.disabled);
+        ASSERT_EQ(disabled.size(), normal.size());
+        EXPECT_GT(meanDifference(normal, disabled), 10.0);
+        EXPECT_LT(meanChroma(disabled), 10.0);
+        EXPECT_GT(meanChroma(normal), 40.0);
+    }
+}
+
+// A placeholder covers the whole preview and shows a bright mark (the question mark) on
+// a dark, framed ground.
+TEST(ImageList1, PortraitPlaceholdersAreOpaqueDarkPicturesWithABrightMark) {
+    for (const int number : {28, 29}) {
+        SCOPED_TRACE(number);
+        const QImage placeholder = imageOf(ImageList1(number));
+        ASSERT_FALSE(placeholder.isNull());
+        double brightestInside = 0;
+        const int frame = placeholder.width() / 12;
+        for (int y = 0; y < placeholder.height(); ++y) {
+            for (int x = 0; x < placeholder.width(); ++x) {
+                const QColor c = placeholder.pixelColor(x, y);
+                ASSERT_EQ(c.alpha(), 255);
+                const bool inside = x > frame && x < placeholder.width() - frame && y > frame &&
+                                    y < placeholder.height() / 2;
+                if (inside) {
+                    brightestInside = std::max(brightestInside, c.valueF() * 255.0);
+                }
+            }
+        }
+        EXPECT_LT(meanLuminance(placeholder), 90.0);
+        EXPECT_GT(brightestInside, 180.0);
+    }
+}
+
+// The section panels carry light labels (light grey and white); they must stand out
+// against the panel picture at a contrast of at least 4.5 to 1.
+TEST(ImageList1, LightLabelsReadOnThePanelBackground) {
+    const double panel = relativeLuminance(meanLuminance(imageOf(ImageList1(30))));
+    const double lightGrey = relativeLuminance(0xC0);
+    EXPECT_GT((lightGrey + 0.05) / (panel + 0.05), 4.5);
+}
+
+} // namespace
+} // namespace tavrin
