@@ -1,0 +1,91 @@
+#include "shell/qt_platform.h"
+
+#include <QAudioDevice>
+#include <QElapsedTimer>
+#include <QMediaDevices>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+
+namespace tavrin {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A silent 16-bit mono PCM file of the given length.
+fs::path writeWave(const QTemporaryDir& folder, int milliseconds) {
+    const fs::path file = fs::path(folder.path().toStdString()) / "tone.wav";
+    constexpr std::uint32_t rate = 22050;
+    const std::uint32_t dataBytes = rate * 2 * static_cast<std::uint32_t>(milliseconds) / 1000;
+    std::ofstream out(file, std::ios::binary);
+    const auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            out.put(static_cast<char>((v >> (8 * i)) & 0xFF));
+    };
+    const auto u16 = [&](std::uint16_t v) {
+        out.put(static_cast<char>(v & 0xFF));
+        out.put(static_cast<char>(v >> 8));
+    };
+    out << "RIFF";
+    u32(36 + dataBytes);
+    out << "WAVEfmt ";
+    u32(16);
+    u16(1); // PCM
+    u16(1); // mono
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    out << "data";
+    u32(dataBytes);
+    for (std::uint32_t i = 0; i < dataBytes; ++i)
+        out.put('\0');
+    return file;
+}
+
+qint64 millisecondsToPlay(const fs::path& file) {
+    QtPlatform platform;
+    QElapsedTimer clock;
+    clock.start();
+    platform.playSound(file);
+    return clock.elapsed();
+}
+
+TEST(QtPlatform, WithoutAnAudioOutputASoundReturnsAtOnce) {
+    if (!QMediaDevices::audioOutputs().isEmpty())
+        GTEST_SKIP() << "this machine has an audio output";
+    QTemporaryDir folder;
+    EXPECT_LT(millisecondsToPlay(writeWave(folder, 3000)), 500);
+}
+
+TEST(QtPlatform, ASoundPlaysToItsEnd) {
+    if (QMediaDevices::audioOutputs().isEmpty())
+        GTEST_SKIP() << "no audio output on this machine";
+    QTemporaryDir folder;
+    const qint64 elapsed = millisecondsToPlay(writeWave(folder, 400));
+    EXPECT_GE(elapsed, 350);
+    EXPECT_LT(elapsed, QtPlatform::kLongestSound.count());
+}
+
+TEST(QtPlatform, ALongSoundIsCutShort) {
+    if (QMediaDevices::audioOutputs().isEmpty())
+        GTEST_SKIP() << "no audio output on this machine";
+    QTemporaryDir folder;
+    EXPECT_LT(millisecondsToPlay(writeWave(folder, 12000)),
+              QtPlatform::kLongestSound.count() + 1000);
+}
+
+TEST(QtPlatform, AFileThatIsNoSoundReturns) {
+    if (QMediaDevices::audioOutputs().isEmpty())
+        GTEST_SKIP() << "no audio output on this machine";
+    QTemporaryDir folder;
+    const fs::path file = fs::path(folder.path().toStdString()) / "broken.wav";
+    std::ofstream(file) << "not a sound";
+    EXPECT_LT(millisecondsToPlay(file), QtPlatform::kLongestSound.count() + 1000);
+}
+
+} // namespace
+} // namespace tavrin
