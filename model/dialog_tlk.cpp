@@ -125,8 +125,7 @@ std::optional<Failure> copyRange(FileSystem& fs, const Table& table, std::uint64
     return std::nullopt;
 }
 
-std::optional<Failure> append(FileSystem& fs, const Table& table,
-                              const std::vector<std::string>& texts,
+std::optional<Failure> append(FileSystem& fs, Table& table, const std::vector<std::string>& texts,
                               const std::filesystem::path& tlkPath) {
     const std::uint64_t count = table.count();
     const std::uint64_t dataOffset = table.dataOffset();
@@ -172,6 +171,9 @@ std::optional<Failure> append(FileSystem& fs, const Table& table,
         if (auto written = out->write(text); !written)
             return systemFailure(written.error());
 
+    // The old table is closed before the new one takes its name.
+    if (auto closed = table.file.close(); !closed)
+        return systemFailure(closed.error());
     if (auto committed = out->commit(); !committed)
         return systemFailure(committed.error());
     return std::nullopt;
@@ -212,6 +214,8 @@ void DialogTlk::ReadOrWriteReferences(std::string_view Choice, int Count,
                 return fail(text.error().detail);
             results.push_back(std::move(*text));
         }
+        if (auto closed = table->file.close(); !closed)
+            return fail(systemFailure(closed.error()).detail);
     } else {
         std::vector<std::string> texts;
         for (const std::string& request : requests)
@@ -235,6 +239,10 @@ std::optional<std::uint32_t> DialogTlk::NextReference(const std::filesystem::pat
     }
     if (auto refused = checkAppendable(*table, 0)) {
         fail(refused->detail);
+        return std::nullopt;
+    }
+    if (auto closed = table->file.close(); !closed) {
+        fail(systemFailure(closed.error()).detail);
         return std::nullopt;
     }
     return table->count();

@@ -1,0 +1,251 @@
+#include "model/dialog_tlk.h"
+
+#include "tests/model/builders.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace tavrin {
+namespace {
+
+using testing::FaultyFileSystem;
+using testing::numberAt;
+using testing::readFile;
+using testing::TempDir;
+using testing::TlkBuilder;
+using testing::tlkWithAppended;
+using testing::writeFile;
+
+const std::string kLead = "There has been an error in the program. The specific information "
+                          "for this error is as follows:\r";
+
+class DialogTlkTest : public ::testing::Test {
+protected:
+    void SetUp() override { path = dir / "Dialog.tlk"; }
+
+    std::vector<std::string> read(std::vector<std::string> references) {
+        tlk.TlkRequest = std::move(references);
+        tlk.ReadOrWriteReferences("Read", static_cast<int>(tlk.TlkRequest.size()), path);
+        EXPECT_FALSE(tlk.TlkFailed) << tlk.TlkErrorText;
+        return tlk.TlkResult;
+    }
+    void append(std::vector<std::string> texts, FileSystem& fs = realFileSystem()) {
+        tlk.TlkRequest = std::move(texts);
+        tlk.ReadOrWriteReferences("Write", static_cast<int>(tlk.TlkRequest.size()), path, fs);
+    }
+
+    TempDir dir;
+    std::filesystem::path path;
+    DialogTlk tlk;
+};
+
+TEST_F(DialogTlkTest, ReadsTextsByReference) {
+    writeFile(path, TlkBuilder().text("First").text("").text("Caf\xe9 \x80").text("Last").bytes());
+    EXPECT_EQ(
+        read({"0", "3", "4", "4294967295", "1", "2", "-1", "abc", " 3x"}),
+        (std::vector<std::string>{"First", "Last", "<Invalid Reference>", "<No Text>", "",
+                                  "Caf\u00e9 \u20ac", "<Invalid Reference>", "First", "Last"}));
+}
+
+TEST_F(DialogTlkTest, ATextRunningPastTheEndGivesTheBytesThatAreThere) {
+    writeFile(path, TlkBuilder().text("Whole").entry(3, 4000000000u).entry(900, 5).bytes());
+    EXPECT_EQ(read({"1", "2", "0"}), (std::vector<std::string>{"le", "", "Whole"}));
+}
+
+TEST_F(DialogTlkTest, AnEntryBeyondTheEndOfAForgedTableReadsEmpty) {
+    // The count promises entries the file does not hold.
+    writeFile(path, TlkBuilder().text("One").count(1000000).bytes());
+    EXPECT_EQ(read({"999999"}), (std::vector<std::string>{""}));
+}
+
+TEST_F(DialogTlkTest, AnUnknownChoiceIsRefusedAndTouchesNothing) {
+    const std::string before = TlkBuilder().text("Keep").bytes();
+    writeFile(path, before);
+    tlk.TlkRequest = {"New"};
+    tlk.ReadOrWriteReferences("write", 1, path);
+    EXPECT_TRUE(tlk.TlkFailed);
+    EXPECT_EQ(tlk.TlkErrorText, kLead + "Calling ReadorWrite Reference choice not recognized.");
+    EXPECT_EQ(readFile(path), before);
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"Dialog.tlk"});
+}
+
+TEST_F(DialogTlkTest, AMissingTableFailsWithTheSystemDescriptionAndIsNotCreated) {
+    for (const char* choice : {"Read", "Write"}) {
+        tlk.TlkRequest = {"0"};
+        tlk.TlkResult = {"stale"};
+        tlk.ReadOrWriteReferences(choice, 1, path);
+        EXPECT_TRUE(tlk.TlkFailed);
+        EXPECT_EQ(tlk.TlkErrorText, kLead + "No such file or directory.");
+        EXPECT_TRUE(tlk.TlkResult.empty());
+        EXPECT_TRUE(dir.names().empty());
+    }
+    writeFile(path, TlkBuilder().text("Back").bytes());
+    EXPECT_EQ(read({"0"}), std::vector<std::string>{"Back"});
+    EXPECT_TRUE(tlk.TlkErrorText.empty());
+}
+
+TEST_F(DialogTlkTest, AppendsTwoTextsBehindTheOldOnes) {
+    // C = 5, D = 148, file length 198; the last entry has offset 40 and length 10.
+    TlkBuilder table;
+    for (const char* text : {"aaaaaaaaaa", "bbbbbbbbbb", "cccccccccc", "dddddddddd", "eeeeeeeeee"})
+        table.text(text);
+    const std::string before = table.bytes();
+    ASSERT_EQ(before.size(), 198u);
+    writeFile(path, before);
+
+    append({"Hi", "Bob"});
+    ASSERT_FALSE(tlk.TlkFailed) << tlk.TlkErrorText;
+    EXPECT_EQ(tlk.TlkResult, (std::vector<std::string>{"5", "6"}));
+    const std::string after = readFile(path);
+    ASSERT_EQ(after.size(), 198u + 52 + 5);
+    EXPECT_EQ(numberAt(after, 10, 4), 7);
+    EXPECT_EQ(numberAt(after, 14, 4), 200);
+    EXPECT_EQ(after.substr(0, 10), before.substr(0, 10));
+    EXPECT_EQ(after.substr(18, 130), before.substr(18, 130)); // the old entries
+    const std::string entries = after.substr(148, 52);
+    EXPECT_EQ(entries, std::string("\3\0", 2) + std::string(16, '\0') +
+                           std::string("\x32\0\0\0\2\0\0\0", 8) + std::string("\3\0", 2) +
+                           std::string(16, '\0') + std::string("\x34\0\0\0\3\0\0\0", 8));
+    EXPECT_TRUE(after.ends_with("dddddddddd"
+                                "eeeeeeeeeeHiBob"));
+    EXPECT_EQ(read({"5", "6", "0", "4"}),
+              (std::vector<std::string>{"Hi", "Bob", "aaaaaaaaaa", "eeeeeeeeee"}));
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"Dialog.tlk"});
+}
+
+TEST_F(DialogTlkTest, AppendedTextsAreStoredInWindows1252AndMayBeEmpty) {
+    writeFile(path, TlkBuilder().text("Old").bytes());
+    append({"", "J\u00e4ger"});
+    ASSERT_FALSE(tlk.TlkFailed) << tlk.TlkErrorText;
+    EXPECT_EQ(readFile(path), tlkWithAppended({"Old"}, {"", "J\xe4ger"}));
+    EXPECT_EQ(read({"1", "2"}), (std::vector<std::string>{"", "J\u00e4ger"}));
+}
+
+TEST_F(DialogTlkTest, NewTextsGoAtTheEndOfTheDataEvenWhenTheLastEntryIsNotTheLastText) {
+    // The last entry points at the first text; the data area holds 20 bytes.
+    writeFile(path, TlkBuilder().text("0123456789").text("abcdefghij").entry(0, 5).bytes());
+    append({"New"});
+    ASSERT_FALSE(tlk.TlkFailed) << tlk.TlkErrorText;
+    EXPECT_EQ(read({"0", "1", "2", "3"}),
+              (std::vector<std::string>{"0123456789", "abcdefghij", "01234", "New"}));
+}
+
+TEST_F(DialogTlkTest, AppendsToATableWithoutEntries) {
+    writeFile(path, TlkBuilder().bytes());
+    append({"Only", "Two"});
+    ASSERT_FALSE(tlk.TlkFailed) << tlk.TlkErrorText;
+    EXPECT_EQ(tlk.TlkResult, (std::vector<std::string>{"0", "1"}));
+    EXPECT_EQ(readFile(path), tlkWithAppended({}, {"Only", "Two"}));
+}
+
+TEST_F(DialogTlkTest, RefusesATableWhoseDataDoesNotFollowItsEntries) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string detail;
+    } cases[] = {
+        {"data offset 0 on an empty table", TlkBuilder().dataOffset(0).data("\n").bytes(),
+         "Dialog.tlk cannot take new texts: its data area starts at 0 instead of 18, behind its "
+         "0 entries"},
+        {"data behind a gap",
+         TlkBuilder().text("x").dataOffset(50).data(std::string(20, ' ')).bytes(),
+         "Dialog.tlk cannot take new texts: its data area starts at 50 instead of 44, behind its "
+         "1 entries"},
+        {"entries cut off", TlkBuilder().text("x").text("y").bytes().substr(0, 50),
+         "Dialog.tlk cannot take new texts: the file ends at 50, inside its 2 entries"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(path, c.bytes);
+        append({"A", "B"});
+        EXPECT_TRUE(tlk.TlkFailed);
+        EXPECT_EQ(tlk.TlkErrorText, kLead + c.detail + ".");
+        EXPECT_EQ(readFile(path), c.bytes);
+        EXPECT_EQ(dir.names(), std::vector<std::string>{"Dialog.tlk"});
+        EXPECT_FALSE(tlk.NextReference(path));
+        EXPECT_EQ(tlk.TlkErrorText, kLead + c.detail + ".");
+    }
+}
+
+TEST_F(DialogTlkTest, NextReferenceIsTheStringCount) {
+    writeFile(path, TlkBuilder().text("a").text("b").text("c").bytes());
+    EXPECT_EQ(tlk.NextReference(path), 3u);
+    EXPECT_FALSE(tlk.TlkFailed);
+    append({"d"});
+    EXPECT_EQ(tlk.TlkResult, std::vector<std::string>{"3"});
+}
+
+TEST_F(DialogTlkTest, CopiesAreasOfWholeBlocksExactly) {
+    // 32768 entries make an entry table of 13 whole 64 KiB blocks; the data area is 2 blocks.
+    std::vector<std::string> texts(32768, "");
+    texts[0] = std::string(65536, 'x');
+    texts[1] = std::string(65536, 'y');
+    std::vector<std::string> appended = {"tail"};
+    TlkBuilder table;
+    for (const std::string& text : texts)
+        table.text(text);
+    writeFile(path, table.bytes());
+    append(appended);
+    ASSERT_FALSE(tlk.TlkFailed) << tlk.TlkErrorText;
+    EXPECT_EQ(readFile(path), tlkWithAppended(texts, appended));
+}
+
+TEST_F(DialogTlkTest, ALeftOverTemporaryFileLeavesNothingBehind) {
+    writeFile(dir / "Dialog.iee", std::string(5000, '#'));
+    writeFile(path, TlkBuilder().text("Old").bytes());
+    append({"New"});
+    ASSERT_FALSE(tlk.TlkFailed) << tlk.TlkErrorText;
+    EXPECT_EQ(readFile(path), tlkWithAppended({"Old"}, {"New"}));
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"Dialog.tlk"});
+}
+
+TEST_F(DialogTlkTest, ReplacesTheRealFileBehindALinkAndKeepsItsPermissions) {
+    std::filesystem::create_directory(dir / "real");
+    const auto real = dir / "real" / "Dialog.tlk";
+    writeFile(real, TlkBuilder().text("Old").bytes());
+    ::chmod(real.c_str(), 0640);
+    std::filesystem::create_symlink("real/Dialog.tlk", path);
+    append({"New"});
+    ASSERT_FALSE(tlk.TlkFailed) << tlk.TlkErrorText;
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    EXPECT_EQ(readFile(real), tlkWithAppended({"Old"}, {"New"}));
+    EXPECT_EQ(std::filesystem::status(real).permissions(), std::filesystem::perms(0640));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "real"),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+TEST_F(DialogTlkTest, AFailureAtAnyStepOfAnAppendLeavesTheTableAsItWas) {
+    const std::string before = TlkBuilder().text("Old").text("Older").bytes();
+    writeFile(path, before);
+    FaultyFileSystem counting;
+    append({"A", "B"}, counting);
+    ASSERT_FALSE(tlk.TlkFailed);
+    const std::string after = readFile(path);
+
+    for (auto op : testing::kWriteSteps) {
+        for (int nth = 1; nth <= counting.calls(op); ++nth) {
+            SCOPED_TRACE(std::string(testing::nameOf(op)) + " " + std::to_string(nth));
+            writeFile(path, before);
+            FaultyFileSystem fs;
+            fs.failAt(op, nth);
+            append({"A", "B"}, fs);
+            EXPECT_TRUE(tlk.TlkFailed);
+            EXPECT_EQ(tlk.TlkErrorText, kLead + "Input/output error.");
+            EXPECT_EQ(readFile(path), before);
+            EXPECT_EQ(dir.names(), std::vector<std::string>{"Dialog.tlk"});
+        }
+    }
+    EXPECT_GT(counting.calls(FaultyFileSystem::Op::Write), 3);
+    EXPECT_EQ(counting.calls(FaultyFileSystem::Op::Flush), 1);
+    EXPECT_EQ(counting.calls(FaultyFileSystem::Op::Rename), 1);
+    EXPECT_NE(after, before);
+}
+
+TEST(TlkTemporaryPath, ReplacesTheLastThreeCharacters) {
+    EXPECT_EQ(tlkTemporaryPath("/games/bg2/Dialog.tlk"), "/games/bg2/Dialog.iee");
+    EXPECT_EQ(tlkTemporaryPath("/games/bg2/dialog.TLK"), "/games/bg2/dialog.iee");
+}
+
+} // namespace
+} // namespace tavrin
