@@ -50,6 +50,8 @@ LabelButton* makeButton(const QString& text, const char* name, OutlineShape* out
 InventoryPanel::InventoryPanel(Ui& ui, std::function<void()> clickSound, QWidget* parent)
     : QWidget(parent), ui_(ui), clickSound_(std::move(clickSound)) {
     setObjectName(QStringLiteral("InventoryPanel"));
+    // The size of a section panel.
+    setFixedSize(twipsToPixels(*this, 6015), twipsToPixels(*this, 3000));
 
     lstvInv = new QTreeWidget(this);
     lstvInv->setObjectName(QStringLiteral("lstvInv"));
