@@ -1,28 +1,45 @@
-#include <cstdio>
+#include "cli/command_line.h"
+#include "cli/commands.h"
+#include "cli/usage.h"
+
+#include <iostream>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
-namespace {
+namespace tavrin::cli {
 
-constexpr std::string_view kUsage =
-    "Usage: tavrin-cli [--help | --version]\n"
-    "\n"
-    "Reads and changes Baldur's Gate II character (.chr) and creature (.cre) files.\n";
-
-int usage(std::FILE* stream, int status) {
-    std::fputs(kUsage.data(), stream);
-    return status;
+int usage() {
+    std::cerr << kUsage;
+    return kMalformed;
 }
 
-} // namespace
+} // namespace tavrin::cli
 
 int main(int argc, char* argv[]) {
+    using namespace tavrin::cli;
     const std::span<char*> args(argv, static_cast<std::size_t>(argc));
-    if (args.size() == 2 && std::string_view(args[1]) == "--help")
-        return usage(stdout, 0);
-    if (args.size() == 2 && std::string_view(args[1]) == "--version") {
-        std::puts("tavrin-cli " TAVRIN_VERSION);
-        return 0;
+    const std::vector<std::string> words(args.begin() + (args.empty() ? 0 : 1), args.end());
+    if (words.empty())
+        return usage();
+    const std::string_view command = words[0];
+    const auto rest = std::span(words).subspan(1);
+    if (command == "--help" && rest.empty()) {
+        std::cout << kUsage;
+        return kSucceeded;
     }
-    return usage(stderr, 2);
+    if (command == "--version" && rest.empty()) {
+        std::cout << "tavrin-cli " TAVRIN_VERSION "\n";
+        return kSucceeded;
+    }
+    if (command == "show")
+        return showCommand(rest);
+    if (command == "set")
+        return setCommand(rest);
+    if (command == "export-rvh")
+        return exportRvhCommand(rest);
+    if (command == "tlk")
+        return tlkCommand(rest);
+    return usage();
 }

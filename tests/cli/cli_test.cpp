@@ -1,42 +1,44 @@
-#include <cstdio>
-#include <string>
+#include "tests/cli/cli_fixture.h"
 
-#include <gtest/gtest.h>
-
+namespace tavrin::testing {
 namespace {
 
-struct Result {
-    int status;
-    std::string out;
-};
-
-// Runs the built tavrin-cli beside this test and keeps its standard output.
-Result runCli(const std::string& arguments) {
-    const std::string command = std::string(TAVRIN_CLI) + " " + arguments + " 2>/dev/null";
-    Result result{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return result;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-        result.out += buffer;
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
 TEST(Cli, AnswersHelpAndVersion) {
-    const auto help = runCli("--help");
+    const auto help = runCli({"--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("Usage: tavrin-cli"), std::string::npos);
-    const auto version = runCli("--version");
+    EXPECT_TRUE(help.out.starts_with("Usage: tavrin-cli")) << help.out;
+    EXPECT_EQ(help.err, "");
+    const auto version = runCli({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "tavrin-cli 1.0.0\n");
 }
 
 TEST(Cli, MalformedCommandLineGivesUsageAndStatusTwo) {
-    EXPECT_EQ(runCli("--frobnicate").status, 2);
-    EXPECT_EQ(runCli("").status, 2);
+    const std::vector<std::vector<std::string>> malformed = {
+        {},
+        {"--frobnicate"},
+        {"--help", "show"},
+        {"frob", "x"},
+        {"show"},
+        {"show", "a.cre", "b.cre"},
+        {"show", "a.cre", "--output", "b.cre"},
+        {"show", "a.cre", "--game"},
+        {"show", "a.cre", "--game", "x", "--game", "y"},
+        {"show", "a.cre", "--verbose"},
+        {"set"},
+        {"set", "a.cre", "--output"},
+        {"set", "a.cre", "--output", "x", "--output", "y"},
+        {"export-rvh", "a.cre"},
+        {"export-rvh", "a.cre", "b.rvh", "c.rvh"},
+        {"export-rvh", "a.cre", "b.rvh", "--output", "c"},
+    };
+    for (const auto& arguments : malformed) {
+        const auto run = runCli(arguments);
+        EXPECT_EQ(run.status, 2) << ::testing::PrintToString(arguments);
+        EXPECT_TRUE(run.err.starts_with("Usage: tavrin-cli")) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
 }
 
 } // namespace
+} // namespace tavrin::testing

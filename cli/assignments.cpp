@@ -1,0 +1,189 @@
+#include "assignments.h"
+
+#include "cli/shown_text.h"
+#include "model/field_map.h"
+#include "model/text_codec.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <expected>
+#include <limits>
+#include <optional>
+#include <set>
+#include <string_view>
+#include <utility>
+
+namespace tavrin::cli {
+namespace {
+
+using namespace std::string_view_literals;
+
+constexpr int kCharacterNameLength = 20;
+constexpr int kAnimationHexDigits = 4;
+
+// The fields the window edits.
+constexpr std::array kSettable = {
+    "Name"sv,          "Strength"sv,      "StrengthBonus"sv, "Intelligence"sv, "Wisdom"sv,
+    "Dexterity"sv,     "Constitution"sv,  "Charisma"sv,      "XpWorth"sv,      "Experience"sv,
+    "Gold"sv,          "StateFlags"sv,    "CurrentHp"sv,     "MaxHp"sv,        "AnimationId"sv,
+    "SmallPortrait"sv, "LargePortrait"sv, "ArmorClass"sv,    "Thac0"sv,        "Attacks"sv,
+    "Lore"sv,          "SavingThrows"sv,  "Resistances"sv,   "ThiefSkills"sv,  "Proficiencies"sv,
+    "Levels"sv,        "RacialEnemy"sv,   "Specialty"sv,     "EnemyAlly"sv,    "Race"sv,
+    "ClassCode"sv,     "Gender"sv,        "Alignment"sv};
+
+// Names that show prints but that are not in the field map.
+constexpr std::array kShownOnly = {"Signature"sv, "InnerSignature"sv, "CreBase"sv,   "Name"sv,
+                                   "SlotItems"sv, "ItemCodes"sv,      "ItemStacks"sv};
+
+bool isOneOf(std::span<const std::string_view> names, std::string_view name) {
+    return std::ranges::find(names, name) != names.end();
+}
+
+// A number too large for 64 bits is taken as the largest one of its sign: outside every field.
+std::optional<std::int64_t> wholeNumber(std::string_view text) {
+    std::int64_t value = 0;
+    const auto* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || stop != end)
+        return std::nullopt;
+    if (error == std::errc::result_out_of_range)
+        return text.starts_with('-') ? std::numeric_limits<std::int64_t>::min()
+                                     : std::numeric_limits<std::int64_t>::max();
+    if (error != std::errc())
+        return std::nullopt;
+    return value;
+}
+
+std::optional<int> index(std::string_view text) {
+    if (text.empty() || !std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    return static_cast<int>(
+        std::min<std::int64_t>(*wholeNumber(text), std::numeric_limits<int>::max()));
+}
+
+// "0x" and four hexadecimal digits, as the animation box shows the value.
+std::optional<std::int64_t> hexAnimation(std::string_view text) {
+    if (!text.starts_with("0x") || text.size() != 2 + kAnimationHexDigits)
+        return std::nullopt;
+    unsigned value = 0;
+    const auto* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data() + 2, end, value, 16);
+    if (error != std::errc() || stop != end)
+        return std::nullopt;
+    return static_cast<std::int16_t>(value);
+}
+
+using Check = std::expected<void, std::string>;
+
+Check windows1252Text(std::string_view text, std::size_t longest) {
+    if (!fitsWindows1252(text))
+        return std::unexpected("a character that Windows-1252 cannot hold");
+    if (toWindows1252(text).size() > longest)
+        return std::unexpected("longer than " + std::to_string(longest) + " characters");
+    return {};
+}
+
+class Assigner {
+public:
+    Assigner(FileKind kind, CharacterRecord& record) : kind_(kind), record_(record) {}
+
+    Check apply(std::string_view pair) {
+        const auto equals = pair.find('=');
+        if (equals == std::string_view::npos || equals == 0)
+            return std::unexpected("not of the form FIELD=VALUE");
+        std::string_view target = pair.substr(0, equals);
+        const std::string_view value = pair.substr(equals + 1);
+
+        std::optional<int> element;
+        if (const auto open = target.find('['); open != std::string_view::npos) {
+            if (!target.ends_with(']'))
+                return std::unexpected("not of the form FIELD=VALUE");
+            element = index(target.substr(open + 1, target.size() - open - 2));
+            if (!element)
+                return std::unexpected("not an index from 0 up");
+            target = target.substr(0, open);
+        }
+        const FieldInfo* field = findField(target);
+        if (!field && !isOneOf(kShownOnly, target))
+            return std::unexpected("no such field");
+        if (!isOneOf(kSettable, target))
+            return std::unexpected("a field that cannot be set");
+        const int count = field ? field->count : 1;
+        if (count > 1 ? !element || *element >= count : element.has_value())
+            return std::unexpected(count > 1 ? "an index from 0 to " + std::to_string(count - 1) +
+                                                   " is needed"
+                                             : "a field that takes no index");
+        if (!assigned_.emplace(std::string(target), element.value_or(0)).second)
+            return std::unexpected("the field is given twice");
+
+        if (!field)
+            return setName(value);
+        if (field->isText())
+            return setPortrait(*field, value);
+        return setNumber(*field, element.value_or(0), value);
+    }
+
+private:
+    Check setName(std::string_view value) {
+        const std::string_view name = trimSpaces(value);
+        const auto longest =
+            kind_ == FileKind::Character ? kCharacterNameLength : std::string::npos;
+        if (auto fits = windows1252Text(name, longest); !fits)
+            return fits;
+        record_.Name = name;
+        return {};
+    }
+
+    Check setPortrait(const FieldInfo& field, std::string_view value) {
+        if (auto fits = windows1252Text(value, static_cast<std::size_t>(field.width)); !fits)
+            return fits;
+        record_.*field.writtenText = value;
+        return {};
+    }
+
+    Check setNumber(const FieldInfo& field, int element, std::string_view text) {
+        auto value = wholeNumber(text);
+        if (!value && field.name == "AnimationId")
+            value = hexAnimation(text);
+        if (!value)
+            return std::unexpected(
+                field.name == "AnimationId"
+                    ? "not a whole decimal number nor 0x and four hexadecimal digits"
+                    : "not a whole decimal number");
+        if (*value < field.minimum() || *value > field.maximum())
+            return std::unexpected("outside " + std::to_string(field.minimum()) + " to " +
+                                   std::to_string(field.maximum()));
+        setFieldValue(field, record_, element, *value);
+        return {};
+    }
+
+    FileKind kind_;
+    CharacterRecord& record_;
+    std::set<std::pair<std::string, int>> assigned_;
+};
+
+// What the window's capture takes back from a record it has just shown.
+void captureAsShown(FileKind kind, CharacterRecord& record) {
+    record.PreviousName = record.Name;
+    // A creature's name stays as read, so that the table is only touched by a new name.
+    if (kind == FileKind::Character)
+        record.Name = trimSpaces(cutAtZero(record.Name));
+    record.SmallPortraitRef = cutAtZero(record.SmallPortrait);
+    record.LargePortraitRef = cutAtZero(record.LargePortrait);
+}
+
+} // namespace
+
+std::vector<std::string> applyAssignments(std::span<const std::string> pairs, FileKind kind,
+                                          CharacterRecord& record) {
+    captureAsShown(kind, record);
+    Assigner assigner(kind, record);
+    std::vector<std::string> refusals;
+    for (const std::string& pair : pairs)
+        if (auto applied = assigner.apply(pair); !applied)
+            refusals.push_back("Refused \"" + pair + "\": " + applied.error() + ".");
+    return refusals;
+}
+
+} // namespace tavrin::cli

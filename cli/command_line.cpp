@@ -1,0 +1,40 @@
+#include "command_line.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace tavrin::cli {
+namespace {
+
+std::optional<Option> optionNamed(std::string_view word) {
+    if (word == "--game")
+        return Option::Game;
+    if (word == "--output")
+        return Option::Output;
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<Arguments> parseArguments(std::span<const std::string> words,
+                                        std::span<const Option> allowed) {
+    Arguments arguments;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string& word = words[i];
+        if (!word.starts_with("--")) {
+            arguments.positional.push_back(word);
+            continue;
+        }
+        const auto option = optionNamed(word);
+        if (!option || std::ranges::find(allowed, *option) == allowed.end() ||
+            i + 1 == words.size())
+            return std::nullopt;
+        auto& slot = *option == Option::Game ? arguments.game : arguments.output;
+        if (slot)
+            return std::nullopt;
+        slot = words[++i];
+    }
+    return arguments;
+}
+
+} // namespace tavrin::cli

@@ -1,0 +1,208 @@
+#include "commands.h"
+
+#include "cli/assignments.h"
+#include "cli/command_line.h"
+#include "cli/json.h"
+#include "cli/record_json.h"
+#include "cli/shown_text.h"
+#include "cli/usage.h"
+#include "model/character_reader.h"
+#include "model/character_writer.h"
+#include "model/dialog_tlk.h"
+#include "model/path_lookup.h"
+#include "model/rvh_export.h"
+#include "model/text_codec.h"
+#include "shell/game_directory.h"
+#include "tables/value_tables.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <iostream>
+#include <optional>
+#include <string_view>
+
+namespace tavrin::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kRangerEntry = 11;
+constexpr int kClericRangerEntry = 17;
+constexpr int kFemaleEntry = 1;
+constexpr std::string_view kNotACreatureFile = "Only a creature file can be exported to RVH.";
+constexpr std::string_view kUpdatingTlk = "Updating DIALOG.TLK";
+
+// A message box's text on standard error; the carriage return that parts its lines ends a line.
+void tell(std::string_view text) {
+    std::string line(text);
+    std::ranges::replace(line, '\r', '\n');
+    std::cerr << line << '\n';
+}
+
+int failed(std::string_view text) {
+    tell(text);
+    return kFailed;
+}
+
+// Dialog.tlk of the game folder given, else of the game directory, named in any case.
+fs::path tlkPathFor(const Arguments& arguments) {
+    fs::path folder;
+    if (arguments.game) {
+        folder = *arguments.game;
+    } else {
+        const GamePathLookup lookup = lookUpGamePath();
+        if (lookup.message)
+            tell(*lookup.message);
+        folder = lookup.GameDirectory;
+    }
+    return findIgnoringCase(folder, "Dialog.tlk");
+}
+
+// Reads the file; a failed name lookup is told and leaves the name empty.
+std::expected<OpenedFile, int> open(const fs::path& file, const fs::path& tlkPath) {
+    DialogTlk tlk;
+    auto opened = readCharacterFile(file, tlkPath, tlk);
+    if (!opened)
+        return std::unexpected(failed(messageFor(opened.error()).text));
+    if (tlk.TlkFailed)
+        tell(tlk.TlkErrorText);
+    return std::move(*opened);
+}
+
+SaveFacts factsOf(const CharacterRecord& record) {
+    const auto classEntry = entryForCode(CodedList::Class, record.ClassCode);
+    return {classEntry == kRangerEntry || classEntry == kClericRangerEntry,
+            entryForCode(CodedList::Gender, record.Gender) == kFemaleEntry};
+}
+
+constexpr std::array kGameOption = {Option::Game};
+constexpr std::array kGameAndOutputOptions = {Option::Game, Option::Output};
+
+} // namespace
+
+int showCommand(std::span<const std::string> words) {
+    const auto arguments = parseArguments(words, kGameOption);
+    if (!arguments || arguments->positional.size() != 1)
+        return usage();
+    const auto opened = open(arguments->positional[0], tlkPathFor(*arguments));
+    if (!opened)
+        return opened.error();
+    std::cout << recordJson(*opened);
+    return kSucceeded;
+}
+
+int setCommand(std::span<const std::string> words) {
+    const auto arguments = parseArguments(words, kGameAndOutputOptions);
+    if (!arguments || arguments->positional.empty())
+        return usage();
+    const fs::path file = arguments->positional[0];
+    const fs::path tlkPath = tlkPathFor(*arguments);
+    auto opened = open(file, tlkPath);
+    if (!opened)
+        return opened.error();
+
+    const auto pairs = std::span(arguments->positional).subspan(1);
+    const auto refusals = applyAssignments(pairs, opened->kind, opened->record);
+    for (const std::string& refusal : refusals)
+        tell(refusal);
+    if (!refusals.empty())
+        return kFailed;
+
+    const SaveRequest request{file,           arguments->output.value_or(file), opened->kind,
+                              opened->record, factsOf(opened->record),          tlkPath};
+    const SaveSteps steps{[] { tell(kUpdatingTlk); },
+                          [](const std::string& errorText) { tell(errorText); }};
+    DialogTlk tlk;
+    if (!saveCharacterFile(request, tlk, steps))
+        return failed(kSaveErrorText);
+    return kSucceeded;
+}
+
+int exportRvhCommand(std::span<const std::string> words) {
+    const auto arguments = parseArguments(words, kGameOption);
+    if (!arguments || arguments->positional.size() != 2)
+        return usage();
+    const fs::path file = arguments->positional[0];
+    DialogTlk tlk;
+    const auto opened = readCharacterFile(file, tlkPathFor(*arguments), tlk);
+    if (!opened)
+        return failed(messageFor(opened.error()).text);
+    if (opened->kind != FileKind::Creature)
+        return failed(kNotACreatureFile);
+    // The package holds the name twice; without the table there is no name to put there.
+    if (tlk.TlkFailed) {
+        tell(tlk.TlkErrorText);
+        return failed(kRvhErrorText);
+    }
+    const fs::path package = rvhPackagePath(arguments->positional[1]);
+    const std::string_view name = trimSpaces(cutAtZero(opened->record.Name));
+    if (!exportRvh(file, file.filename().string(), name, package))
+        return failed(kRvhErrorText);
+    std::cout << package.string() << '\n';
+    return kSucceeded;
+}
+
+namespace {
+
+// A string reference: a whole number from 0 to 4294967295, written in decimal.
+bool isReference(std::string_view text) {
+    std::uint32_t value = 0;
+    const auto* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    return !text.empty() && error == std::errc() && stop == end;
+}
+
+int tlkGet(const fs::path& table, std::span<const std::string> references) {
+    bool refused = false;
+    for (const std::string& reference : references)
+        if (!isReference(reference)) {
+            tell("Refused \"" + reference + "\": not a string reference.");
+            refused = true;
+        }
+    if (refused)
+        return kFailed;
+    DialogTlk tlk;
+    tlk.TlkRequest.assign(references.begin(), references.end());
+    tlk.ReadOrWriteReferences("Read", static_cast<int>(references.size()), table);
+    if (tlk.TlkFailed)
+        return failed(tlk.TlkErrorText);
+    for (const std::string& text : tlk.TlkResult)
+        std::cout << jsonString(text) << '\n';
+    return kSucceeded;
+}
+
+int tlkAppend(const fs::path& table, std::span<const std::string> texts) {
+    bool refused = false;
+    for (const std::string& text : texts)
+        if (!fitsWindows1252(text)) {
+            tell("Refused \"" + text + "\": a character that Windows-1252 cannot hold.");
+            refused = true;
+        }
+    if (refused)
+        return kFailed;
+    DialogTlk tlk;
+    tlk.TlkRequest.assign(texts.begin(), texts.end());
+    tlk.ReadOrWriteReferences("Write", static_cast<int>(texts.size()), table);
+    if (tlk.TlkFailed)
+        return failed(tlk.TlkErrorText);
+    for (const std::string& reference : tlk.TlkResult)
+        std::cout << reference << '\n';
+    return kSucceeded;
+}
+
+} // namespace
+
+int tlkCommand(std::span<const std::string> words) {
+    if (words.size() < 3)
+        return usage();
+    const fs::path table = words[1];
+    const auto rest = words.subspan(2);
+    if (words[0] == "get")
+        return tlkGet(table, rest);
+    if (words[0] == "append")
+        return tlkAppend(table, rest);
+    return usage();
+}
+
+} // namespace tavrin::cli

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string_view>
+
+namespace tavrin::cli {
+
+inline constexpr std::string_view kUsage =
+    "Usage: tavrin-cli [--help | --version]\n"
+    "       tavrin-cli show FILE [--game DIR]\n"
+    "       tavrin-cli set FILE [--output OUT] [--game DIR] [FIELD=VALUE ...]\n"
+    "       tavrin-cli export-rvh FILE OUT [--game DIR]\n"
+    "       tavrin-cli tlk get TLK REF...\n"
+    "       tavrin-cli tlk append TLK TEXT...\n"
+    "\n"
+    "Reads and changes Baldur's Gate II character (.chr) and creature (.cre) files.\n"
+    "\n"
+    "  show        prints the file's fields as one JSON object\n"
+    "  set         sets the named fields (Levels[1]=7 for an element) and saves the file,\n"
+    "              to OUT when given\n"
+    "  export-rvh  writes the RVH package of a creature file and prints its path\n"
+    "  tlk get     prints the texts of the string references, one JSON string a line\n"
+    "  tlk append  appends the texts to the table and prints their references\n"
+    "\n"
+    "A creature's name is in Dialog.tlk of DIR, by default of the game directory.\n"
+    "Exit status: 0 success, 1 failure (message on standard error, nothing written),\n"
+    "2 malformed command line.\n";
+
+// Writes the usage text on standard error; returns the status of a malformed command line.
+int usage();
+
+} // namespace tavrin::cli

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tavrin::testing {
+
+struct CliRun {
+    int status = -1; // the exit status, -1 when the program did not exit by itself
+    std::string out; // standard output
+    std::string err; // standard error
+};
+
+// Runs the built tavrin-cli with these arguments (no shell between), the environment changed
+// by `environment` (a value of "" removes the variable).
+CliRun runCli(const std::vector<std::string>& arguments,
+              const std::map<std::string, std::string>& environment = {});
+
+} // namespace tavrin::testing

@@ -1,0 +1,294 @@
+#include "tests/cli/cli_fixture.h"
+
+#include "model/character_writer.h"
+
+namespace tavrin::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Patch {
+    std::size_t at; // creature offset
+    std::string bytes;
+};
+
+std::string patched(std::string bytes, std::size_t base, const std::vector<Patch>& patches) {
+    for (const Patch& patch : patches)
+        bytes.replace(base + patch.at, patch.bytes.size(), patch.bytes);
+    return bytes;
+}
+
+// The offsets at which two files of the same length differ.
+std::vector<std::size_t> differences(const std::string& a, const std::string& b) {
+    std::vector<std::size_t> at;
+    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        if (a[i] != b[i])
+            at.push_back(i);
+    return at;
+}
+
+class Set : public CliTest {
+protected:
+    Set() : original(creatureFile(sampleCreature())), file(write("imoen.cre", original)) {}
+
+    std::string original;
+    fs::path file;
+};
+
+TEST_F(Set, WithoutPairsSavesTheFileAsItWasRead) {
+    const auto run = runInGame({"set", file.string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out + run.err, "");
+    EXPECT_EQ(readFile(file), original);
+    EXPECT_EQ(tableBytes(), TlkBuilder()
+                                .text(kTableTexts[0])
+                                .text(kTableTexts[1])
+                                .text(kTableTexts[2])
+                                .text(kTableTexts[3])
+                                .text(kTableTexts[4])
+                                .bytes());
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"game", "imoen.cre"}));
+}
+
+TEST_F(Set, ChangesExactlyTheNamedBytesOfACopy) {
+    const std::vector<std::string> pairs = {"XpWorth=-1",
+                                            "Experience=2147483647",
+                                            "Gold=0",
+                                            "StateFlags=-2147483648",
+                                            "CurrentHp=-32768",
+                                            "MaxHp=32767",
+                                            "AnimationId=0x7f01",
+                                            "SmallPortrait=NEW",
+                                            "LargePortrait=EIGHTCHR",
+                                            "ArmorClass=-10",
+                                            "Thac0=1",
+                                            "Attacks=10",
+                                            "SavingThrows[4]=0",
+                                            "Resistances[10]=255",
+                                            "Lore=0",
+                                            "ThiefSkills[0]=1",
+                                            "Proficiencies[7]=5",
+                                            "Levels[2]=7",
+                                            "Strength=3",
+                                            "StrengthBonus=0",
+                                            "Intelligence=4",
+                                            "Wisdom=5",
+                                            "Dexterity=6",
+                                            "Constitution=7",
+                                            "Charisma=8",
+                                            "RacialEnemy=9",
+                                            "Specialty=16384",
+                                            "EnemyAlly=2",
+                                            "Race=255",
+                                            "ClassCode=18",
+                                            "Gender=3",
+                                            "Alignment=17"};
+    std::vector<std::string> arguments = {"set", file.string(), "--output",
+                                          (dir / "copy.cre").string()};
+    arguments.insert(arguments.end(), pairs.begin(), pairs.end());
+    const auto run = runInGame(arguments);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out + run.err, "");
+    using std::string;
+    const string expected = patched(original, 0,
+                                    {{0x14, "\xff\xff\xff\xff"},
+                                     {0x18, "\xff\xff\xff\x7f"},
+                                     {0x1C, string(4, '\0')},
+                                     {0x20, string("\0\0\0\x80", 4)},
+                                     {0x24, string("\0\x80", 2)},
+                                     {0x26, "\xff\x7f"},
+                                     {0x28, "\x01\x7f"},
+                                     {0x34, string("NEW\0\0\0\0\0", 8)},
+                                     {0x3C, "EIGHTCHR"},
+                                     {0x48, "\xf6\xff"},
+                                     {0x52, "\x01\x0a"},
+                                     {0x58, string(1, '\0')},
+                                     {0x63, "\xff"},
+                                     {0x66, string("\0\x01", 2)},
+                                     {0x75, "\x05"},
+                                     {0x236, "\x07"},
+                                     {0x238, string("\x03\0\x04\x05\x06\x07\x08", 7)},
+                                     {0x241, "\x09"},
+                                     {0x246, string("\0\x40", 2)},
+                                     {0x270, "\x02"},
+                                     {0x272, "\xff\x12"},
+                                     {0x275, "\x03"},
+                                     {0x27B, "\x11"}});
+    EXPECT_EQ(differences(readFile(dir / "copy.cre"), expected), std::vector<std::size_t>{});
+    EXPECT_EQ(readFile(dir / "copy.cre"), expected);
+    EXPECT_EQ(readFile(file), original);
+    // What show prints is what was set.
+    const auto shown = shownValues(runInGame({"show", (dir / "copy.cre").string()}).out);
+    EXPECT_EQ(shown.at("AnimationId"), "32513");
+    EXPECT_EQ(shown.at("SmallPortrait"), "\"NEW\"");
+    EXPECT_EQ(shown.at("Levels"), "[11, 12, 7]");
+}
+
+TEST_F(Set, TakesTheAnimationInDecimalOrFourHexadecimalDigits) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"AnimationId=0x6000", std::string("\x00\x60", 2)},
+        {"AnimationId=0xFFFF", "\xff\xff"},
+        {"AnimationId=-1", "\xff\xff"},
+        {"AnimationId=24832", std::string("\x00\x61", 2)},
+    };
+    for (const auto& [pair, bytes] : cases) {
+        const auto run =
+            runInGame({"set", file.string(), "--output", (dir / "a.cre").string(), pair});
+        EXPECT_EQ(run.status, 0) << pair << run.err;
+        EXPECT_EQ(readFile(dir / "a.cre"), patched(original, 0, {{0x28, bytes}})) << pair;
+    }
+}
+
+TEST_F(Set, KeepsARacialEnemyForRangersOnly) {
+    struct Case {
+        const char* pair;
+        std::uint8_t racialEnemy;
+    };
+    const Case cases[] = {{"ClassCode=12", 255}, {"ClassCode=18", 255}, {"ClassCode=1", 0}};
+    for (const Case& c : cases) {
+        const auto run =
+            runInGame({"set", file.string(), "--output", (dir / "r.cre").string(), c.pair});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string saved = readFile(dir / "r.cre");
+        EXPECT_EQ(numberAt(saved, 0x241, 1, false), c.racialEnemy) << c.pair;
+        EXPECT_EQ(numberAt(saved, 0x242, 1, false), 0x5A) << c.pair; // the next byte stays
+    }
+}
+
+TEST_F(Set, RenamesACreatureByAppendingToTheTable) {
+    struct Case {
+        const char* pair;
+        const char* appended; // as tlk get prints the two new texts
+    };
+    const Case cases[] = {
+        {"Name=  Minsc  ", "\"Minsc\"\n\"Minsc\"\n"},
+        {"Name=Caf\u00e9", "\"Caf\u00e9\"\n\"Caf\u00e9\"\n"},
+        {"Name=", "\"www.tavrin.example\"\n\"\"\n"},
+    };
+    for (const Case& c : cases) {
+        const auto count = static_cast<std::int32_t>(numberAt(tableBytes(), 10, 4));
+        const auto run =
+            runInGame({"set", file.string(), "--output", (dir / "n.cre").string(), c.pair});
+        ASSERT_EQ(run.status, 0) << c.pair << run.err;
+        EXPECT_EQ(run.err, "Updating DIALOG.TLK\n");
+        const std::string saved = readFile(dir / "n.cre");
+        EXPECT_EQ(numberAt(saved, 0x08, 4), count) << c.pair;
+        EXPECT_EQ(numberAt(saved, 0x0C, 4), count + 1) << c.pair;
+        EXPECT_EQ(differences(saved, original), (std::vector<std::size_t>{8, 12})) << c.pair;
+        const auto texts =
+            runCli({"tlk", "get", tlk.string(), std::to_string(count), std::to_string(count + 1)});
+        EXPECT_EQ(texts.out, c.appended);
+    }
+}
+
+TEST_F(Set, TouchesTheTableOnlyWhenTheNameChanges) {
+    const std::string before = tableBytes();
+    for (const char* pair : {"Name=Imoen", "Name= Imoen "}) {
+        const auto run = runInGame({"set", file.string(), pair});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "") << pair;
+        EXPECT_EQ(tableBytes(), before) << pair;
+        EXPECT_EQ(readFile(file), original) << pair;
+    }
+}
+
+TEST_F(Set, WritesACharactersNameAndSoundBytes) {
+    CreatureBlock block = sampleCreature();
+    block.i32(0xBC, 0x01020304).i32(0x12C, 0x0A0B0C0D);
+    const auto chr = write("ajantis.chr", characterFile(block, std::string("Ajantis\0xyz", 11)));
+    const std::string table = tableBytes();
+    const auto run = runInGame({"set", chr.string(), "Name=Keldorn Firecam", "Gender=2"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    std::string saved = readFile(chr);
+    EXPECT_EQ(saved.substr(8, 22), "Keldorn Firecam" + std::string(7, '\0'));
+    EXPECT_EQ(numberAt(saved, 100 + 0x08, 4), -1);
+    EXPECT_EQ(numberAt(saved, 100 + 0x0C, 4), -1);
+    EXPECT_EQ(numberAt(saved, 100 + 0x275, 1), 2);
+    // The lowest byte of 13 sound references, raised by 13 for a female character.
+    EXPECT_EQ(numberAt(saved, 100 + 0xBC, 4), 0x01020300 + 108 + 13);
+    EXPECT_EQ(numberAt(saved, 100 + 0xC8, 1, false), 107 + 13);
+    EXPECT_EQ(numberAt(saved, 100 + 0x12C, 4), 0x0A0B0C00 + 117 + 13);
+    EXPECT_EQ(tableBytes(), table);
+
+    // Without a Name pair the name is written as the window shows it.
+    const auto male = runInGame({"set", chr.string(), "Gender=1"});
+    ASSERT_EQ(male.status, 0) << male.err;
+    saved = readFile(chr);
+    EXPECT_EQ(numberAt(saved, 100 + 0xBC, 1, false), 108);
+    EXPECT_EQ(saved.substr(8, 22), "Keldorn Firecam" + std::string(7, '\0'));
+
+    // 20 characters at most, zero bytes up to offset 29.
+    ASSERT_EQ(runInGame({"set", chr.string(), "Name=Twenty characters 20"}).status, 0);
+    EXPECT_EQ(readFile(chr).substr(8, 22), "Twenty characters 20" + std::string(2, '\0'));
+}
+
+TEST_F(Set, RefusesABadPairNamingItAndWritesNothing) {
+    const auto chr = write("ajantis.chr", characterFile(sampleCreature(), "Ajantis"));
+    const std::string character = readFile(chr);
+    struct Case {
+        std::vector<std::string> pairs;
+        std::string refused; // the pair the message names
+        bool onCharacter = false;
+    };
+    const Case cases[] = {
+        {{"Foo=1"}, "Foo=1"},
+        {{"strength=5"}, "strength=5"},
+        {{"Reputation=5"}, "Reputation=5"},
+        {{"General=5"}, "General=5"},
+        {{"ItemCount=1"}, "ItemCount=1"},
+        {{"Signature=CRE V1.0"}, "Signature=CRE V1.0"},
+        {{"CreBase=100"}, "CreBase=100"},
+        {{"LongNameRef=3"}, "LongNameRef=3"},
+        {{"SlotItems[0]=1"}, "SlotItems[0]=1"},
+        {{"Strength=10", "Strength=11"}, "Strength=11"},
+        {{"Levels[1]=3", "Levels[1]=4"}, "Levels[1]=4"},
+        {{"Levels[3]=1"}, "Levels[3]=1"},
+        {{"Levels[-1]=1"}, "Levels[-1]=1"},
+        {{"Levels[x]=1"}, "Levels[x]=1"},
+        {{"Levels=1"}, "Levels=1"},
+        {{"Strength[0]=1"}, "Strength[0]=1"},
+        {{"Levels[1=1"}, "Levels[1=1"},
+        {{"Strength"}, "Strength"},
+        {{"=5"}, "=5"},
+        {{"Strength=256"}, "Strength=256"},
+        {{"Strength=-1"}, "Strength=-1"},
+        {{"Strength="}, "Strength="},
+        {{"Strength=1.5"}, "Strength=1.5"},
+        {{"Strength= 5"}, "Strength= 5"},
+        {{"Gold=2147483648"}, "Gold=2147483648"},
+        {{"Gold=99999999999999999999999"}, "Gold=99999999999999999999999"},
+        {{"CurrentHp=-32769"}, "CurrentHp=-32769"},
+        {{"Specialty=0x10"}, "Specialty=0x10"},
+        {{"AnimationId=0x123"}, "AnimationId=0x123"},
+        {{"AnimationId=0x12345"}, "AnimationId=0x12345"},
+        {{"AnimationId=0xGGGG"}, "AnimationId=0xGGGG"},
+        {{"AnimationId=32768"}, "AnimationId=32768"},
+        {{"SmallPortrait=NINECHARS"}, "SmallPortrait=NINECHARS"},
+        {{"LargePortrait=\u4e2d"}, "LargePortrait=\u4e2d"},
+        {{"Name=\u4e2d"}, "Name=\u4e2d"},
+        {{"Name=Twenty one characters"}, "Name=Twenty one characters", true},
+        // A good pair beside a bad one is not written either.
+        {{"Strength=3", "Wisdom=300"}, "Wisdom=300"},
+    };
+    const std::string table = tableBytes();
+    for (const Case& c : cases) {
+        const fs::path target = c.onCharacter ? chr : file;
+        std::vector<std::string> arguments = {"set", target.string(), "--output",
+                                              (dir / "out").string()};
+        arguments.insert(arguments.end(), c.pairs.begin(), c.pairs.end());
+        const auto run = runInGame(arguments);
+        EXPECT_EQ(run.status, 1) << c.refused;
+        EXPECT_TRUE(run.err.starts_with("Refused \"" + c.refused + "\": ")) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_FALSE(fs::exists(dir / "out")) << c.refused;
+        EXPECT_EQ(readFile(file), original);
+        EXPECT_EQ(readFile(chr), character);
+        EXPECT_EQ(tableBytes(), table);
+    }
+    // A creature's name has no such limit.
+    EXPECT_EQ(runInGame({"set", file.string(), "Name=Twenty one characters"}).status, 0);
+}
+
+} // namespace
+} // namespace tavrin::testing
