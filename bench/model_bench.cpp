@@ -1,0 +1,193 @@
+// Appending to Dialog.tlk against a plain flushed copy, reading references, reading a creature.
+// The tables are made in the temporary folder ($TMPDIR); keep it on a real disk.
+
+#include "model/character_reader.h"
+#include "model/dialog_tlk.h"
+#include "model/file_system.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tavrin {
+namespace {
+
+constexpr std::size_t kMiB = 1024 * 1024;
+constexpr std::size_t kTextLength = 40;
+constexpr std::size_t kBlock = 65536;
+
+std::filesystem::path benchFolder() {
+    static const std::filesystem::path folder = [] {
+        auto path = std::filesystem::temp_directory_path() / "tavrin-bench";
+        std::filesystem::create_directories(path);
+        return path;
+    }();
+    return folder;
+}
+
+void putU32(std::string& bytes, std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i, value >>= 8)
+        bytes[at + static_cast<std::size_t>(i)] = static_cast<char>(value & 0xFF);
+}
+
+// A table of about `mebibytes` MiB, written in pieces so that making it takes little memory.
+std::filesystem::path tableOf(std::size_t mebibytes) {
+    static std::map<std::size_t, std::filesystem::path> made;
+    if (auto found = made.find(mebibytes); found != made.end())
+        return found->second;
+    const auto path = benchFolder() / ("Dialog-" + std::to_string(mebibytes) + ".tlk");
+    const auto count = static_cast<std::uint32_t>(mebibytes * kMiB / (26 + kTextLength));
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::string header(18, '\0');
+    header.replace(0, 8, "TLK V1  ");
+    putU32(header, 10, count);
+    putU32(header, 14, 18 + 26 * count);
+    out.write(header.data(), 18);
+    std::string entries;
+    for (std::uint32_t r = 0; r < count; ++r) {
+        std::string entry(26, '\0');
+        entry[0] = 1;
+        putU32(entry, 18, static_cast<std::uint32_t>(r * kTextLength));
+        putU32(entry, 22, kTextLength);
+        entries += entry;
+        if (entries.size() >= kBlock || r + 1 == count) {
+            out.write(entries.data(), static_cast<std::streamsize>(entries.size()));
+            entries.clear();
+        }
+    }
+    const std::string text(kTextLength, 't');
+    for (std::uint32_t r = 0; r < count; ++r)
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    made[mebibytes] = path;
+    return path;
+}
+
+// Peak resident memory since the last reset, in KiB (Linux).
+void resetPeakMemory() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+double peakMemoryKiB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("VmHWM:"))
+            return std::stod(line.substr(6));
+    return 0;
+}
+
+void BM_AppendTwoTexts(benchmark::State& state) {
+    const auto table = tableOf(static_cast<std::size_t>(state.range(0)));
+    DialogTlk tlk;
+    resetPeakMemory();
+    for (auto _ : state) {
+        tlk.TlkRequest = {"Xzar the Necromancer", "Xzar"};
+        tlk.ReadOrWriteReferences("Write", 2, table);
+        if (tlk.TlkFailed)
+            state.SkipWithError(tlk.TlkErrorText.c_str());
+    }
+    state.counters["peak_KiB"] = peakMemoryKiB();
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0) *
+                            static_cast<std::int64_t>(kMiB));
+}
+
+// The same file copied through the same buffer size, flushed and renamed the same way.
+void BM_PlainFlushedCopy(benchmark::State& state) {
+    const auto table = tableOf(static_cast<std::size_t>(state.range(0)));
+    const auto copy = benchFolder() / "copy.tlk";
+    FileSystem& fs = realFileSystem();
+    std::vector<char> buffer(kBlock);
+    resetPeakMemory();
+    for (auto _ : state) {
+        auto in = openForReading(fs, table);
+        auto out = SafeReplacement::begin(fs, copy, "copy.iee");
+        if (!in || !out) {
+            state.SkipWithError("cannot open");
+            break;
+        }
+        for (std::uint64_t at = 0;;) {
+            auto got = fs.readAt(in->handle(), at, buffer);
+            if (!got || *got == 0)
+                break;
+            (void)out->write(std::span<const char>(buffer.data(), *got));
+            at += *got;
+        }
+        if (!out->commit())
+            state.SkipWithError("cannot replace");
+    }
+    state.counters["peak_KiB"] = peakMemoryKiB();
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0) *
+                            static_cast<std::int64_t>(kMiB));
+}
+
+void BM_ReadTwoReferences(benchmark::State& state) {
+    const auto table = tableOf(static_cast<std::size_t>(state.range(0)));
+    DialogTlk tlk;
+    const std::size_t last =
+        static_cast<std::size_t>(state.range(0)) * kMiB / (26 + kTextLength) - 1;
+    for (auto _ : state) {
+        tlk.TlkRequest = {"0", std::to_string(last)};
+        tlk.ReadOrWriteReferences("Read", 2, table);
+        benchmark::DoNotOptimize(tlk.TlkResult);
+    }
+}
+
+// A creature file of 10 KB: the block, 20 items, the slot table, effects behind them.
+std::filesystem::path creatureOf10KB() {
+    const auto path = benchFolder() / "creature.cre";
+    std::string bytes(10240, '\0');
+    bytes.replace(0, 8, "CRE V1.0");
+    putU32(bytes, 8, 0);
+    putU32(bytes, 12, 1);
+    bytes[0x53] = 2;
+    constexpr std::uint32_t items = 724;
+    constexpr std::uint32_t count = 20;
+    putU32(bytes, 0x2B8, items + 20 * count);
+    putU32(bytes, 0x2BC, items);
+    putU32(bytes, 0x2C0, count);
+    for (std::uint32_t i = 0; i < count; ++i)
+        bytes.replace(items + 20 * i, 8, i % 2 ? "SW1H99AB" : "POTN08\0\0");
+    for (std::uint32_t k = 0; k < 38; ++k) {
+        const std::uint32_t at = items + 20 * count + 2 * k;
+        bytes[at] = static_cast<char>(k < count ? k : 0xFF);
+        bytes[at + 1] = static_cast<char>(k < count ? 0 : 0xFF);
+    }
+    std::ofstream(path, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return path;
+}
+
+void BM_ReadCreatureFile10KB(benchmark::State& state) {
+    const auto creature = creatureOf10KB();
+    const auto table = tableOf(1);
+    DialogTlk tlk;
+    for (auto _ : state) {
+        auto opened = readCharacterFile(creature, table, tlk);
+        if (!opened || tlk.TlkFailed)
+            state.SkipWithError("cannot read the creature");
+        benchmark::DoNotOptimize(opened);
+    }
+}
+
+BENCHMARK(BM_AppendTwoTexts)
+    ->Arg(1)
+    ->Arg(16)
+    ->Arg(128)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_PlainFlushedCopy)
+    ->Arg(1)
+    ->Arg(16)
+    ->Arg(128)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_ReadTwoReferences)->Arg(1)->Arg(16)->Arg(128)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadCreatureFile10KB)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace tavrin
+
+BENCHMARK_MAIN();
