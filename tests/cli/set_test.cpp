@@ -290,5 +290,43 @@ TEST_F(Set, RefusesABadPairNamingItAndWritesNothing) {
     EXPECT_EQ(runInGame({"set", file.string(), "Name=Twenty one characters"}).status, 0);
 }
 
+TEST_F(Set, AFailedAppendStopsTheSaveAndWritesNothing) {
+    // The table's entries do not end where its data begins.
+    writeFile(tlk, TlkBuilder().text("Imoen").dataOffset(60).bytes() + std::string(16, 'x'));
+    const std::string table = tableBytes();
+    const auto run =
+        runInGame({"set", file.string(), "--output", (dir / "out.cre").string(), "Name=Minsc"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.starts_with("Updating DIALOG.TLK\nThere has been an error in the program."))
+        << run.err;
+    EXPECT_TRUE(run.err.ends_with("\nFile Save Error...try again.\n")) << run.err;
+    EXPECT_EQ(tableBytes(), table);
+    EXPECT_EQ(readFile(file), original);
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"game", "imoen.cre"}));
+}
+
+TEST_F(Set, ChangesOnlyTheNamedBytesOfEveryCorpusCreature) {
+    SKIP_WITHOUT_CORPUS();
+    const std::vector<std::string> pairs = {"Strength=3", "Levels[1]=9", "Gold=77", "Alignment=34"};
+    for (const auto& entry : fs::directory_iterator(corpusFolder() / "cre")) {
+        const auto plain =
+            runInGame({"set", entry.path().string(), "--output", (dir / "plain.cre").string()});
+        ASSERT_EQ(plain.status, 0) << entry.path() << plain.err;
+        std::vector<std::string> arguments = {"set", entry.path().string(), "--output",
+                                              (dir / "set.cre").string()};
+        arguments.insert(arguments.end(), pairs.begin(), pairs.end());
+        const auto set = runInGame(arguments);
+        ASSERT_EQ(set.status, 0) << entry.path() << set.err;
+        const std::string expected = patched(readFile(dir / "plain.cre"), 0,
+                                             {{0x238, "\x03"},
+                                              {0x235, "\x09"},
+                                              {0x1C, std::string("\x4d\0\0\0", 4)},
+                                              {0x27B, "\x22"}});
+        EXPECT_EQ(differences(readFile(dir / "set.cre"), expected), std::vector<std::size_t>{})
+            << entry.path();
+        EXPECT_EQ(readFile(dir / "set.cre").size(), fs::file_size(entry.path())) << entry.path();
+    }
+}
+
 } // namespace
 } // namespace tavrin::testing

@@ -1,8 +1,9 @@
 #include "model/path_lookup.h"
 
+#include "tests/model/builders.h"
+
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -12,22 +13,18 @@ namespace {
 namespace fs = std::filesystem;
 
 // A game folder as Linux installs leave it: names in every case.
-class PathLookup : public testing::Test {
+class PathLookup : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/tavrin-paths-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        base = pattern;
         for (const char* file :
              {"CB_COW.CRE", "adangel.cre", "dialog.tlk", "characters/Foo.chr", "Portraits/x.bmp",
               "portraits/y.bmp", "Override/A.BMP", "OVERRIDE/b.bmp"}) {
             fs::create_directories((base / file).parent_path());
-            std::ofstream(base / file) << file;
+            testing::writeFile(base / file, file);
         }
     }
-    void TearDown() override { fs::remove_all(base); }
-
-    fs::path base;
+    testing::TempDir dir;
+    fs::path base = dir.path();
 };
 
 TEST_F(PathLookup, ResolvesEachComponentWithoutRegardToCase) {

@@ -1,9 +1,9 @@
 #include "shell/game_directory.h"
 #include "shell/wine_registry.h"
 
-#include <fstream>
+#include "tests/model/builders.h"
+
 #include <string>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -28,30 +28,27 @@ const std::string kWowKey =
 const std::string kGameValue = "\"Path\"=\"C:\\\\Program Files\\\\Black Isle\\\\BGII - SoA\\\\\"\n";
 
 // A Wine prefix as winecfg leaves it: c: links to drive_c, d: to a folder outside the prefix.
-class GameDirectory : public testing::Test {
+class GameDirectory : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/tavrin-wine-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = fs::canonical(pattern);
+        root = fs::canonical(dir.path());
         prefix = root / "prefix";
         home = root / "home";
         fs::create_directories(prefix / "dosdevices");
         fs::create_directories(home);
         game = prefix / "drive_c" / "Program Files" / "Black Isle" / "BGII - SoA";
         fs::create_directories(game / "characters");
-        std::ofstream(game / "dialog.tlk") << "TLK V1  ";
+        testing::writeFile(game / "dialog.tlk", "TLK V1  ");
         fs::create_directory_symlink("../drive_c", prefix / "dosdevices" / "c:");
         fs::create_directories(root / "disk" / "Games" / "BG2");
         fs::create_directory_symlink(root / "disk", prefix / "dosdevices" / "d:");
     }
-    void TearDown() override { fs::remove_all(root); }
-
     void writeRegistry(const std::string& keys) {
-        std::ofstream(prefix / "system.reg") << kRegistryHead << keys;
+        testing::writeFile(prefix / "system.reg", kRegistryHead + keys);
     }
     GamePathLookup lookUp() { return GetGamePath(prefix, home); }
 
+    testing::TempDir dir;
     fs::path root, prefix, home, game;
 };
 
