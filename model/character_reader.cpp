@@ -12,7 +12,6 @@ namespace tavrin {
 namespace {
 
 constexpr std::string_view kWrongFileTypeTitle = "Wrong File Type";
-constexpr std::string_view kFileErrorTitle = "FILE ERROR";
 
 std::string trimSpaces(std::string_view text) {
     const auto first = text.find_first_not_of(' ');

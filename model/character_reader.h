@@ -2,6 +2,7 @@
 
 #include "model/character_record.h"
 #include "model/dialog_tlk.h"
+#include "model/file_error.h"
 #include "model/file_system.h"
 
 #include <expected>

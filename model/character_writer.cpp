@@ -5,6 +5,7 @@
 #include "model/text_codec.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -159,6 +160,9 @@ std::expected<CharacterRecord, SaveFailure> saveCharacterFile(const SaveRequest&
         const auto next = tlk.NextReference(request.tlkPath, fs);
         if (!next)
             return tlkFailed();
+        // Both references must fit the creature's signed 32-bit fields.
+        if (*next >= std::numeric_limits<std::int32_t>::max())
+            return saveFailed();
         firstReference = *next;
         saved.LongNameRef = static_cast<std::int32_t>(firstReference);
         saved.ShortNameRef = static_cast<std::int32_t>(firstReference + 1);

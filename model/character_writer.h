@@ -2,6 +2,7 @@
 
 #include "model/character_record.h"
 #include "model/dialog_tlk.h"
+#include "model/file_error.h"
 #include "model/file_system.h"
 
 #include <expected>
@@ -37,7 +38,6 @@ struct SaveSteps {
 };
 
 inline constexpr std::string_view kSaveErrorText = "File Save Error...try again.";
-inline constexpr std::string_view kFileErrorTitle = "FILE ERROR";
 
 enum class SaveFailure { FileSaveError };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/file_error.h"
 #include "model/file_system.h"
 
 #include <filesystem>
