@@ -60,7 +60,7 @@ fs::path tlkPathFor(const Arguments& arguments) {
 }
 
 // Reads the file; a failed name lookup is told and leaves the name empty.
-std::expected<OpenedFile, int> open(const fs::path& file, const fs::path& tlkPath) {
+std::expected<OpenedFile, int> openFile(const fs::path& file, const fs::path& tlkPath) {
     DialogTlk tlk;
     auto opened = readCharacterFile(file, tlkPath, tlk);
     if (!opened)
@@ -75,75 +75,6 @@ SaveFacts factsOf(const CharacterRecord& record) {
     return {classEntry == kRangerEntry || classEntry == kClericRangerEntry,
             entryForCode(CodedList::Gender, record.Gender) == kFemaleEntry};
 }
-
-constexpr std::array kGameOption = {Option::Game};
-constexpr std::array kGameAndOutputOptions = {Option::Game, Option::Output};
-
-} // namespace
-
-int showCommand(std::span<const std::string> words) {
-    const auto arguments = parseArguments(words, kGameOption);
-    if (!arguments || arguments->positional.size() != 1)
-        return usage();
-    const auto opened = open(arguments->positional[0], tlkPathFor(*arguments));
-    if (!opened)
-        return opened.error();
-    std::cout << recordJson(*opened);
-    return kSucceeded;
-}
-
-int setCommand(std::span<const std::string> words) {
-    const auto arguments = parseArguments(words, kGameAndOutputOptions);
-    if (!arguments || arguments->positional.empty())
-        return usage();
-    const fs::path file = arguments->positional[0];
-    const fs::path tlkPath = tlkPathFor(*arguments);
-    auto opened = open(file, tlkPath);
-    if (!opened)
-        return opened.error();
-
-    const auto pairs = std::span(arguments->positional).subspan(1);
-    const auto refusals = applyAssignments(pairs, opened->kind, opened->record);
-    for (const std::string& refusal : refusals)
-        tell(refusal);
-    if (!refusals.empty())
-        return kFailed;
-
-    const SaveRequest request{file,           arguments->output.value_or(file), opened->kind,
-                              opened->record, factsOf(opened->record),          tlkPath};
-    const SaveSteps steps{[] { tell(kUpdatingTlk); },
-                          [](const std::string& errorText) { tell(errorText); }};
-    DialogTlk tlk;
-    if (!saveCharacterFile(request, tlk, steps))
-        return failed(kSaveErrorText);
-    return kSucceeded;
-}
-
-int exportRvhCommand(std::span<const std::string> words) {
-    const auto arguments = parseArguments(words, kGameOption);
-    if (!arguments || arguments->positional.size() != 2)
-        return usage();
-    const fs::path file = arguments->positional[0];
-    DialogTlk tlk;
-    const auto opened = readCharacterFile(file, tlkPathFor(*arguments), tlk);
-    if (!opened)
-        return failed(messageFor(opened.error()).text);
-    if (opened->kind != FileKind::Creature)
-        return failed(kNotACreatureFile);
-    // The package holds the name twice; without the table there is no name to put there.
-    if (tlk.TlkFailed) {
-        tell(tlk.TlkErrorText);
-        return failed(kRvhErrorText);
-    }
-    const fs::path package = rvhPackagePath(arguments->positional[1]);
-    const std::string_view name = trimSpaces(cutAtZero(opened->record.Name));
-    if (!exportRvh(file, file.filename().string(), name, package))
-        return failed(kRvhErrorText);
-    std::cout << package.string() << '\n';
-    return kSucceeded;
-}
-
-namespace {
 
 // A string reference: a whole number from 0 to 4294967295, written in decimal.
 bool isReference(std::string_view text) {
@@ -191,7 +122,72 @@ int tlkAppend(const fs::path& table, std::span<const std::string> texts) {
     return kSucceeded;
 }
 
+constexpr std::array kGameOption = {Option::Game};
+constexpr std::array kGameAndOutputOptions = {Option::Game, Option::Output};
+
 } // namespace
+
+int showCommand(std::span<const std::string> words) {
+    const auto arguments = parseArguments(words, kGameOption);
+    if (!arguments || arguments->positional.size() != 1)
+        return usage();
+    const auto opened = openFile(arguments->positional[0], tlkPathFor(*arguments));
+    if (!opened)
+        return opened.error();
+    std::cout << recordJson(*opened);
+    return kSucceeded;
+}
+
+int setCommand(std::span<const std::string> words) {
+    const auto arguments = parseArguments(words, kGameAndOutputOptions);
+    if (!arguments || arguments->positional.empty())
+        return usage();
+    const fs::path file = arguments->positional[0];
+    const fs::path tlkPath = tlkPathFor(*arguments);
+    auto opened = openFile(file, tlkPath);
+    if (!opened)
+        return opened.error();
+
+    const auto pairs = std::span(arguments->positional).subspan(1);
+    const auto refusals = applyAssignments(pairs, opened->kind, opened->record);
+    for (const std::string& refusal : refusals)
+        tell(refusal);
+    if (!refusals.empty())
+        return kFailed;
+
+    const SaveRequest request{file,           arguments->output.value_or(file), opened->kind,
+                              opened->record, factsOf(opened->record),          tlkPath};
+    const SaveSteps steps{[] { tell(kUpdatingTlk); },
+                          [](const std::string& errorText) { tell(errorText); }};
+    DialogTlk tlk;
+    if (!saveCharacterFile(request, tlk, steps))
+        return failed(kSaveErrorText);
+    return kSucceeded;
+}
+
+int exportRvhCommand(std::span<const std::string> words) {
+    const auto arguments = parseArguments(words, kGameOption);
+    if (!arguments || arguments->positional.size() != 2)
+        return usage();
+    const fs::path file = arguments->positional[0];
+    DialogTlk tlk;
+    const auto opened = readCharacterFile(file, tlkPathFor(*arguments), tlk);
+    if (!opened)
+        return failed(messageFor(opened.error()).text);
+    if (opened->kind != FileKind::Creature)
+        return failed(kNotACreatureFile);
+    // The package holds the name twice; without the table there is no name to put there.
+    if (tlk.TlkFailed) {
+        tell(tlk.TlkErrorText);
+        return failed(kRvhErrorText);
+    }
+    const fs::path package = rvhPackagePath(arguments->positional[1]);
+    const std::string_view name = trimSpaces(cutAtZero(opened->record.Name));
+    if (!exportRvh(file, file.filename().string(), name, package))
+        return failed(kRvhErrorText);
+    std::cout << package.string() << '\n';
+    return kSucceeded;
+}
 
 int tlkCommand(std::span<const std::string> words) {
     if (words.size() < 3)
