@@ -1,0 +1,161 @@
+#include "portraits_panel.h"
+
+#include "model/path_lookup.h"
+#include "shell/image_list.h"
+#include "shell/twips.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLabel>
+#include <QListWidget>
+
+#include <algorithm>
+#include <system_error>
+
+namespace tavrin {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kLargePlaceholder = 28;
+constexpr int kSmallPlaceholder = 29;
+
+// A picture in any format the loader knows, told by its content rather than by its name.
+QPixmap loadPicture(const fs::path& file) {
+    QImageReader reader(QFileInfo(file).filePath());
+    reader.setDecideFormatFromContent(true);
+    return QPixmap::fromImage(reader.read());
+}
+
+fs::path pathOf(const std::string& utf8Name) {
+    return QFileInfo(QString::fromStdString(utf8Name)).filesystemFilePath();
+}
+
+std::string cutAtZero(const std::string& text) {
+    return text.substr(0, text.find('\0'));
+}
+
+// The file name without its four-character extension.
+std::string withoutExtension(const QString& fileName) {
+    return fileName.left(std::max<qsizetype>(0, fileName.size() - 4)).toStdString();
+}
+
+QLabel* makeLabel(const QString& text, const char* name, Qt::Alignment alignment, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setAlignment(alignment);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(0xC0, 0xC0, 0xC0));
+    label->setPalette(palette);
+    return label;
+}
+
+QLabel* makePreview(const char* name, QWidget* parent) {
+    auto* preview = new QLabel(parent);
+    preview->setObjectName(QString::fromLatin1(name));
+    preview->setFrameStyle(QFrame::Box | QFrame::Plain);
+    preview->setAlignment(Qt::AlignCenter);
+    return preview;
+}
+
+QListWidget* makeList(const char* name, QWidget* parent) {
+    auto* list = new QListWidget(parent);
+    list->setObjectName(QString::fromLatin1(name));
+    return list;
+}
+
+void fill(QListWidget& list, const QDir& folder, const QString& pattern) {
+    list.clear();
+    list.addItems(folder.entryList({pattern}, QDir::Files, QDir::Name | QDir::IgnoreCase));
+}
+
+} // namespace
+
+PortraitsPanel::PortraitsPanel(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("PortraitsPanel"));
+    // The size of a section panel.
+    setFixedSize(twipsToPixels(*this, 6015), twipsToPixels(*this, 3000));
+
+    auto* lblPortrait1 = makeLabel(QStringLiteral("Small ----->"), "lblPortrait_1",
+                                   Qt::AlignLeft | Qt::AlignVCenter, this);
+    auto* lblPortrait0 = makeLabel(QStringLiteral("<---- Large"), "lblPortrait_0",
+                                   Qt::AlignRight | Qt::AlignVCenter, this);
+    filPortraitS = makeList("filPortraitS", this);
+    filPortraitL = makeList("filPortraitL", this);
+    imgPortraitS = makePreview("imgPortraitS", this);
+    imgPortraitL = makePreview("imgPortraitL", this);
+    imgPortraitL->setScaledContents(true);
+    lblPortraitS = makeLabel({}, "lblPortraitS", Qt::AlignCenter, this);
+    lblPortraitL = makeLabel({}, "lblPortraitL", Qt::AlignCenter, this);
+
+    // Left to right: small list, small preview, large preview, large list.
+    lblPortrait1->setGeometry(twipsRect(*this, 120, 120, 1695, 255));
+    filPortraitS->setGeometry(twipsRect(*this, 120, 400, 1695, 2055));
+    lblPortraitS->setGeometry(twipsRect(*this, 120, 2520, 1695, 285));
+    imgPortraitS->setGeometry(twipsRect(*this, 1935, 400, 630, 960));
+    imgPortraitL->setGeometry(twipsRect(*this, 2685, 400, 1575, 2295));
+    lblPortrait0->setGeometry(twipsRect(*this, 4380, 120, 1515, 255));
+    filPortraitL->setGeometry(twipsRect(*this, 4380, 400, 1515, 2055));
+    lblPortraitL->setGeometry(twipsRect(*this, 4380, 2520, 1515, 285));
+
+    connect(filPortraitS, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        choose(*imgPortraitS, *lblPortraitS, kSmallPlaceholder, item->text());
+    });
+    connect(filPortraitL, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        choose(*imgPortraitL, *lblPortraitL, kLargePlaceholder, item->text());
+    });
+}
+
+bool PortraitsPanel::pointListsAt(const fs::path& folder) {
+    std::error_code error;
+    const QDir dir(QFileInfo(folder).filePath());
+    if (!fs::is_directory(folder, error) || !dir.isReadable())
+        return false;
+    fill(*filPortraitS, dir, QStringLiteral("*S.bmp"));
+    fill(*filPortraitL, dir, QStringLiteral("*L.bmp"));
+    folder_ = folder;
+    return true;
+}
+
+void PortraitsPanel::showPortraits(CharacterRecord& record, bool FreshRead,
+                                   const fs::path& GameDirectory, bool currentFileIsChr) {
+    if (FreshRead) {
+        record.SmallPortrait = cutAtZero(record.SmallPortrait) + ".bmp";
+        record.LargePortrait = cutAtZero(record.LargePortrait) + ".bmp";
+    }
+    lblPortraitS->setText(QString::fromStdString(record.SmallPortrait));
+    lblPortraitL->setText(QString::fromStdString(record.LargePortrait));
+    imgPortraitS->clear();
+    imgPortraitL->clear();
+
+    const fs::path folder =
+        findIgnoringCase(GameDirectory, currentFileIsChr ? "Portraits" : "Override");
+    const QPixmap small = loadPicture(findIgnoringCase(folder, pathOf(record.SmallPortrait)));
+    const QPixmap large = small.isNull()
+                              ? QPixmap()
+                              : loadPicture(findIgnoringCase(folder, pathOf(record.LargePortrait)));
+    if (large.isNull() || !pointListsAt(folder)) {
+        imgPortraitL->setPixmap(ImageList1(kLargePlaceholder));
+        imgPortraitS->setPixmap(ImageList1(kSmallPlaceholder));
+        return;
+    }
+    imgPortraitS->setPixmap(small);
+    imgPortraitL->setPixmap(large);
+}
+
+void PortraitsPanel::capturePortraits(CharacterRecord& record) const {
+    record.SmallPortrait = lblPortraitS->text().toStdString();
+    record.LargePortrait = lblPortraitL->text().toStdString();
+    record.SmallPortraitRef = withoutExtension(lblPortraitS->text());
+    record.LargePortraitRef = withoutExtension(lblPortraitL->text());
+}
+
+void PortraitsPanel::choose(QLabel& preview, QLabel& name, int placeholder,
+                            const QString& fileName) {
+    const QPixmap picture = loadPicture(folder_ / QFileInfo(fileName).filesystemFilePath());
+    preview.setPixmap(picture.isNull() ? ImageList1(placeholder) : picture);
+    name.setText(fileName);
+}
+
+} // namespace tavrin
