@@ -61,7 +61,7 @@ InventoryPanel::InventoryPanel(Ui& ui, std::function<void()> clickSound, QWidget
     lstvInv->setUniformRowHeights(true);
     lstvInv->setSelectionMode(QAbstractItemView::SingleSelection);
     lstvInv->setGeometry(twipsRect(*this, 120, 120, 5775, 2295));
-    const int columnTwips[] = {1095, 615, 2895, 1110};
+    const int columnTwips[] = {1035, 615, 2460, 1335};
     for (int column = 0; column < 4; ++column)
         lstvInv->header()->resizeSection(column, twipsToPixels(*this, columnTwips[column]));
 

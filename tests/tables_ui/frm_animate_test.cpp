@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 namespace tavrin {
 namespace {
@@ -132,6 +133,10 @@ struct SelectionCase {
     const char* text;
     std::vector<int> selected; // rows, from 1
 };
+
+void PrintTo(const SelectionCase& c, std::ostream* out) {
+    *out << "txtAnimate \"" << c.text << '"';
+}
 
 class OpeningSelection : public PickerTest, public ::testing::WithParamInterface<SelectionCase> {};
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <ostream>
 
 namespace tavrin {
 namespace {
@@ -152,6 +153,10 @@ struct FlagsCase {
     std::int32_t StateFlags;
     std::vector<int> ticked;
 };
+
+void PrintTo(const FlagsCase& c, std::ostream* out) {
+    *out << "StateFlags " << c.StateFlags;
+}
 
 class ShowFlags : public FrmStateTest, public ::testing::WithParamInterface<FlagsCase> {};
 
