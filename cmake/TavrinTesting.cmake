@@ -22,7 +22,8 @@ function(tavrin_add_test)
             "ASAN_OPTIONS=halt_on_error=1:detect_leaks=1"
             "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
     if(T_GUI)
-        list(APPEND env "QT_QPA_PLATFORM=offscreen" "QT_AUDIO_BACKEND=none")
+        # No test may reach a real sound server.
+        list(APPEND env "QT_QPA_PLATFORM=offscreen" "PULSE_SERVER=unix:/nonexistent/tavrin-tests")
     endif()
     gtest_discover_tests(${T_NAME}
         DISCOVERY_MODE PRE_TEST
