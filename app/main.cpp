@@ -1,4 +1,6 @@
 #include "editor/frm_main.h"
+#include "editor/qt_text.h"
+#include "shell/qt_platform.h"
 #include "shell/qt_ui.h"
 
 #include <QApplication>
@@ -9,8 +11,11 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(QStringLiteral(TAVRIN_VERSION));
 
     tavrin::QtUi ui;
-    tavrin::FrmMain window(ui);
+    tavrin::QtPlatform platform;
+    tavrin::FrmMain window(ui, platform, tavrin::toPath(QCoreApplication::applicationDirPath()));
     ui.setOwner(&window);
+    if (!window.Load())
+        return 0;
     window.show();
     return QApplication::exec();
 }

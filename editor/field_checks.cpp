@@ -1,0 +1,140 @@
+// The checks a box gets when the focus leaves it for another control of the window, the
+// whole-text selection on focus, and the levels note.
+
+#include "editor/field_rules.h"
+#include "editor/frm_main.h"
+#include "editor/qt_text.h"
+#include "shell/ui.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScopedValueRollback>
+
+#include <algorithm>
+
+namespace tavrin {
+namespace {
+
+// Opening a dialog, a message box or a pop-up takes the focus from the window, not from the
+// box: no check runs then, or each message box would run another.
+bool isWindowChange(Qt::FocusReason reason) {
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+}
+
+template <class Boxes> int indexIn(const Boxes& boxes, const QObject* object) {
+    const auto found = std::ranges::find(boxes, object);
+    return found == boxes.end() ? -1 : static_cast<int>(found - boxes.begin());
+}
+
+} // namespace
+
+void FrmMain::installFieldChecks() {
+    txtName->installEventFilter(this);
+    txtExpWorth->installEventFilter(this);
+    txtAnimate->installEventFilter(this);
+    for (QLineEdit* box : txtAttributes)
+        box->installEventFilter(this);
+    for (QLineEdit* box : txtSavThrows)
+        box->installEventFilter(this);
+    for (QLineEdit* box : txtThief)
+        box->installEventFilter(this);
+}
+
+bool FrmMain::eventFilter(QObject* watched, QEvent* event) {
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (box == nullptr)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::FocusIn: {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (isWindowChange(reason))
+            break;
+        box->selectAll();
+        // The press that gave the focus puts the cursor where it was; select again after it.
+        selectOnRelease_ = reason == Qt::MouseFocusReason ? box : nullptr;
+        break;
+    }
+    case QEvent::FocusOut:
+        if (!checking_ && !isWindowChange(static_cast<QFocusEvent*>(event)->reason()) &&
+            isCheckedBox(box))
+            checkBox(*box);
+        break;
+    case QEvent::MouseButtonRelease:
+        if (selectOnRelease_ == box) {
+            selectOnRelease_ = nullptr;
+            box->selectAll();
+        }
+        if (isLevelBox(indexIn(txtAttributes, box)))
+            ui_.message(toQString(kLevelsNote.text), toQString(kLevelsNote.title));
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool FrmMain::isCheckedBox(const QObject* object) const {
+    return object == txtName || indexIn(txtAttributes, object) >= 0 ||
+           indexIn(txtSavThrows, object) >= 0 || indexIn(txtThief, object) >= 0;
+}
+
+void FrmMain::checkBox(QLineEdit& box) {
+    const QScopedValueRollback guard(checking_, true);
+    const std::string text = box.text().toStdString();
+    const auto show = [this](const MessageText* message) {
+        if (message != nullptr)
+            ui_.message(toQString(message->text), toQString(message->title));
+    };
+
+    if (&box == txtName) {
+        if (const auto cut = nameCutToLimit(text, isCharacterFilePath(CurrentFile))) {
+            box.setText(QString::fromStdString(*cut));
+            show(&kNameTooLongMessage);
+        }
+        return;
+    }
+    if (indexIn(txtSavThrows, &box) >= 0) {
+        box.setText(QString::fromStdString(checkSavingThrow(text)));
+        return;
+    }
+    if (indexIn(txtThief, &box) >= 0) {
+        box.setText(QString::fromStdString(checkThiefSkill(text)));
+        return;
+    }
+    const int index = indexIn(txtAttributes, &box);
+    if (index == 0) {
+        checkStrengthBox();
+        return;
+    }
+    const CheckedText checked =
+        index == 1 ? checkExceptionalStrength(text, holds18(txtAttributes[0]->text().toStdString()))
+                   : checkAttribute(index, text);
+    box.setText(QString::fromStdString(checked.text));
+    show(checked.message);
+}
+
+// Strength decides over the exceptional strength: shown and focused at 18, otherwise "0",
+// hidden, and the focus goes on to dexterity, wherever it was going.
+void FrmMain::checkStrengthBox() {
+    const StrengthCheck check = checkStrength(txtAttributes[0]->text().toStdString());
+    QLineEdit& bonus = *txtAttributes[1];
+    if (!check.holds18)
+        bonus.setText(QStringLiteral("0"));
+    txtAttributes[0]->setText(QString::fromStdString(check.strength.text));
+    if (check.strength.message != nullptr)
+        ui_.message(toQString(check.strength.message->text),
+                    toQString(check.strength.message->title));
+    lblAttributes[1]->setVisible(check.holds18);
+    bonus.setVisible(check.holds18);
+    (check.holds18 ? bonus : *txtAttributes[4]).setFocus();
+}
+
+void FrmMain::checkFocusedBox() {
+    QWidget* focused = QApplication::focusWidget();
+    if (focused != nullptr && focused->window() == this && isCheckedBox(focused))
+        checkBox(*static_cast<QLineEdit*>(focused));
+}
+
+} // namespace tavrin

@@ -1,0 +1,98 @@
+// fraSection(0), "Attributes": the abilities on the left, the fighting values on the right.
+
+#include "editor/frm_main.h"
+#include "editor/panel_layout.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace tavrin {
+namespace {
+
+constexpr int rowTop(int row) {
+    return 240 + 450 * row;
+}
+
+// One row of a column: the box txtAttributes(box) named by lblAttributes(label).
+struct Row {
+    int box;
+    int label;
+    const char* caption;
+    const char* toolTip;
+};
+
+constexpr Row kAbilities[] = {
+    {4, 2, "Dexterity:", "25 Max."},    {5, 3, "Constitution:", "25 Max."},
+    {2, 4, "Intelligence:", "25 Max."}, {3, 5, "Wisdom:", "25 Max."},
+    {6, 6, "Charisma", "25 Max."},
+};
+
+} // namespace
+
+void FrmMain::layOutAttributesPanel(QWidget& panel) {
+    using layout::label;
+    using layout::twips;
+    const auto labelName = [](int n) { return QStringLiteral("lblAttributes_%1").arg(n); };
+    const auto boxName = [](int n) { return QStringLiteral("txtAttributes_%1").arg(n); };
+
+    // Left column: strength with its exceptional strength, then the other abilities.
+    lblAttributes[0] =
+        label(panel, labelName(0), QStringLiteral("Strength:"), twips(panel, 120, rowTop(0), 1200));
+    txtAttributes[0] = addTextBox(panel, boxName(0), lblAttributes[0], QStringLiteral("25 Max."),
+                                  twips(panel, 1380, rowTop(0), 540));
+    lblAttributes[1] = label(panel, labelName(1), QStringLiteral("/"),
+                             twips(panel, 1950, rowTop(0), 120), Qt::AlignHCenter);
+    txtAttributes[1] = addTextBox(panel, boxName(1), lblAttributes[0],
+                                  QStringLiteral("01 to 100 (00 also equals 100)"),
+                                  twips(panel, 2100, rowTop(0), 540));
+    int row = 1;
+    for (const Row& ability : kAbilities) {
+        const auto index = static_cast<std::size_t>(ability.label);
+        lblAttributes[index] =
+            label(panel, labelName(ability.label), QString::fromLatin1(ability.caption),
+                  twips(panel, 120, rowTop(row), 1200));
+        txtAttributes[static_cast<std::size_t>(ability.box)] =
+            addTextBox(panel, boxName(ability.box), lblAttributes[index],
+                       QString::fromLatin1(ability.toolTip), twips(panel, 1380, rowTop(row), 540));
+        ++row;
+    }
+
+    // Right column.
+    constexpr int labelLeft = 2820;
+    constexpr int labelWidth = 1980;
+    constexpr int boxLeft = 4860;
+    constexpr int boxWidth = 1035;
+    const auto rightRow = [&](int box, int labelIndex, const QString& caption,
+                              const QString& toolTip, int at) {
+        const auto index = static_cast<std::size_t>(labelIndex);
+        lblAttributes[index] = label(panel, labelName(labelIndex), caption,
+                                     twips(panel, labelLeft, rowTop(at), labelWidth));
+        txtAttributes[static_cast<std::size_t>(box)] =
+            addTextBox(panel, boxName(box), lblAttributes[index], toolTip,
+                       twips(panel, boxLeft, rowTop(at), boxWidth));
+    };
+    rightRow(9, 10, QStringLiteral("(Base) Armor Class:"), QStringLiteral("-20 to 10"), 0);
+    rightRow(10, 11, QStringLiteral("(Base) THAC0:"), QStringLiteral("0 to 20"), 1);
+
+    lblAttributes[12] = label(panel, labelName(12), QStringLiteral("(Base) No. Attacks:"),
+                              twips(panel, labelLeft, rowTop(2), labelWidth));
+    cboAttacks = addList(panel, QStringLiteral("cboAttacks"), lblAttributes[12], CodedList::Attacks,
+                         twips(panel, boxLeft, rowTop(2), boxWidth));
+    cboAttacks->setToolTip(QStringLiteral("0 to 5 per round (1/2 increments)"));
+
+    // Hit points: current "of" maximum, the maximum under the other boxes.
+    lblAttributes[8] = label(panel, labelName(8), QStringLiteral("(Base) HP:"),
+                             twips(panel, labelLeft, rowTop(3), 1080));
+    txtAttributes[7] = addTextBox(panel, boxName(7), lblAttributes[8], QStringLiteral("25000 Max."),
+                                  twips(panel, 3930, rowTop(3), 660));
+    lblAttributes[9] = label(panel, labelName(9), QStringLiteral("of"),
+                             twips(panel, 4590, rowTop(3), 270), Qt::AlignHCenter);
+    txtAttributes[8] = addTextBox(panel, boxName(8), lblAttributes[8], QStringLiteral("25000 Max."),
+                                  twips(panel, boxLeft, rowTop(3), boxWidth));
+
+    rightRow(11, 20, QStringLiteral("(Base) Lore [Identify]:"), QStringLiteral("0 to 100"), 4);
+    rightRow(13, 13, QStringLiteral("Gold Pieces:"), QStringLiteral("5 Million Max."), 5);
+}
+
+} // namespace tavrin

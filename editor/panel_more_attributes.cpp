@@ -1,0 +1,146 @@
+// fraSection(1), "More Attributes": the coded lists on the left, experience, levels, state and
+// animation on the right, a grey line under the first two rows.
+
+#include "editor/frm_main.h"
+#include "editor/panel_layout.h"
+#include "tables/ui/frm_animate.h"
+#include "tables/ui/frm_state.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace tavrin {
+namespace {
+
+constexpr int kLinedRows = 2;
+
+constexpr int rowTop(int row) {
+    return 90 + 390 * row + (row >= kLinedRows ? 90 : 0);
+}
+
+const QColor kLineGrey{0x80, 0x80, 0x80};
+
+} // namespace
+
+void FrmMain::layOutMoreAttributesPanel(QWidget& panel) {
+    using layout::label;
+    using layout::twips;
+    const auto labelName = [](int n) { return QStringLiteral("lblAttributes_%1").arg(n); };
+
+    // Left half.
+    constexpr int labelLeft = 120;
+    constexpr int labelWidth = 1140;
+    constexpr int listLeft = 1290;
+    constexpr int listWidth = 1830;
+    const auto leftRow = [&](QComboBox*& box, const QString& name, QLabel* caption, CodedList list,
+                             int row) {
+        caption->setGeometry(twips(panel, labelLeft, rowTop(row), labelWidth));
+        box = addList(panel, name, caption, list, twips(panel, listLeft, rowTop(row), listWidth));
+    };
+    const auto caption = [&](const QString& name, const QString& text) {
+        return label(panel, name, text, {});
+    };
+    lblAttributes[14] = caption(labelName(14), QStringLiteral("Alignment:"));
+    leftRow(cboAlignment, QStringLiteral("cboAlignment"), lblAttributes[14], CodedList::Alignment,
+            0);
+    lblAttributes[26] = caption(labelName(26), QStringLiteral("Fallen:"));
+    leftRow(cboRep, QStringLiteral("cboRep"), lblAttributes[26], CodedList::Fallen, 1);
+    lblAttributes[19] = caption(labelName(19), QStringLiteral("Class:"));
+    leftRow(cboClass, QStringLiteral("cboClass"), lblAttributes[19], CodedList::Class, 2);
+    lblAttributes[27] = caption(labelName(27), QStringLiteral("Specialty:"));
+    leftRow(cboSpecialty, QStringLiteral("cboSpecialty"), lblAttributes[27], CodedList::Specialty,
+            3);
+    lblRacialEnemy = caption(QStringLiteral("lblRacialEnemy"), QStringLiteral("Racial Enemy:"));
+    leftRow(cboRacialEnemy, QStringLiteral("cboRacialEnemy"), lblRacialEnemy,
+            CodedList::RacialEnemy, 4);
+    lblAttributes[15] = caption(labelName(15), QStringLiteral("Gender:"));
+    leftRow(cboSex, QStringLiteral("cboSex"), lblAttributes[15], CodedList::Gender, 5);
+    lblAttributes[16] = caption(labelName(16), QStringLiteral("Race:"));
+    leftRow(cboRace, QStringLiteral("cboRace"), lblAttributes[16], CodedList::Race, 6);
+
+    auto* line = new QFrame(&panel);
+    line->setObjectName(QStringLiteral("Line1"));
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    QPalette grey = line->palette();
+    grey.setColor(QPalette::WindowText, kLineGrey);
+    line->setPalette(grey);
+    line->setGeometry(twips(panel, 60, rowTop(kLinedRows) - 105, 5895, 30));
+
+    // Right half.
+    constexpr int rightLabelLeft = 3240;
+    constexpr int rightLabelWidth = 1020;
+    constexpr int boxLeft = 4290;
+    constexpr int boxWidth = 1605;
+    const auto rightCaption = [&](const QString& name, const QString& text, int row) {
+        return label(panel, name, text, twips(panel, rightLabelLeft, rowTop(row), rightLabelWidth));
+    };
+
+    lblAttributes[7] = rightCaption(labelName(7), QStringLiteral("Total Exp:"), 0);
+    txtAttributes[12] =
+        addTextBox(panel, QStringLiteral("txtAttributes_12"), lblAttributes[7],
+                   QStringLiteral("100 Million Max."), twips(panel, boxLeft, rowTop(0), boxWidth));
+
+    lblAttributes[22] = rightCaption(labelName(22), QStringLiteral("Levels:"), 1);
+    constexpr int levelWidth = 420;
+    constexpr int slashWidth = 172;
+    const char* const levelTips[] = {"1 to 100 (untested)", "0 to 100 (untested)",
+                                     "0 to 100 (untested)"};
+    for (int level = 0; level < 3; ++level) {
+        const int left = boxLeft + level * (levelWidth + slashWidth);
+        txtAttributes[static_cast<std::size_t>(14 + level)] = addTextBox(
+            panel, QStringLiteral("txtAttributes_%1").arg(14 + level), lblAttributes[22],
+            QString::fromLatin1(levelTips[level]), twips(panel, left, rowTop(1), levelWidth));
+        if (level < 2)
+            lblAttributes[static_cast<std::size_t>(23 + level)] =
+                label(panel, labelName(23 + level), QStringLiteral("/"),
+                      twips(panel, left + levelWidth, rowTop(1), slashWidth), Qt::AlignHCenter);
+    }
+
+    QLabel* lblExpWorth =
+        rightCaption(QStringLiteral("lblExpWorth"), QStringLiteral("Exp. Worth:"), 2);
+    txtExpWorth = addTextBox(
+        panel, QStringLiteral("txtExpWorth"), lblExpWorth,
+        QStringLiteral(
+            "This is the amount of experience your party gets upon killing this creature."),
+        twips(panel, boxLeft, rowTop(2), boxWidth));
+
+    constexpr int valueWidth = 900;
+    constexpr int buttonLeft = boxLeft + valueWidth + 30;
+    constexpr int buttonWidth = boxLeft + boxWidth - buttonLeft;
+    rightCaption(QStringLiteral("lblStateCaption"), QStringLiteral("State:"), 3);
+    lblState =
+        label(panel, QStringLiteral("lblState"), {}, twips(panel, boxLeft, rowTop(3), valueWidth));
+    cmdState = new QPushButton(QStringLiteral("Click Me"), &panel);
+    cmdState->setObjectName(QStringLiteral("cmdState"));
+    cmdState->setGeometry(twips(panel, buttonLeft, rowTop(3), buttonWidth));
+
+    QLabel* lblAnimate =
+        rightCaption(QStringLiteral("lblAnimate"), QStringLiteral("Animation:"), 4);
+    txtAnimate = addTextBox(panel, QStringLiteral("txtAnimate"), lblAnimate, {},
+                            twips(panel, boxLeft, rowTop(4), valueWidth));
+    cmdAnimate = new QPushButton(QStringLiteral("Click Me"), &panel);
+    cmdAnimate->setObjectName(QStringLiteral("cmdAnimate"));
+    cmdAnimate->setGeometry(twips(panel, buttonLeft, rowTop(4), buttonWidth));
+
+    QLabel* lblEA = rightCaption(QStringLiteral("lblEA"), QStringLiteral("Enemy/Ally:"), 5);
+    cboEA = addList(panel, QStringLiteral("cboEA"), lblEA, CodedList::EnemyAlly,
+                    twips(panel, boxLeft, rowTop(5), boxWidth));
+
+    connect(cboClass, &QComboBox::activated, this, &FrmMain::applyClassRules);
+    connect(cboSpecialty, &QComboBox::currentIndexChanged, this, [this](int position) {
+        if (position != 0)
+            unlistedSpecialty_.reset(); // another entry replaces the kit
+    });
+    connect(cmdState, &QPushButton::clicked, frmState, &FrmState::exec);
+    connect(frmState, &FrmState::closedWithOk, this,
+            [this] { showStateSummary(*lblState, frmState->capturedFlags()); });
+    connect(cmdAnimate, &QPushButton::clicked, this, [this] {
+        runAnimationPicker(this, *txtAnimate, [this] { play(sounds_.ClickSound); });
+    });
+}
+
+} // namespace tavrin

@@ -1,0 +1,25 @@
+#include "editor/section_panel.h"
+
+#include "shell/image_list.h"
+
+#include <QPainter>
+
+namespace tavrin {
+
+namespace {
+constexpr int kPanelPicture = 30;
+}
+
+SectionPanel::SectionPanel(int index, QWidget* parent)
+    : QFrame(parent), picture_(ImageList1(kPanelPicture)) {
+    setObjectName(QStringLiteral("fraSection_%1").arg(index));
+    setFrameShape(QFrame::NoFrame);
+}
+
+void SectionPanel::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.drawPixmap(rect(), picture_);
+    QFrame::paintEvent(event);
+}
+
+} // namespace tavrin

@@ -1,0 +1,169 @@
+#include "tests/editor/editor_fixture.h"
+
+#include "model/field_map.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+
+namespace tavrin::testing {
+
+std::vector<std::string> FakePlatform::soundNames() const {
+    std::vector<std::string> names;
+    for (const Sound& sound : sounds)
+        names.push_back(sound.name);
+    return names;
+}
+
+void FakePlatform::playSound(const std::filesystem::path& file) {
+    sounds.push_back({file.filename().string(), ui_.messages().size()});
+}
+
+EditorTest::EditorTest() {
+    for (const char* folder : {"Characters", "Portraits", "Override"})
+        std::filesystem::create_directory(game_ / folder);
+    writeFile(tlkPath(), TlkBuilder().text("Gorion").text("Gorion of Candlekeep").bytes());
+    platform_.lookup.GameDirectory = game_.path();
+}
+
+EditorTest::~EditorTest() {
+    window_.reset();
+    EXPECT_TRUE(ui_.allAnswersUsed()) << "a scripted answer was not asked for";
+}
+
+std::filesystem::path EditorTest::binFolder() {
+    return std::filesystem::path(QCoreApplication::applicationDirPath().toStdString());
+}
+
+void EditorTest::startWindow(const std::filesystem::path& programFolder) {
+    window_ = std::make_unique<FrmMain>(ui_, platform_, programFolder);
+    ui_.answerMessage(MessageAnswer::Ok); // the start-up warning
+    ASSERT_TRUE(window_->Load());
+    window_->show();
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+}
+
+std::filesystem::path EditorTest::putCharacterFile(const std::string& name,
+                                                   const std::string& bytes) {
+    const std::filesystem::path file = game_ / "Characters" / name;
+    writeFile(file, bytes);
+    return file;
+}
+
+void EditorTest::openThroughButton(const std::filesystem::path& file) {
+    ui_.answerFile(QString::fromStdString(file.string()));
+    click(widget(QStringLiteral("imgOpenBut")));
+}
+
+void EditorTest::releaseOnSaveButton(Qt::MouseButton button) {
+    QWidget* save = widget(QStringLiteral("imgSaveBut"));
+    QTest::mousePress(save, button);
+    QTest::mouseRelease(save, button);
+}
+
+void EditorTest::chooseFromSaveMenu(const char* actionName) {
+    auto* menu = window_->findChild<QMenu*>(QStringLiteral("mnuDropDown"));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->isVisible());
+    QAction* action = menu->findChild<QAction*>(QString::fromLatin1(actionName));
+    if (action == nullptr)
+        action = window_->findChild<QAction*>(QString::fromLatin1(actionName));
+    ASSERT_NE(action, nullptr);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    EXPECT_FALSE(menu->isVisible());
+}
+
+void EditorTest::saveThroughButton(const std::filesystem::path& target, bool characterFile) {
+    ui_.answerFile(QString::fromStdString(target.string()));
+    if (characterFile) {
+        releaseOnSaveButton(Qt::LeftButton);
+    } else {
+        releaseOnSaveButton(Qt::LeftButton);
+        chooseFromSaveMenu("mnuSaveAs");
+    }
+}
+
+void EditorTest::click(QWidget* target, Qt::MouseButton button) {
+    ASSERT_NE(target, nullptr);
+    QTest::mouseClick(target, button);
+}
+
+void EditorTest::typeInto(QLineEdit* target, const QString& text, QWidget* next) {
+    ASSERT_NE(target, nullptr);
+    click(target);
+    ASSERT_TRUE(target->hasFocus()) << target->objectName().toStdString();
+    ASSERT_EQ(target->selectedText(), target->text());
+    QTest::keyClicks(target, text);
+    if (next != nullptr)
+        click(next);
+}
+
+void EditorTest::choose(QComboBox* target, const QString& entry) {
+    ASSERT_NE(target, nullptr);
+    const int index = target->findText(entry, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    ASSERT_GE(index, 0) << entry.toStdString();
+    target->showPopup();
+    QAbstractItemView* view = target->view();
+    ASSERT_TRUE(view->isVisible());
+    const QModelIndex item = view->model()->index(index, target->modelColumn());
+    view->scrollTo(item);
+    const QPoint at = view->visualRect(item).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_FALSE(view->isVisible());
+    ASSERT_EQ(target->currentIndex(), index);
+}
+
+void EditorTest::showSection(const QString& section) {
+    choose(list(QStringLiteral("cboSection")), section);
+}
+
+std::vector<std::string> EditorTest::shownMessages() const {
+    std::vector<std::string> shown;
+    for (const ScriptedUi::Call& call : ui_.messages())
+        shown.push_back((call.title + QLatin1Char('|') + call.text).toStdString());
+    return shown;
+}
+
+int offsetOf(std::string_view field, FileKind kind) {
+    const FieldInfo* info = findField(field);
+    EXPECT_NE(info, nullptr) << field;
+    return info == nullptr ? 0 : CreBaseOf(kind) + info->creatureOffset;
+}
+
+CreatureBlock sampleCreature() {
+    CreatureBlock block;
+    const auto at = [](std::string_view field) { return offsetOf(field); };
+    block.i32(at("LongNameRef"), 1).i32(at("ShortNameRef"), 0);
+    block.i32(at("XpWorth"), 650).i32(at("Experience"), 89000).i32(at("Gold"), 1234);
+    block.i32(at("StateFlags"), 9).i16(at("CurrentHp"), 45).i16(at("MaxHp"), 50);
+    block.i16(at("AnimationId"), 0x6000);
+    block.text(at("SmallPortrait"), "HEROS").text(at("LargePortrait"), "HEROL");
+    block.u8(at("Reputation"), 100).i16(at("ArmorClass"), 5).u8(at("Thac0"), 15);
+    block.u8(at("Attacks"), 2).u8(at("Lore"), 30);
+    for (int i = 0; i < 5; ++i)
+        block.u8(at("SavingThrows") + i, static_cast<std::uint8_t>(10 + i));
+    for (int i = 0; i < 11; ++i)
+        block.u8(at("Resistances") + i, static_cast<std::uint8_t>(5 * i));
+    for (int i = 0; i < 4; ++i)
+        block.u8(at("ThiefSkills") + i, static_cast<std::uint8_t>(20 + 10 * i));
+    const std::uint8_t proficiencies[] = {2, 1, 0, 3, 0, 1, 0, 2};
+    for (int i = 0; i < 8; ++i)
+        block.u8(at("Proficiencies") + i, proficiencies[i]);
+    block.u8(at("Levels"), 7);
+    block.u8(at("Strength"), 18).u8(at("StrengthBonus"), 50).u8(at("Intelligence"), 12);
+    block.u8(at("Wisdom"), 11).u8(at("Dexterity"), 16).u8(at("Constitution"), 15);
+    block.u8(at("Charisma"), 10);
+    block.u8(at("RacialEnemy"), 129).i16(at("Specialty"), 0x4001).u8(at("EnemyAlly"), 2);
+    block.u8(at("General"), 1).u8(at("Race"), 1).u8(at("ClassCode"), 12).u8(at("Gender"), 1);
+    block.u8(at("Alignment"), 0x11);
+    const int items = static_cast<int>(kDefaultItemsOffset);
+    block.items(items, {{"SW1H01", 0, 0}, {"POTN08", 5, 0}});
+    const int slotWords = items + 40; // behind the two entries
+    for (int k = 0; k < 38; ++k)
+        block.i16(slotWords + 2 * k, k == 9 ? 0 : k == 21 ? 1 : -1);
+    return block;
+}
+
+} // namespace tavrin::testing

@@ -1,0 +1,102 @@
+#pragma once
+
+// First: it declares a member named like one of Qt's keywords.
+#include "tests/model/builders.h"
+
+#include "editor/frm_main.h"
+#include "shell/platform.h"
+#include "tests/support/scripted_ui.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tavrin::testing {
+
+// The Platform seam for tests: a chosen game folder, and every sound it is asked to play
+// together with the number of message boxes shown before it.
+class FakePlatform final : public Platform {
+public:
+    struct Sound {
+        std::string name;
+        std::size_t messagesBefore;
+    };
+
+    explicit FakePlatform(const ScriptedUi& ui) : ui_(ui) {}
+
+    GamePathLookup lookup;
+    std::vector<Sound> sounds;
+    std::vector<std::string> soundNames() const;
+
+    GamePathLookup gamePath() override { return lookup; }
+    void playSound(const std::filesystem::path& file) override;
+
+private:
+    const ScriptedUi& ui_;
+};
+
+// A game folder with Characters, Portraits and Override, a Dialog.tlk, and the main window
+// started on it with the build's program folder (or another one).
+class EditorTest : public ::testing::Test {
+protected:
+    EditorTest();
+    ~EditorTest() override;
+
+    // The start-up, its warning answered; the window shown and active.
+    void startWindow(const std::filesystem::path& programFolder = binFolder());
+    static std::filesystem::path binFolder();
+
+    // The table the game folder holds: reference 0 "Gorion", 1 "Gorion of Candlekeep".
+    std::filesystem::path tlkPath() const { return game_ / "Dialog.tlk"; }
+    std::filesystem::path putCharacterFile(const std::string& name, const std::string& bytes);
+
+    // Through the open button, the dialog answered with the file.
+    void openThroughButton(const std::filesystem::path& file);
+    // Through the save button: a character file saves on the release, a creature file through
+    // "Save CRE File As..." of its pop-up menu. The dialog is answered with the target.
+    void saveThroughButton(const std::filesystem::path& target, bool characterFile);
+    void chooseFromSaveMenu(const char* actionName);
+    void releaseOnSaveButton(Qt::MouseButton button);
+
+    // Controls by their objectNames.
+    template <class T> T* control(const QString& name) const {
+        T* found = window_->findChild<T*>(name);
+        EXPECT_NE(found, nullptr) << name.toStdString();
+        return found;
+    }
+    QLineEdit* box(const QString& name) const { return control<QLineEdit>(name); }
+    QComboBox* list(const QString& name) const { return control<QComboBox>(name); }
+    QLabel* label(const QString& name) const { return control<QLabel>(name); }
+    QWidget* widget(const QString& name) const { return control<QWidget>(name); }
+
+    void click(QWidget* target, Qt::MouseButton button = Qt::LeftButton);
+    // Clicks into the box, types over its text (the click selects all of it) and leaves it for
+    // `next` by a click, as a player would.
+    void typeInto(QLineEdit* target, const QString& text, QWidget* next);
+    // Opens the list's drop-down and clicks the entry, as a player chooses one.
+    void choose(QComboBox* target, const QString& entry);
+    void showSection(const QString& section);
+
+    // Messages shown since the last clear, as "title|text".
+    std::vector<std::string> shownMessages() const;
+
+    ScriptedUi ui_;
+    FakePlatform platform_{ui_};
+    TempDir game_;
+    std::unique_ptr<FrmMain> window_;
+};
+
+// The file offset of a creature field.
+int offsetOf(std::string_view field, FileKind kind = FileKind::Creature);
+
+// A creature block with every edited field set to a plain value, items in two slots.
+CreatureBlock sampleCreature();
+
+} // namespace tavrin::testing
