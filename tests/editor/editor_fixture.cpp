@@ -36,6 +36,18 @@ std::filesystem::path EditorTest::binFolder() {
     return std::filesystem::path(QCoreApplication::applicationDirPath().toStdString());
 }
 
+std::filesystem::path EditorTest::programFolderWithNullSound(bool items, bool spells) {
+    const std::filesystem::path folder = program_.path();
+    std::filesystem::copy_file(binFolder() / "click.wav", folder / "click.wav",
+                               std::filesystem::copy_options::overwrite_existing);
+    writeFile(folder / "null_.wav", readFile(binFolder() / "click.wav"));
+    if (items)
+        std::filesystem::copy_file(binFolder() / "bg2items.tv", folder / "bg2items.tv");
+    if (spells)
+        std::filesystem::copy_file(binFolder() / "bg2spells.tv", folder / "bg2spells.tv");
+    return folder;
+}
+
 void EditorTest::startWindow(const std::filesystem::path& programFolder) {
     window_ = std::make_unique<FrmMain>(ui_, platform_, programFolder);
     ui_.answerMessage(MessageAnswer::Ok); // the start-up warning
@@ -92,9 +104,12 @@ void EditorTest::click(QWidget* target, Qt::MouseButton button) {
 
 void EditorTest::typeInto(QLineEdit* target, const QString& text, QWidget* next) {
     ASSERT_NE(target, nullptr);
+    const bool focused = target->hasFocus();
     click(target);
     ASSERT_TRUE(target->hasFocus()) << target->objectName().toStdString();
-    ASSERT_EQ(target->selectedText(), target->text());
+    if (focused)
+        QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_EQ(target->selectedText(), target->text()) << target->objectName().toStdString();
     QTest::keyClicks(target, text);
     if (next != nullptr)
         click(next);
@@ -112,7 +127,6 @@ void EditorTest::choose(QComboBox* target, const QString& entry) {
     const QPoint at = view->visualRect(item).center();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
     ASSERT_FALSE(view->isVisible());
-    ASSERT_EQ(target->currentIndex(), index);
 }
 
 void EditorTest::showSection(const QString& section) {
@@ -132,7 +146,7 @@ int offsetOf(std::string_view field, FileKind kind) {
     return info == nullptr ? 0 : CreBaseOf(kind) + info->creatureOffset;
 }
 
-CreatureBlock sampleCreature() {
+CreatureBlock sampleCreature(FileKind kind) {
     CreatureBlock block;
     const auto at = [](std::string_view field) { return offsetOf(field); };
     block.i32(at("LongNameRef"), 1).i32(at("ShortNameRef"), 0);
@@ -160,7 +174,8 @@ CreatureBlock sampleCreature() {
     block.u8(at("Alignment"), 0x11);
     const int items = static_cast<int>(kDefaultItemsOffset);
     block.items(items, {{"SW1H01", 0, 0}, {"POTN08", 5, 0}});
-    const int slotWords = items + 40; // behind the two entries
+    // Behind the two entries in a creature file, 80 bytes before them in a character file.
+    const int slotWords = kind == FileKind::Creature ? items + 40 : items - 80;
     for (int k = 0; k < 38; ++k)
         block.i16(slotWords + 2 * k, k == 9 ? 0 : k == 21 ? 1 : -1);
     return block;

@@ -18,6 +18,11 @@
 #include <string>
 #include <vector>
 
+// Readable QStrings in the messages of failed expectations.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
 namespace tavrin::testing {
 
 // The Platform seam for tests: a chosen game folder, and every sound it is asked to play
@@ -52,6 +57,9 @@ protected:
     // The start-up, its warning answered; the window shown and active.
     void startWindow(const std::filesystem::path& programFolder = binFolder());
     static std::filesystem::path binFolder();
+    // A program folder with the code tables, the click and a "null_.wav", so that the roles
+    // "Click Only" leaves silent are heard too. Without the tables asked for they are missing.
+    std::filesystem::path programFolderWithNullSound(bool items = true, bool spells = true);
 
     // The table the game folder holds: reference 0 "Gorion", 1 "Gorion of Candlekeep".
     std::filesystem::path tlkPath() const { return game_ / "Dialog.tlk"; }
@@ -77,8 +85,8 @@ protected:
     QWidget* widget(const QString& name) const { return control<QWidget>(name); }
 
     void click(QWidget* target, Qt::MouseButton button = Qt::LeftButton);
-    // Clicks into the box, types over its text (the click selects all of it) and leaves it for
-    // `next` by a click, as a player would.
+    // Clicks into the box, types over its text (selected by the click, or by Ctrl+A when the box
+    // had the focus already) and leaves it for `next` by a click, as a player would.
     void typeInto(QLineEdit* target, const QString& text, QWidget* next);
     // Opens the list's drop-down and clicks the entry, as a player chooses one.
     void choose(QComboBox* target, const QString& entry);
@@ -90,13 +98,15 @@ protected:
     ScriptedUi ui_;
     FakePlatform platform_{ui_};
     TempDir game_;
+    TempDir program_;
     std::unique_ptr<FrmMain> window_;
 };
 
 // The file offset of a creature field.
 int offsetOf(std::string_view field, FileKind kind = FileKind::Creature);
 
-// A creature block with every edited field set to a plain value, items in two slots.
-CreatureBlock sampleCreature();
+// A creature block with every edited field set to a plain value, items in two slots; the
+// slot words stand where a file of that kind keeps them.
+CreatureBlock sampleCreature(FileKind kind = FileKind::Creature);
 
 } // namespace tavrin::testing

@@ -1,0 +1,317 @@
+// Opening files with the open button and what the panels then show.
+
+#include "tests/editor/editor_fixture.h"
+
+#include "model/field_map.h"
+#include "tables/ui/frm_state.h"
+
+#include <QCheckBox>
+#include <QTreeWidget>
+
+namespace tavrin::testing {
+namespace {
+
+using OpenTest = EditorTest;
+
+struct Shown {
+    const char* control;
+    const char* text;
+};
+
+void expectTexts(std::initializer_list<Shown> expected,
+                 const std::function<QString(const QString&)>& textOf) {
+    for (const Shown& shown : expected)
+        EXPECT_EQ(textOf(QString::fromLatin1(shown.control)), QString::fromLatin1(shown.text))
+            << shown.control;
+}
+
+TEST_F(OpenTest, TheOpenButtonAsksForAFileAndShowsEveryValueOfIt) {
+    const auto file = putCharacterFile("hero.cre", creatureFile(sampleCreature()));
+    startWindow();
+    openThroughButton(file);
+
+    const auto& request = ui_.calls()[1].request;
+    EXPECT_EQ(ui_.calls()[1].kind, ScriptedUi::Kind::OpenFile);
+    EXPECT_EQ(request.title, QStringLiteral("Open File"));
+    EXPECT_EQ(request.filter,
+              QStringLiteral("BG Character or Creature File (*.chr; *.cre)|*.chr; *.cre|BG "
+                             "Character File (*.chr)|*.chr|BG Creature File (*.cre)|*.cre"));
+    EXPECT_EQ(request.initialFolder, QString::fromStdString((game_ / "Characters").string()));
+    EXPECT_TRUE(request.initialName.isEmpty());
+    EXPECT_EQ(ui_.messages().size(), 1u) << "only the start-up warning";
+    EXPECT_EQ(platform_.soundNames(), std::vector<std::string>{"click.wav"});
+
+    EXPECT_EQ(label(QStringLiteral("lblCurrent"))->text(),
+              QStringLiteral("File Being Edited: hero.cre"));
+    EXPECT_EQ(list(QStringLiteral("cboSection"))->currentText(), QStringLiteral("Attributes"));
+    EXPECT_TRUE(list(QStringLiteral("cboSection"))->hasFocus());
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(widget(QStringLiteral("fraSection_%1").arg(i))->isVisible(), i == 0) << i;
+    EXPECT_TRUE(box(QStringLiteral("txtName"))->isEnabled());
+    EXPECT_TRUE(widget(QStringLiteral("imgSaveBut"))->isVisible());
+    EXPECT_FALSE(widget(QStringLiteral("imgSaveDis"))->isVisible());
+    EXPECT_TRUE(widget(QStringLiteral("imgResetBut"))->isVisible());
+    EXPECT_FALSE(widget(QStringLiteral("imgResetDis"))->isVisible());
+
+    const auto boxText = [this](const QString& name) { return box(name)->text(); };
+    expectTexts(
+        {{"txtName", "Gorion"},      {"txtAttributes_0", "18"},     {"txtAttributes_1", "50"},
+         {"txtAttributes_2", "12"},  {"txtAttributes_3", "11"},     {"txtAttributes_4", "16"},
+         {"txtAttributes_5", "15"},  {"txtAttributes_6", "10"},     {"txtAttributes_7", "45"},
+         {"txtAttributes_8", "50"},  {"txtAttributes_9", "5"},      {"txtAttributes_10", "15"},
+         {"txtAttributes_11", "30"}, {"txtAttributes_12", "89000"}, {"txtAttributes_13", "1234"},
+         {"txtAttributes_14", "7"},  {"txtAttributes_15", "0"},     {"txtAttributes_16", "0"},
+         {"txtAttributes_17", "0"},  {"txtAttributes_18", "5"},     {"txtAttributes_27", "50"},
+         {"txtExpWorth", "650"},     {"txtAnimate", "6000"},        {"txtSavThrows_0", "10"},
+         {"txtSavThrows_4", "14"},   {"txtThief_0", "20"},          {"txtThief_3", "50"}},
+        boxText);
+    EXPECT_TRUE(box(QStringLiteral("txtAttributes_1"))->isVisibleTo(window_.get()));
+
+    const auto listText = [this](const QString& name) { return list(name)->currentText(); };
+    expectTexts({{"cboAttacks", "2"},
+                 {"cboAlignment", "Lawful Good"},
+                 {"cboClass", "Ranger"},
+                 {"cboRacialEnemy", "Troll"},
+                 {"cboSex", "Male"},
+                 {"cboRace", "Human"},
+                 {"cboEA", "PC"},
+                 {"cboRep", "True"}, // a reputation below 110 shows "True"
+                 {"cboSpecialty", "Non-Specialized"},
+                 {"cboWeaponProficiencies_0", "2"},
+                 {"cboWeaponProficiencies_3", "3"},
+                 {"cboWeaponProficiencies_7", "2"}},
+                listText);
+
+    // A ranger: racial enemy, Fallen and thieving, but no specialty.
+    showSection(QStringLiteral("More Attributes"));
+    EXPECT_TRUE(list(QStringLiteral("cboRacialEnemy"))->isVisible());
+    EXPECT_TRUE(list(QStringLiteral("cboRep"))->isVisible());
+    EXPECT_FALSE(list(QStringLiteral("cboSpecialty"))->isVisible());
+    EXPECT_TRUE(widget(QStringLiteral("fraSection_5"))->isEnabled());
+
+    QLabel* state = label(QStringLiteral("lblState"));
+    EXPECT_EQ(state->text(), QStringLiteral("Not Normal"));
+    EXPECT_EQ(state->palette().color(QPalette::WindowText), QColor(0xC0, 0, 0));
+    auto* frmState = window_->findChild<FrmState*>();
+    ASSERT_NE(frmState, nullptr);
+    for (int bit = 0; bit < 32; ++bit)
+        EXPECT_EQ(frmState->chkState[static_cast<std::size_t>(bit)]->isChecked(),
+                  bit == 0 || bit == 3)
+            << bit;
+
+    auto* inventory = control<QTreeWidget>(QStringLiteral("lstvInv"));
+    EXPECT_EQ(inventory->topLevelItem(9)->text(0), QStringLiteral("Weapon 1"));
+    EXPECT_EQ(inventory->topLevelItem(9)->text(3), QStringLiteral("SW1H01"));
+    EXPECT_EQ(inventory->topLevelItem(21)->text(1), QStringLiteral("5"));
+    EXPECT_EQ(inventory->topLevelItem(21)->text(3), QStringLiteral("POTN08"));
+    EXPECT_TRUE(inventory->topLevelItem(0)->text(3).isEmpty());
+
+    EXPECT_EQ(label(QStringLiteral("lblPortraitS"))->text(), QStringLiteral("HEROS.bmp"));
+    EXPECT_EQ(label(QStringLiteral("lblPortraitL"))->text(), QStringLiteral("HEROL.bmp"));
+}
+
+TEST_F(OpenTest, ACharacterFileShowsTheNameOfItsHeader) {
+    CreatureBlock block = sampleCreature(FileKind::Character);
+    const auto file =
+        putCharacterFile("Hero.CHR", characterFile(block, std::string("Imoen\0\0\0", 8)));
+    startWindow();
+    openThroughButton(file);
+    EXPECT_EQ(box(QStringLiteral("txtName"))->text(), QStringLiteral("Imoen"));
+    EXPECT_EQ(label(QStringLiteral("lblCurrent"))->text(),
+              QStringLiteral("File Being Edited: Hero.CHR"));
+}
+
+struct CodeCase {
+    const char* field;
+    int code;
+    const char* list;
+    const char* text;
+    int entry; // -1: none chosen
+};
+
+TEST_F(OpenTest, CodesWithoutAnEntryShowAsTheirNumber) {
+    const CodeCase cases[] = {
+        {"ClassCode", 201, "cboClass", "LONG_SWORD", 79},
+        {"ClassCode", 202, "cboClass", "LONG_BOW", 80},
+        {"ClassCode", 21, "cboClass", "21", -1},
+        {"ClassCode", 0, "cboClass", "", -1},
+        {"Race", 114, "cboRace", "114", -1},
+        {"Race", 149, "cboRace", "SHADOW", 69}, // the second "SHADOW"
+        {"Race", 0, "cboRace", "", -1},
+        {"Gender", 6, "cboSex", "6", -1},
+        {"Gender", 0, "cboSex", "", -1},
+        {"Alignment", 0, "cboAlignment", "0", -1},
+        {"EnemyAlly", 0, "cboEA", "0", -1},
+        {"RacialEnemy", 0, "cboRacialEnemy", "0", -1},
+        {"Proficiencies", 7, "cboWeaponProficiencies_0", "7", -1},
+        {"Specialty", 16384, "cboSpecialty", "Generalist", 9},
+        {"Specialty", 12345, "cboSpecialty", "Non-Specialized", 0},
+        {"Specialty", 0, "cboSpecialty", "Non-Specialized", 0},
+    };
+    startWindow();
+    for (const CodeCase& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.code));
+        CreatureBlock block = sampleCreature();
+        if (std::string_view(c.field) == "Specialty")
+            block.i16(offsetOf(c.field), static_cast<std::int16_t>(c.code));
+        else
+            block.u8(offsetOf(c.field), static_cast<std::uint8_t>(c.code));
+        openThroughButton(putCharacterFile("codes.cre", creatureFile(block)));
+        QComboBox* shown = list(QString::fromLatin1(c.list));
+        EXPECT_EQ(shown->currentText(), QString::fromLatin1(c.text));
+        EXPECT_EQ(shown->currentIndex(), c.entry);
+    }
+}
+
+TEST_F(OpenTest, TheExceptionalStrengthShowsOnlyForEighteen) {
+    startWindow();
+    QLineEdit* bonus = box(QStringLiteral("txtAttributes_1"));
+    CreatureBlock block = sampleCreature();
+    openThroughButton(putCharacterFile("a.cre", creatureFile(block.u8(offsetOf("Strength"), 18))));
+    EXPECT_TRUE(bonus->isVisible());
+    openThroughButton(putCharacterFile("b.cre", creatureFile(block.u8(offsetOf("Strength"), 17))));
+    EXPECT_FALSE(bonus->isVisible());
+    block.u8(offsetOf("Strength"), 18).u8(offsetOf("StrengthBonus"), 0);
+    openThroughButton(putCharacterFile("c.cre", creatureFile(block)));
+    EXPECT_TRUE(bonus->isVisible());
+    EXPECT_EQ(bonus->text(), QStringLiteral("0"));
+}
+
+TEST_F(OpenTest, ShowsAnimationAndStateFlagsByTheirOwnRules) {
+    startWindow();
+    CreatureBlock block = sampleCreature();
+    block.i16(offsetOf("AnimationId"), -1).i32(offsetOf("StateFlags"), -2147483647 - 1);
+    openThroughButton(putCharacterFile("flags.cre", creatureFile(block)));
+    EXPECT_EQ(box(QStringLiteral("txtAnimate"))->text(), QStringLiteral("FFFF"));
+    auto* frmState = window_->findChild<FrmState*>();
+    for (int bit = 0; bit < 32; ++bit)
+        EXPECT_EQ(frmState->chkState[static_cast<std::size_t>(bit)]->isChecked(), bit == 31);
+    EXPECT_EQ(label(QStringLiteral("lblState"))->text(), QStringLiteral("Not Normal"));
+
+    openThroughButton(
+        putCharacterFile("normal.cre", creatureFile(block.i32(offsetOf("StateFlags"), 0))));
+    EXPECT_EQ(label(QStringLiteral("lblState"))->text(), QStringLiteral("Normal"));
+    EXPECT_EQ(label(QStringLiteral("lblState"))->palette().color(QPalette::WindowText),
+              QColor(0, 0xC0, 0));
+}
+
+struct RefusedCase {
+    const char* what;
+    std::string bytes;
+    const char* message;
+};
+
+TEST_F(OpenTest, ARefusedOrFailedOpenLeavesTheEditorAsItWas) {
+    CreatureBlock tooMany = sampleCreature();
+    tooMany.items(static_cast<int>(kDefaultItemsOffset),
+                  std::vector<Item>(39, Item{"POTN08", 1, 0}));
+    CreatureBlock block = sampleCreature();
+    const RefusedCase cases[] = {
+        {"a character header without its creature block",
+         characterFile(block, "Imoen", "CHR V2.0").replace(100, 8, "XXX V1.0"),
+         "Wrong File Type|This is not a BG2 Character File."},
+        {"another signature", "CRE V2.2" + std::string(800, '\0'),
+         "Wrong File Type|This is not a BG2 Character or Creature File."},
+        {"an empty file", "", "Wrong File Type|This is not a BG2 Character or Creature File."},
+        {"39 item entries", creatureFile(tooMany), "FILE ERROR|File Open Error...try again."},
+    };
+    startWindow();
+    openThroughButton(putCharacterFile("hero.cre", creatureFile(block)));
+    for (const RefusedCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui_.clear();
+        ui_.answerMessage(MessageAnswer::Ok);
+        openThroughButton(putCharacterFile("refused.cre", c.bytes));
+        EXPECT_EQ(shownMessages(), std::vector<std::string>{c.message});
+        EXPECT_EQ(box(QStringLiteral("txtName"))->text(), QStringLiteral("Gorion"));
+        EXPECT_EQ(box(QStringLiteral("txtAttributes_0"))->text(), QStringLiteral("18"));
+        EXPECT_EQ(label(QStringLiteral("lblCurrent"))->text(),
+                  QStringLiteral("File Being Edited: hero.cre"));
+        // Only the exceptional strength is hidden before the file is read.
+        EXPECT_FALSE(box(QStringLiteral("txtAttributes_1"))->isVisible());
+    }
+    // A name that names no file is refused like a file of another kind.
+    ui_.clear();
+    ui_.answerMessage(MessageAnswer::Ok);
+    openThroughButton(game_ / "Characters" / "nobody.cre");
+    EXPECT_EQ(
+        shownMessages(),
+        std::vector<std::string>{"Wrong File Type|This is not a BG2 Character or Creature File."});
+    EXPECT_FALSE(std::filesystem::exists(game_ / "Characters" / "nobody.cre"));
+}
+
+TEST_F(OpenTest, CancellingTheDialogChangesNothing) {
+    startWindow();
+    ui_.cancelFile();
+    click(widget(QStringLiteral("imgOpenBut")));
+    EXPECT_EQ(ui_.messages().size(), 1u);
+    EXPECT_FALSE(box(QStringLiteral("txtName"))->isEnabled());
+    EXPECT_TRUE(widget(QStringLiteral("fraSection_8"))->isVisible());
+    // Nothing was opened, so nothing is unsaved: the exit asks nothing.
+    click(widget(QStringLiteral("imgExitBut")));
+    EXPECT_FALSE(window_->isVisible());
+}
+
+TEST_F(OpenTest, AMissingDialogTableIsReportedAndTheCreatureStillOpens) {
+    std::filesystem::remove(tlkPath());
+    const auto file = putCharacterFile("hero.cre", creatureFile(sampleCreature()));
+    startWindow();
+    ui_.answerMessage(MessageAnswer::Ok);
+    openThroughButton(file);
+    const auto messages = ui_.messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1].title, QStringLiteral("Error Message"));
+    EXPECT_TRUE(messages[1].text.startsWith(
+        QStringLiteral("There has been an error in the program. The specific information for "
+                       "this error is as follows:\r")));
+    EXPECT_TRUE(box(QStringLiteral("txtName"))->text().isEmpty());
+    EXPECT_EQ(box(QStringLiteral("txtAttributes_0"))->text(), QStringLiteral("18"));
+}
+
+TEST_F(OpenTest, TheEmptySectionEntryShowsTheAttributes) {
+    startWindow();
+    openThroughButton(putCharacterFile("hero.cre", creatureFile(sampleCreature())));
+    showSection(QStringLiteral("Custom Portraits"));
+    EXPECT_TRUE(widget(QStringLiteral("fraSection_6"))->isVisible());
+    showSection(QString());
+    QComboBox* sections = list(QStringLiteral("cboSection"));
+    EXPECT_EQ(sections->currentText(), QStringLiteral("Attributes"));
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(widget(QStringLiteral("fraSection_%1").arg(i))->isVisible(), i == 0) << i;
+}
+
+TEST_F(OpenTest, ResetShowsTheRecordAgainAndTheExitThenAsks) {
+    startWindow();
+    openThroughButton(putCharacterFile("hero.cre", creatureFile(sampleCreature())));
+    showSection(QStringLiteral("(Base) Saving Throws"));
+    typeInto(box(QStringLiteral("txtSavThrows_2")), QStringLiteral("3"),
+             box(QStringLiteral("txtSavThrows_3")));
+    typeInto(box(QStringLiteral("txtName")), QStringLiteral("Xan"),
+             box(QStringLiteral("txtSavThrows_0")));
+    auto* frmState = window_->findChild<FrmState*>();
+    frmState->chkState[5]->setChecked(true);
+
+    platform_.sounds.clear();
+    click(widget(QStringLiteral("imgResetBut")));
+    EXPECT_EQ(platform_.soundNames(), std::vector<std::string>{"click.wav"});
+    EXPECT_EQ(box(QStringLiteral("txtSavThrows_2"))->text(), QStringLiteral("12"));
+    EXPECT_EQ(box(QStringLiteral("txtName"))->text(), QStringLiteral("Gorion"));
+    EXPECT_FALSE(frmState->chkState[5]->isChecked());
+    EXPECT_EQ(label(QStringLiteral("lblPortraitS"))->text(), QStringLiteral("HEROS.bmp"));
+
+    ui_.answerMessage(MessageAnswer::No);
+    click(widget(QStringLiteral("imgExitBut")));
+    EXPECT_TRUE(window_->isVisible());
+    const auto question = ui_.messages().back();
+    EXPECT_EQ(question.text, QStringLiteral("Are you sure you want to EXIT WITHOUT SAVING?"));
+    EXPECT_EQ(question.title, QStringLiteral("EXIT WITHOUT SAVING?"));
+    EXPECT_EQ(question.buttons, MessageButtons::YesNo);
+
+    ui_.answerMessage(MessageAnswer::Yes);
+    click(widget(QStringLiteral("imgExitBut")));
+    EXPECT_FALSE(window_->isVisible());
+    EXPECT_FALSE(frmState->isVisible());
+}
+
+} // namespace
+} // namespace tavrin::testing

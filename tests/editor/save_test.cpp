@@ -1,0 +1,388 @@
+// Saving and exporting through the save button, checked in the bytes of the saved files.
+
+#include "tests/editor/editor_fixture.h"
+
+#include "model/dialog_tlk.h"
+#include "model/field_map.h"
+#include "shell/twips.h"
+
+#include <QMenu>
+#include <QTest>
+
+namespace tavrin::testing {
+namespace {
+
+class SaveTest : public EditorTest {
+protected:
+    std::filesystem::path openSample(const std::string& name = "hero.cre") {
+        const auto file = putCharacterFile(name, creatureFile(sampleCreature()));
+        openThroughButton(file);
+        return file;
+    }
+
+    // Answers the save's closing message and saves through the button.
+    void saveCompleting(const std::filesystem::path& target, bool characterFile = false) {
+        ui_.answerMessage(MessageAnswer::Ok);
+        saveThroughButton(target, characterFile);
+        EXPECT_EQ(shownMessages().back(), "FILE SAVE|Save completed successfully!");
+    }
+
+    void typeIntoList(QComboBox* target, const QString& text) {
+        ASSERT_NE(target, nullptr);
+        click(target->lineEdit());
+        target->lineEdit()->selectAll();
+        QTest::keyClicks(target->lineEdit(), text);
+    }
+};
+
+std::string patched(const std::string& bytes,
+                    std::initializer_list<std::pair<int, std::int64_t>> bytesAt) {
+    ByteImage image;
+    image.put(0, bytes);
+    for (const auto& [offset, value] : bytesAt)
+        image.u8(static_cast<std::size_t>(offset), static_cast<std::uint8_t>(value));
+    return image.bytes();
+}
+
+TEST_F(SaveTest, EditsReachTheSavedFileAndEveryOtherByteStaysAsItWas) {
+    startWindow();
+    const auto original = openSample();
+    const std::string before = readFile(original);
+
+    typeInto(box(QStringLiteral("txtAttributes_0")), QStringLiteral("17"),
+             box(QStringLiteral("txtAttributes_9")));
+    typeInto(box(QStringLiteral("txtAttributes_13")), QStringLiteral("99999"),
+             box(QStringLiteral("txtAttributes_9")));
+    showSection(QStringLiteral("More Attributes"));
+    choose(list(QStringLiteral("cboClass")), QStringLiteral("Fighter"));
+    choose(list(QStringLiteral("cboAlignment")), QStringLiteral("Chaotic Evil"));
+
+    const auto target = game_ / "Characters" / "hero2.cre";
+    saveCompleting(target);
+
+    const ScriptedUi::Call& dialog = ui_.calls()[ui_.calls().size() - 2];
+    EXPECT_EQ(dialog.kind, ScriptedUi::Kind::SaveFile);
+    EXPECT_EQ(dialog.request.title, QStringLiteral("Save File"));
+    EXPECT_EQ(dialog.request.filter, QStringLiteral("BG Creature File (*.cre)|*.cre"));
+    EXPECT_EQ(dialog.request.initialName, QStringLiteral("hero"));
+    EXPECT_TRUE(dialog.request.initialFolder.isEmpty());
+
+    const int gold = offsetOf("Gold");
+    const int thief = offsetOf("ThiefSkills");
+    const std::string expected =
+        patched(before, {{offsetOf("Strength"), 17},
+                         {offsetOf("StrengthBonus"), 0}, // hidden with strength 17
+                         {gold, 99999 & 0xFF},
+                         {gold + 1, (99999 >> 8) & 0xFF},
+                         {gold + 2, (99999 >> 16) & 0xFF},
+                         {offsetOf("ClassCode"), 2},
+                         {offsetOf("RacialEnemy"), 0}, // a fighter has none
+                         {thief, 0},                   // nor thieving skills
+                         {thief + 1, 0},
+                         {thief + 2, 0},
+                         {thief + 3, 0},
+                         {offsetOf("Alignment"), 0x33}});
+    EXPECT_EQ(readFile(target), expected);
+    EXPECT_EQ(readFile(original), before);
+    EXPECT_EQ(label(QStringLiteral("lblCurrent"))->text(),
+              QStringLiteral("File Being Edited: hero2.cre"));
+
+    // Saved: the exit asks nothing.
+    click(widget(QStringLiteral("imgExitBut")));
+    EXPECT_FALSE(window_->isVisible());
+}
+
+TEST_F(SaveTest, AnUntouchedCreatureIsSavedByteForByteItsKitIncluded) {
+    startWindow();
+    const auto original = openSample();
+    const auto target = game_ / "Characters" / "copy.cre";
+    saveCompleting(target);
+    EXPECT_EQ(readFile(target), readFile(original));
+    EXPECT_EQ(numberAt(readFile(target), static_cast<std::size_t>(offsetOf("Specialty")), 2),
+              0x4001);
+}
+
+TEST_F(SaveTest, ACharacterFileSavesOnAnyButtonWithItsNameInItsHeader) {
+    startWindow();
+    const auto original =
+        putCharacterFile("Imoen.chr", characterFile(sampleCreature(FileKind::Character), "Imoen"));
+    const std::string before = readFile(original);
+    openThroughButton(original);
+    typeInto(box(QStringLiteral("txtName")), QStringLiteral("Imoen the Brave"),
+             box(QStringLiteral("txtAttributes_4")));
+    typeInto(box(QStringLiteral("txtAttributes_4")), QStringLiteral("19"),
+             box(QStringLiteral("txtAttributes_5")));
+
+    const auto target = game_ / "Characters" / "Brave.chr";
+    ui_.answerMessage(MessageAnswer::Ok);
+    ui_.answerFile(QString::fromStdString(target.string()));
+    releaseOnSaveButton(Qt::RightButton);
+    EXPECT_EQ(shownMessages().back(), "FILE SAVE|Save completed successfully!");
+    const ScriptedUi::Call& dialog = ui_.calls()[ui_.calls().size() - 2];
+    EXPECT_EQ(dialog.request.filter, QStringLiteral("BG Character File (*.chr)|*.chr"));
+    EXPECT_EQ(dialog.request.initialName, QStringLiteral("Imoen"));
+
+    ByteImage expected;
+    expected.put(0, before);
+    expected.put(8, std::string("Imoen the Brave") + std::string(7, '\0')); // up to offset 29
+    expected.i32(static_cast<std::size_t>(offsetOf("LongNameRef", FileKind::Character)), -1);
+    expected.i32(static_cast<std::size_t>(offsetOf("ShortNameRef", FileKind::Character)), -1);
+    expected.u8(static_cast<std::size_t>(offsetOf("Dexterity", FileKind::Character)), 19);
+    for (const SoundByte& sound : characterSoundBytes())
+        expected.u8(static_cast<std::size_t>(CreBaseOf(FileKind::Character) + sound.creatureOffset),
+                    sound.value);
+    EXPECT_EQ(readFile(target), expected.bytes());
+}
+
+TEST_F(SaveTest, ARenamedCreatureGetsItsNameAppendedToTheDialogTable) {
+    startWindow();
+    openSample();
+    typeInto(box(QStringLiteral("txtName")), QStringLiteral("Xzar"),
+             box(QStringLiteral("txtAttributes_4")));
+    ui_.answerMessage(MessageAnswer::Ok); // "Updating DIALOG.TLK"
+    const auto target = game_ / "Characters" / "xzar.cre";
+    saveCompleting(target);
+    const auto messages = shownMessages();
+    EXPECT_EQ(messages[messages.size() - 2], "|Updating DIALOG.TLK");
+
+    const std::string saved = readFile(target);
+    EXPECT_EQ(numberAt(saved, static_cast<std::size_t>(offsetOf("LongNameRef")), 4), 2);
+    EXPECT_EQ(numberAt(saved, static_cast<std::size_t>(offsetOf("ShortNameRef")), 4), 3);
+    DialogTlk tlk;
+    tlk.TlkRequest = {"2", "3"};
+    tlk.ReadOrWriteReferences("Read", 2, tlkPath());
+    EXPECT_EQ(tlk.TlkResult, (std::vector<std::string>{"Xzar", "Xzar"}));
+
+    // Saved once, the same name is not appended again.
+    const std::string table = readFile(tlkPath());
+    saveCompleting(target);
+    EXPECT_EQ(readFile(tlkPath()), table);
+}
+
+TEST_F(SaveTest, AFailedSaveLeavesTheRecordSoTheNextSaveStillRenames) {
+    startWindow();
+    openSample();
+    typeInto(box(QStringLiteral("txtName")), QStringLiteral("Xzar"),
+             box(QStringLiteral("txtAttributes_4")));
+    ui_.answerMessage(MessageAnswer::Ok); // "Updating DIALOG.TLK"
+    ui_.answerMessage(MessageAnswer::Ok); // the failure
+    saveThroughButton(game_ / "no such folder" / "xzar.cre", false);
+    EXPECT_EQ(shownMessages().back(), "FILE ERROR|File Save Error...try again.");
+    EXPECT_EQ(label(QStringLiteral("lblCurrent"))->text(),
+              QStringLiteral("File Being Edited: hero.cre"));
+
+    ui_.answerMessage(MessageAnswer::Ok); // "Updating DIALOG.TLK" again
+    const auto target = game_ / "Characters" / "xzar.cre";
+    saveCompleting(target);
+    const std::string saved = readFile(target);
+    DialogTlk tlk;
+    tlk.TlkRequest = {
+        std::to_string(numberAt(saved, static_cast<std::size_t>(offsetOf("LongNameRef")), 4)),
+        std::to_string(numberAt(saved, static_cast<std::size_t>(offsetOf("ShortNameRef")), 4))};
+    tlk.ReadOrWriteReferences("Read", 2, tlkPath());
+    EXPECT_EQ(tlk.TlkResult, (std::vector<std::string>{"Xzar", "Xzar"}));
+}
+
+struct RefusedText {
+    const char* control;
+    const char* text;
+    const char* message;
+};
+
+TEST_F(SaveTest, ATextThatCannotBeSavedRefusesTheSaveAndWritesNothing) {
+    const RefusedText cases[] = {
+        {"txtExpWorth", "abc", "Exp. Worth holds \"abc\", which cannot be saved."},
+        {"txtAnimate", "12345", "Animation holds \"12345\", which cannot be saved."},
+        {"cboClass", "Wizard", "Class holds \"Wizard\", which cannot be saved."},
+        {"cboSex", "300", "Gender holds \"300\", which cannot be saved."},
+        {"cboRace", "2.5", "Race holds \"2.5\", which cannot be saved."},
+    };
+    startWindow();
+    for (const RefusedText& c : cases) {
+        SCOPED_TRACE(c.control);
+        openSample();
+        showSection(QStringLiteral("More Attributes"));
+        const QString name = QString::fromLatin1(c.control);
+        if (auto* listed = window_->findChild<QComboBox*>(name))
+            typeIntoList(listed, QString::fromLatin1(c.text));
+        else
+            typeInto(box(name), QString::fromLatin1(c.text), nullptr);
+        ui_.answerMessage(MessageAnswer::Ok);
+        const auto target = game_ / "Characters" / "refused.cre";
+        saveThroughButton(target, false);
+        const auto refusal = ui_.messages().back();
+        EXPECT_EQ(refusal.title, QStringLiteral("Value Not Valid"));
+        EXPECT_EQ(refusal.text, QString::fromLatin1(c.message));
+        EXPECT_EQ(refusal.buttons, MessageButtons::Ok);
+        EXPECT_FALSE(std::filesystem::exists(target));
+        const QString kept =
+            name.startsWith(QStringLiteral("cbo")) ? list(name)->currentText() : box(name)->text();
+        EXPECT_EQ(kept, QString::fromLatin1(c.text));
+    }
+    // A weapon proficiency names its weapon.
+    openSample();
+    showSection(QStringLiteral("Weapon Proficiencies"));
+    typeIntoList(list(QStringLiteral("cboWeaponProficiencies_1")), QStringLiteral("x"));
+    ui_.answerMessage(MessageAnswer::Ok);
+    saveThroughButton(game_ / "Characters" / "refused.cre", false);
+    EXPECT_EQ(shownMessages().back(),
+              "Value Not Valid|Small Sword holds \"x\", which cannot be saved.");
+}
+
+TEST_F(SaveTest, TheBoxBeingEditedIsCheckedBeforeTheSave) {
+    startWindow();
+    openSample();
+    QLineEdit* gold = box(QStringLiteral("txtAttributes_13"));
+    typeInto(gold, QStringLiteral("abc"), nullptr); // still focused when the save starts
+    const auto target = game_ / "Characters" / "checked.cre";
+    saveCompleting(target);
+    EXPECT_EQ(gold->text(), QStringLiteral("3"));
+    EXPECT_EQ(numberAt(readFile(target), static_cast<std::size_t>(offsetOf("Gold")), 4), 3);
+}
+
+struct SpecialtyCase {
+    const char* what;
+    int classCode;
+    int specialty;
+    const char* chosenClass;       // nullptr: the class stays
+    const char* chosenSpecialties; // chosen in this order, separated by '|'
+    int saved;
+};
+
+TEST_F(SaveTest, AKitSurvivesUntilAnotherSpecialtyIsChosen) {
+    const SpecialtyCase cases[] = {
+        {"a fighter's kit", 2, 0x4001, nullptr, "", 0x4001},
+        {"a fighter without specialty", 2, 0, nullptr, "", 0},
+        {"a mage's kit, the class chosen again", 1, 0x4001, "Mage", "", 0x4001},
+        {"a school replaced by Non-Specialized", 1, 64, nullptr, "Non-Specialized", 16384},
+        {"a school dropped by a class without one", 1, 64, "Cleric", "", 16384},
+        {"a kit replaced by a school", 1, 0x4001, nullptr, "Abjurer", 64},
+        {"a kit replaced, then Non-Specialized", 1, 0x4001, nullptr, "Abjurer|Non-Specialized",
+         16384},
+        {"Generalist", 1, 0x4000, nullptr, "", 16384},
+    };
+    startWindow();
+    for (const SpecialtyCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        CreatureBlock block = sampleCreature();
+        block.u8(offsetOf("ClassCode"), static_cast<std::uint8_t>(c.classCode));
+        block.i16(offsetOf("Specialty"), static_cast<std::int16_t>(c.specialty));
+        openThroughButton(putCharacterFile("kit.cre", creatureFile(block)));
+        showSection(QStringLiteral("More Attributes"));
+        if (c.chosenClass != nullptr)
+            choose(list(QStringLiteral("cboClass")), QString::fromLatin1(c.chosenClass));
+        for (const QString& school :
+             QString::fromLatin1(c.chosenSpecialties).split(QLatin1Char('|'), Qt::SkipEmptyParts))
+            choose(list(QStringLiteral("cboSpecialty")), school);
+        const auto target = game_ / "Characters" / "kit2.cre";
+        saveCompleting(target);
+        EXPECT_EQ(numberAt(readFile(target), static_cast<std::size_t>(offsetOf("Specialty")), 2),
+                  c.saved);
+    }
+}
+
+TEST_F(SaveTest, CodesWithoutAnEntryAreWrittenBackUnchanged) {
+    startWindow();
+    CreatureBlock block = sampleCreature();
+    block.u8(offsetOf("Race"), 114).u8(offsetOf("Gender"), 6).u8(offsetOf("Alignment"), 0);
+    block.u8(offsetOf("EnemyAlly"), 0).u8(offsetOf("Proficiencies") + 2, 9);
+    const auto original = putCharacterFile("odd.cre", creatureFile(block));
+    openThroughButton(original);
+    const auto target = game_ / "Characters" / "odd2.cre";
+    saveCompleting(target);
+    EXPECT_EQ(readFile(target), readFile(original));
+
+    // A class shared by two entries stores its code from either.
+    block.u8(offsetOf("ClassCode"), 201);
+    openThroughButton(putCharacterFile("sword.cre", creatureFile(block)));
+    showSection(QStringLiteral("More Attributes"));
+    EXPECT_EQ(list(QStringLiteral("cboClass"))->currentText(), QStringLiteral("LONG_SWORD"));
+    choose(list(QStringLiteral("cboClass")), QStringLiteral("YUANTI"));
+    saveCompleting(target);
+    EXPECT_EQ(numberAt(readFile(target), static_cast<std::size_t>(offsetOf("ClassCode")), 1, false),
+              201);
+}
+
+TEST_F(SaveTest, TheSaveButtonFollowsItsMouseUpRules) {
+    startWindow();
+    openSample();
+    auto* menu = window_->findChild<QMenu*>(QStringLiteral("mnuDropDown"));
+    // A creature file: the right button does nothing.
+    releaseOnSaveButton(Qt::RightButton);
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(ui_.calls().size(), 2u); // the warning and the open dialog
+    // The left button opens the menu under the button, 40 twips in.
+    releaseOnSaveButton(Qt::LeftButton);
+    ASSERT_TRUE(menu->isVisible());
+    QWidget* save = widget(QStringLiteral("imgSaveBut"));
+    const QPoint corner = save->mapToGlobal(QPoint(0, save->height()));
+    EXPECT_EQ(menu->pos().x(), corner.x() + twipsToPixels(*window_, 40));
+    EXPECT_EQ(menu->pos().y(), corner.y());
+    // Cancelling the dialog changes nothing; there is still something to save.
+    ui_.cancelFile();
+    chooseFromSaveMenu("mnuSaveAs");
+    ui_.answerMessage(MessageAnswer::No);
+    click(widget(QStringLiteral("imgExitBut")));
+    EXPECT_TRUE(window_->isVisible());
+}
+
+TEST_F(SaveTest, ASaveEndsWithTheCommentSoundAfterItsMessage) {
+    startWindow(programFolderWithNullSound());
+    openSample();
+    platform_.sounds.clear();
+    const std::size_t before = ui_.messages().size();
+    saveCompleting(game_ / "Characters" / "sound.cre");
+    // The button's click, the save's click, then the comment sound once the message is closed.
+    ASSERT_EQ(platform_.soundNames(),
+              (std::vector<std::string>{"click.wav", "click.wav", "null_.wav"}));
+    EXPECT_EQ(platform_.sounds.back().messagesBefore, before + 1);
+}
+
+TEST_F(SaveTest, ExportSavesFirstThenWritesThePackage) {
+    startWindow();
+    openSample();
+    const auto saved = game_ / "Characters" / "gorion.cre";
+    ui_.answerFile(QString::fromStdString(saved.string()));
+    ui_.answerMessage(MessageAnswer::Ok);
+    ui_.answerFile(QString::fromStdString((game_ / "gorion.rvh").string()));
+    ui_.answerMessage(MessageAnswer::Ok);
+    releaseOnSaveButton(Qt::LeftButton);
+    chooseFromSaveMenu("mnuExportRVH");
+
+    const auto calls = ui_.calls();
+    const ScriptedUi::Call& exportDialog = calls[calls.size() - 2];
+    EXPECT_EQ(exportDialog.kind, ScriptedUi::Kind::SaveFile);
+    EXPECT_EQ(exportDialog.request.title, QStringLiteral("Export CRE to RVH file"));
+    EXPECT_EQ(exportDialog.request.filter,
+              QStringLiteral("BG Creature RVH File (*-c.rvh)|*-c.rvh"));
+    EXPECT_EQ(exportDialog.request.initialName, QStringLiteral("gorion"));
+    EXPECT_EQ(shownMessages().back(), "RVH Export|RVH Export completed successfully!");
+
+    const std::string creature = readFile(saved);
+    const std::string package = readFile(game_ / "gorion-c.rvh");
+    EXPECT_EQ(package.size(), 53 + creature.size() + 2 * std::string("Gorion").size());
+    EXPECT_EQ(package.substr(53, creature.size()), creature);
+    EXPECT_EQ(package.substr(53 + creature.size()), "GorionGorion");
+}
+
+TEST_F(SaveTest, ExportEndsWhenItsSaveIsCancelledAndReportsAFailedPackage) {
+    startWindow();
+    openSample();
+    ui_.cancelFile();
+    releaseOnSaveButton(Qt::LeftButton);
+    chooseFromSaveMenu("mnuExportRVH");
+    EXPECT_TRUE(ui_.allAnswersUsed());
+    EXPECT_EQ(ui_.calls().back().kind, ScriptedUi::Kind::SaveFile);
+    EXPECT_EQ(ui_.calls().back().request.title, QStringLiteral("Save File"));
+
+    ui_.answerFile(QString::fromStdString((game_ / "Characters" / "gorion.cre").string()));
+    ui_.answerMessage(MessageAnswer::Ok);
+    ui_.answerFile(QString::fromStdString((game_ / "no such folder" / "gorion.rvh").string()));
+    ui_.answerMessage(MessageAnswer::Ok);
+    releaseOnSaveButton(Qt::LeftButton);
+    chooseFromSaveMenu("mnuExportRVH");
+    EXPECT_EQ(shownMessages().back(), "FILE ERROR|RVH Export Error...try again.");
+}
+
+} // namespace
+} // namespace tavrin::testing
