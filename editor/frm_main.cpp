@@ -35,6 +35,8 @@ FrmMain::FrmMain(Ui& ui, Platform& platform, std::filesystem::path programFolder
       background_(ImageList1(kWindowPicture)) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(kApplicationTitle);
+    // A tool window does not end the program when it closes; this one is the program.
+    setAttribute(Qt::WA_QuitOnClose);
     setFixedSize(twipsToPixels(*this, kWidthTwips), twipsToPixels(*this, kHeightTwips));
 
     applyWindowLook(*this);

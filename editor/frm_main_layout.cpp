@@ -125,7 +125,7 @@ void FrmMain::layOutTopRow() {
                             twipsRect(*this, 120, top, 540, layout::kRowHeight));
     txtName = new QLineEdit(this);
     txtName->setObjectName(QStringLiteral("txtName"));
-    txtName->setGeometry(twipsRect(*this, 660, top, 2280, layout::kRowHeight));
+    txtName->setGeometry(twipsRect(*this, 720, top, 2220, layout::kRowHeight));
     captions_.insert(txtName, lblName);
 
     lblSection = layout::label(*this, QStringLiteral("lblSection"), QStringLiteral("Section:"),

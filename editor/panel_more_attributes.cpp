@@ -32,9 +32,9 @@ void FrmMain::layOutMoreAttributesPanel(QWidget& panel) {
 
     // Left half.
     constexpr int labelLeft = 120;
-    constexpr int labelWidth = 1140;
-    constexpr int listLeft = 1290;
-    constexpr int listWidth = 1830;
+    constexpr int labelWidth = 1170;
+    constexpr int listLeft = 1320;
+    constexpr int listWidth = 1560;
     const auto leftRow = [&](QComboBox*& box, const QString& name, QLabel* caption, CodedList list,
                              int row) {
         caption->setGeometry(twips(panel, labelLeft, rowTop(row), labelWidth));
@@ -71,10 +71,10 @@ void FrmMain::layOutMoreAttributesPanel(QWidget& panel) {
     line->setGeometry(twips(panel, 60, rowTop(kLinedRows) - 105, 5895, 30));
 
     // Right half.
-    constexpr int rightLabelLeft = 3240;
+    constexpr int rightLabelLeft = 2985;
     constexpr int rightLabelWidth = 1020;
-    constexpr int boxLeft = 4290;
-    constexpr int boxWidth = 1605;
+    constexpr int boxLeft = 4020;
+    constexpr int boxWidth = 1875;
     const auto rightCaption = [&](const QString& name, const QString& text, int row) {
         return label(panel, name, text, twips(panel, rightLabelLeft, rowTop(row), rightLabelWidth));
     };
@@ -85,8 +85,8 @@ void FrmMain::layOutMoreAttributesPanel(QWidget& panel) {
                    QStringLiteral("100 Million Max."), twips(panel, boxLeft, rowTop(0), boxWidth));
 
     lblAttributes[22] = rightCaption(labelName(22), QStringLiteral("Levels:"), 1);
-    constexpr int levelWidth = 420;
-    constexpr int slashWidth = 172;
+    constexpr int levelWidth = 495;
+    constexpr int slashWidth = 195;
     const char* const levelTips[] = {"1 to 100 (untested)", "0 to 100 (untested)",
                                      "0 to 100 (untested)"};
     for (int level = 0; level < 3; ++level) {
@@ -108,8 +108,8 @@ void FrmMain::layOutMoreAttributesPanel(QWidget& panel) {
             "This is the amount of experience your party gets upon killing this creature."),
         twips(panel, boxLeft, rowTop(2), boxWidth));
 
-    constexpr int valueWidth = 900;
-    constexpr int buttonLeft = boxLeft + valueWidth + 30;
+    constexpr int valueWidth = 930;
+    constexpr int buttonLeft = boxLeft + valueWidth + 60;
     constexpr int buttonWidth = boxLeft + boxWidth - buttonLeft;
     rightCaption(QStringLiteral("lblStateCaption"), QStringLiteral("State:"), 3);
     lblState =

@@ -300,5 +300,35 @@ TEST_F(WindowTest, TheDragBandCoversTheTopAndMovesTheWindowWithTheLeftButton) {
     EXPECT_EQ(window_->pos(), QPoint(130, 120));
 }
 
+// Every caption fits its label and every button its text, on every panel; with
+// TAVRIN_SCREENSHOT_DIR set, each section is also saved as a picture there.
+TEST_F(WindowTest, EveryCaptionFitsOnEveryPanelOfARealCreature) {
+    const std::filesystem::path creature =
+        std::filesystem::path(TAVRIN_CORPUS_DIR) / "cre" / "aurenaseph_auren.cre";
+    if (!std::filesystem::exists(creature))
+        GTEST_SKIP() << "no corpus";
+    startWindow();
+    openThroughButton(creature);
+    const QString screenshots = qEnvironmentVariable("TAVRIN_SCREENSHOT_DIR");
+    QComboBox* sections = list(QStringLiteral("cboSection"));
+    for (int section = 0; section < 9; ++section) {
+        showSection(sections->itemText(section));
+        for (const QLabel* caption : window_->findChildren<QLabel*>()) {
+            if (!caption->isVisible() || caption->wordWrap() || caption->text().isEmpty())
+                continue;
+            EXPECT_LE(caption->fontMetrics().horizontalAdvance(caption->text()), caption->width())
+                << caption->objectName().toStdString();
+        }
+        for (const QPushButton* button : window_->findChildren<QPushButton*>()) {
+            if (!button->isVisible())
+                continue;
+            EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()) + 8, button->width())
+                << button->objectName().toStdString();
+        }
+        if (!screenshots.isEmpty())
+            window_->grab().save(screenshots + QStringLiteral("/section%1.png").arg(section));
+    }
+}
+
 } // namespace
 } // namespace tavrin::testing
