@@ -1,0 +1,120 @@
+// Opening a creature of about 10 KB through the open button and showing it, in a window that
+// has started once; the sounds are silent.
+
+#include "editor/frm_main.h"
+#include "shell/platform.h"
+#include "shell/ui.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace tavrin {
+namespace {
+
+// Every box answered with OK, every open dialog with the one file.
+class AnsweringUi final : public Ui {
+public:
+    explicit AnsweringUi(QString file) : file_(std::move(file)) {}
+    MessageAnswer message(const QString&, const QString&, MessageButtons, MessageIcon) override {
+        return MessageAnswer::Ok;
+    }
+    QString prompt(const QString&, const QString&, const QString&) override { return {}; }
+    std::optional<ChosenFile> openFile(const FileDialogRequest&) override {
+        return ChosenFile{file_, QStringLiteral("bench.cre")};
+    }
+    std::optional<ChosenFile> saveFile(const FileDialogRequest&) override { return std::nullopt; }
+
+private:
+    QString file_;
+};
+
+class SilentPlatform final : public Platform {
+public:
+    explicit SilentPlatform(std::filesystem::path game) : game_(std::move(game)) {}
+    GamePathLookup gamePath() override { return {game_, std::nullopt, false}; }
+    void playSound(const std::filesystem::path&) override {}
+
+private:
+    std::filesystem::path game_;
+};
+
+void putU32(std::string& bytes, std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i, value >>= 8)
+        bytes[at + static_cast<std::size_t>(i)] = static_cast<char>(value & 0xFF);
+}
+
+void write(const std::filesystem::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A real creature of 10528 bytes when the corpus is there, else one of that size made here.
+std::filesystem::path creatureFile(const std::filesystem::path& folder) {
+    const std::filesystem::path real =
+        std::filesystem::path(TAVRIN_CORPUS_DIR) / "cre" / "angelo_adkaede.cre";
+    if (std::filesystem::exists(real))
+        return real;
+    std::string bytes(10528, '\0');
+    bytes.replace(0, 8, "CRE V1.0");
+    const auto file = folder / "bench.cre";
+    write(file, bytes);
+    return file;
+}
+
+// A table whose one string names the creature's references as best it can.
+void writeTable(const std::filesystem::path& file) {
+    std::string table(18 + 26, '\0');
+    table.replace(0, 8, "TLK V1  ");
+    putU32(table, 10, 1);
+    putU32(table, 14, 18 + 26);
+    putU32(table, 18 + 18, 0);
+    putU32(table, 18 + 22, 5);
+    write(file, table + "Kaede");
+}
+
+void OpenAndShowACreature(benchmark::State& state) {
+    const auto game = std::filesystem::temp_directory_path() / "tavrin-window-bench";
+    std::filesystem::create_directories(game / "Characters");
+    writeTable(game / "Dialog.tlk");
+    const auto creature = creatureFile(game);
+
+    AnsweringUi ui(QString::fromStdU16String(creature.u16string()));
+    SilentPlatform platform(game);
+    FrmMain window(ui, platform,
+                   std::filesystem::path(QCoreApplication::applicationDirPath().toStdU16String()));
+    if (!window.Load()) {
+        state.SkipWithError("the start-up ended the program");
+        return;
+    }
+    window.show();
+    QWidget* open = window.findChild<QWidget*>(QStringLiteral("imgOpenBut"));
+    QTest::mouseClick(open, Qt::LeftButton); // warm: the first open fills every cache
+    for (auto _ : state)
+        QTest::mouseClick(open, Qt::LeftButton);
+    const auto* current = window.findChild<QLabel*>(QStringLiteral("lblCurrent"));
+    if (current->text() != QStringLiteral("File Being Edited: bench.cre"))
+        state.SkipWithError("the creature was not opened");
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(creature));
+}
+BENCHMARK(OpenAndShowACreature)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace tavrin
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
