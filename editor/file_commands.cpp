@@ -28,8 +28,9 @@ const QString kOpenFilter = QStringLiteral(
 
 void FrmMain::openFile() {
     play(sounds_.ClickSound);
-    const std::optional<ChosenFile> chosen = ui_.openFile(
-        {kOpenFilter, QStringLiteral("Open File"), pathText(gamePath("Characters")), QString()});
+    const std::optional<ChosenFile> chosen =
+        ui_.openFile({kOpenFilter, QStringLiteral("Open File"),
+                      pathText(inGameFolder("Characters")), QString()});
     if (!chosen)
         return;
     IsSaved = false;
@@ -38,7 +39,7 @@ void FrmMain::openFile() {
 
     const std::filesystem::path candidate = toPath(chosen->path);
     DialogTlk tlk;
-    auto opened = readCharacterFile(candidate, gamePath("Dialog.tlk"), tlk);
+    auto opened = readCharacterFile(candidate, inGameFolder("Dialog.tlk"), tlk);
     if (tlk.TlkFailed)
         ui_.message(toQString(tlk.TlkErrorText), toQString(kTlkErrorTitle));
     if (!opened) {
@@ -73,8 +74,8 @@ void FrmMain::saveFile() {
         ui_.message(toQString(notSavableText(captured.error())), toQString(kValueNotValidTitle));
         return;
     }
-    const SaveRequest request{CurrentFile,          toPath(chosen->path), kind_,
-                              std::move(*captured), saveFacts(),          gamePath("Dialog.tlk")};
+    const SaveRequest request{CurrentFile, toPath(chosen->path),      kind_, std::move(*captured),
+                              saveFacts(), inGameFolder("Dialog.tlk")};
     const SaveSteps steps{[this] { ui_.message(QStringLiteral("Updating DIALOG.TLK")); },
                           [this](const std::string& errorText) {
                               ui_.message(toQString(errorText), toQString(kTlkErrorTitle));

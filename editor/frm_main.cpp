@@ -71,7 +71,7 @@ bool FrmMain::Load() {
         ui_.message(kSpellsMissing, kFileMissingTitle, MessageButtons::Ok, MessageIcon::Critical);
         return true;
     }
-    portraits_->pointListsAt(gamePath("Portraits"));
+    portraits_->pointListsAt(inGameFolder("Portraits"));
     return true;
 }
 
@@ -89,7 +89,7 @@ void FrmMain::setCurrentTitle(const QString& title) {
     lblCurrent->setText(QStringLiteral("File Being Edited: ") + CurrentTitle);
 }
 
-std::filesystem::path FrmMain::gamePath(const std::filesystem::path& relative) const {
+std::filesystem::path FrmMain::inGameFolder(const std::filesystem::path& relative) const {
     return findIgnoringCase(GameDirectory, relative);
 }
 

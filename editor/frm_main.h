@@ -100,7 +100,8 @@ private:
     void play(const std::string& sound);
     void setCurrentTitle(const QString& title);
     SaveFacts saveFacts() const;
-    std::filesystem::path gamePath(const std::filesystem::path& relative) const;
+    // A file or folder of the game, found without regard to the case of its name.
+    std::filesystem::path inGameFolder(const std::filesystem::path& relative) const;
 
     Ui& ui_;
     Platform& platform_;

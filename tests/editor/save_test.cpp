@@ -183,6 +183,39 @@ TEST_F(SaveTest, AFailedSaveLeavesTheRecordSoTheNextSaveStillRenames) {
     EXPECT_EQ(tlk.TlkResult, (std::vector<std::string>{"Xzar", "Xzar"}));
 }
 
+TEST_F(SaveTest, WhatIsTypedIsStoredByTheCaptureRules) {
+    startWindow();
+    openSample();
+    typeInto(box(QStringLiteral("txtName")), QStringLiteral("  Xzar  "),
+             box(QStringLiteral("txtAttributes_0")));
+    typeInto(box(QStringLiteral("txtAttributes_0")), QStringLiteral("18.0"), nullptr);
+    // Eighteen: the focus went on to the exceptional strength.
+    typeInto(box(QStringLiteral("txtAttributes_1")), QStringLiteral("100"),
+             box(QStringLiteral("txtAttributes_9")));
+    showSection(QStringLiteral("More Attributes"));
+    ui_.answerMessage(MessageAnswer::Ok); // the levels note
+    typeInto(box(QStringLiteral("txtAttributes_14")), QStringLiteral("3.5"),
+             box(QStringLiteral("txtExpWorth")));
+    typeInto(box(QStringLiteral("txtAnimate")), QStringLiteral("ffff"),
+             box(QStringLiteral("txtExpWorth")));
+    ui_.answerMessage(MessageAnswer::Ok); // "Updating DIALOG.TLK": the name changed
+    const auto target = game_ / "Characters" / "typed.cre";
+    saveCompleting(target);
+
+    const std::string saved = readFile(target);
+    const auto at = [](std::string_view field) {
+        return static_cast<std::size_t>(offsetOf(field));
+    };
+    EXPECT_EQ(numberAt(saved, at("Strength"), 1, false), 18);
+    EXPECT_EQ(numberAt(saved, at("StrengthBonus"), 1, false), 100);
+    EXPECT_EQ(numberAt(saved, at("Levels"), 1, false), 4); // a half rounds to the even neighbour
+    EXPECT_EQ(numberAt(saved, at("AnimationId"), 2), -1);
+    DialogTlk tlk;
+    tlk.TlkRequest = {std::to_string(numberAt(saved, at("ShortNameRef"), 4))};
+    tlk.ReadOrWriteReferences("Read", 1, tlkPath());
+    EXPECT_EQ(tlk.TlkResult, std::vector<std::string>{"Xzar"});
+}
+
 struct RefusedText {
     const char* control;
     const char* text;
