@@ -24,7 +24,7 @@ CreatureBlock sampleCreature() {
     block.u8(0x270, 128).u8(0x271, 4).u8(0x272, 5).u8(0x273, kRangerCode).u8(0x275, 1);
     block.u8(0x27B, 0x33);
     block.items(800, {{"SW1H99AB", 5, 7}, {"sw1h99cd", 3, 9}});
-    block.slots(840, {1, -1, 0});
+    block.slotWords(840, {1, -1, 0});
     return block;
 }
 

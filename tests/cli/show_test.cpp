@@ -91,7 +91,7 @@ TEST_F(Show, PrintsEveryFieldOfACreatureFile) {
 
 TEST_F(Show, PrintsACharacterFileWithItsHeaderName) {
     CreatureBlock block = sampleCreature();
-    block.items(900, {}).slots(820, {});
+    block.items(900, {}).slotWords(820, {});
     const auto file = write("ajantis.chr", characterFile(block, std::string("Ajantis\0xyz", 11)));
     const auto run = runInGame({"show", file.string()});
     ASSERT_EQ(run.status, 0) << run.err;

@@ -42,7 +42,7 @@ std::int64_t numberAt(std::string_view bytes, std::size_t at, int width, bool is
 CreatureBlock::CreatureBlock() : image_(kDefaultItemsOffset) {
     image_.put(0, "CRE V1.0");
     items(static_cast<int>(kDefaultItemsOffset), {});
-    slots(static_cast<int>(kDefaultItemsOffset), {});
+    slotWords(static_cast<int>(kDefaultItemsOffset), {});
 }
 
 CreatureBlock& CreatureBlock::u8(int offset, std::uint8_t value) {
@@ -77,7 +77,7 @@ CreatureBlock& CreatureBlock::items(int offset, const std::vector<Item>& entries
     return *this;
 }
 
-CreatureBlock& CreatureBlock::slots(int offset, const std::vector<std::int16_t>& words) {
+CreatureBlock& CreatureBlock::slotWords(int offset, const std::vector<std::int16_t>& words) {
     for (std::size_t k = 0; k < 38; ++k)
         image_.i16(static_cast<std::size_t>(offset) + 2 * k, k < words.size() ? words[k] : -1);
     return *this;

@@ -52,7 +52,7 @@ public:
     // Item entries at the creature offset; sets ItemsOffset and ItemCount.
     CreatureBlock& items(int offset, const std::vector<Item>& items);
     // The 38 slot words from the creature offset (the rest of `words` is -1).
-    CreatureBlock& slots(int offset, const std::vector<std::int16_t>& words);
+    CreatureBlock& slotWords(int offset, const std::vector<std::int16_t>& words);
     CreatureBlock& resize(std::size_t size);
     const std::string& bytes() const { return image_.bytes(); }
 

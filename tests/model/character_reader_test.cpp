@@ -223,7 +223,7 @@ TEST_F(ReaderTest, FindsItemsAndSlotsByTheRuleOfEachKind) {
     CreatureBlock block;
     block.resize(800).items(800, items);
     CreatureBlock creature = block;
-    creature.slots(860, {2, -1, 0, 1});
+    creature.slotWords(860, {2, -1, 0, 1});
     auto opened = open(creatureFile(creature));
     ASSERT_TRUE(opened);
     const CharacterRecord& r = opened->record;
@@ -241,7 +241,7 @@ TEST_F(ReaderTest, FindsItemsAndSlotsByTheRuleOfEachKind) {
 
     // A character file reads the same items from file offset 900, its slots 80 bytes before.
     CreatureBlock character = block;
-    character.slots(720, {1, 2});
+    character.slotWords(720, {1, 2});
     auto chr = open(characterFile(character, "Jan"), "file.chr");
     ASSERT_TRUE(chr);
     EXPECT_EQ(chr->record.ItemCodes[2], std::string("sw1h99\0\0", 8));
@@ -252,7 +252,7 @@ TEST_F(ReaderTest, FindsItemsAndSlotsByTheRuleOfEachKind) {
 
 TEST_F(ReaderTest, ReadsSlotsEvenWithoutItems) {
     CreatureBlock block;
-    block.items(724, {}).slots(724, {40, 5, -1});
+    block.items(724, {}).slotWords(724, {40, 5, -1});
     auto opened = open(creatureFile(block));
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->record.SlotItems[0], 40); // no items: no slot word is refused
@@ -261,8 +261,8 @@ TEST_F(ReaderTest, ReadsSlotsEvenWithoutItems) {
 
 TEST_F(ReaderTest, UsesTheFileOwnSlotTableWhenItLiesInsideTheFile) {
     CreatureBlock block;
-    block.resize(1000).items(724, {{"A", 0, 0}}).slots(744, {0, 0, 0});
-    block.slots(900, {-1, 0}).i32(0x2B8, 900);
+    block.resize(1000).items(724, {{"A", 0, 0}}).slotWords(744, {0, 0, 0});
+    block.slotWords(900, {-1, 0}).i32(0x2B8, 900);
     auto own = open(creatureFile(block));
     ASSERT_TRUE(own);
     EXPECT_EQ(own->record.SlotItems[0], -1);
@@ -274,7 +274,7 @@ TEST_F(ReaderTest, UsesTheFileOwnSlotTableWhenItLiesInsideTheFile) {
     EXPECT_EQ(outside->record.SlotItems[0], 0);
 
     CreatureBlock character;
-    character.resize(1000).items(800, {{"B", 0, 0}}).slots(720, {0}).slots(600, {-1, 0});
+    character.resize(1000).items(800, {{"B", 0, 0}}).slotWords(720, {0}).slotWords(600, {-1, 0});
     character.i32(0x2B8, 600);
     auto chr = open(characterFile(character, "Viconia"), "file.chr");
     ASSERT_TRUE(chr);
@@ -284,7 +284,7 @@ TEST_F(ReaderTest, UsesTheFileOwnSlotTableWhenItLiesInsideTheFile) {
 
 TEST_F(ReaderTest, ReadsItemOffsetsAndCountsAsTheir32BitValues) {
     CreatureBlock block;
-    block.resize(70000).items(70000, {{"BOW05", 12, 0}, {"ARROW", 40, 0}}).slots(70040, {1, 0});
+    block.resize(70000).items(70000, {{"BOW05", 12, 0}, {"ARROW", 40, 0}}).slotWords(70040, {1, 0});
     auto opened = open(creatureFile(block));
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->record.ItemsOffset, 70000);
@@ -298,7 +298,7 @@ TEST_F(ReaderTest, RefusesWhatTheFormCannotShow) {
     const auto withItems = [](int count) {
         std::vector<Item> items(static_cast<std::size_t>(count), Item{"POTN08", 1, 0});
         CreatureBlock block;
-        block.items(724, items).slots(724 + 20 * count, {});
+        block.items(724, items).slotWords(724 + 20 * count, {});
         return block;
     };
     const struct {
@@ -307,8 +307,8 @@ TEST_F(ReaderTest, RefusesWhatTheFormCannotShow) {
         bool opens;
     } cases[] = {
         {"39 items", withItems(39), false},
-        {"38 items and a slot word of 37", withItems(38).slots(724 + 760, {37}), true},
-        {"a slot word of 38 with items", withItems(1).slots(744, {0, 38}), false},
+        {"38 items and a slot word of 37", withItems(38).slotWords(724 + 760, {37}), true},
+        {"a slot word of 38 with items", withItems(1).slotWords(744, {0, 38}), false},
         {"11 attacks", CreatureBlock().u8(0x53, 11), false},
         {"10 attacks", CreatureBlock().u8(0x53, 10), true},
         {"items before the file", CreatureBlock().items(-20, {}).i32(0x2C0, 1).i32(0x2B8, 724),

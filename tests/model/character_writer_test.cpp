@@ -28,7 +28,7 @@ CreatureBlock patterned() {
     for (int i = 8; i < 0x2B8; ++i)
         pattern += static_cast<char>((i * 7 + 3) & 0xFF);
     CreatureBlock block;
-    block.text(8, pattern).u8(0x53, 5).i32(0x2B8, 0).items(724, {}).slots(724, {});
+    block.text(8, pattern).u8(0x53, 5).i32(0x2B8, 0).items(724, {}).slotWords(724, {});
     return block;
 }
 
