@@ -1,7 +1,7 @@
 #include "assignments.h"
 
-#include "cli/shown_text.h"
 #include "model/field_map.h"
+#include "model/shown_text.h"
 #include "model/text_codec.h"
 
 #include <algorithm>

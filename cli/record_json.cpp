@@ -1,8 +1,8 @@
 #include "record_json.h"
 
 #include "cli/json.h"
-#include "cli/shown_text.h"
 #include "model/field_map.h"
+#include "model/shown_text.h"
 
 #include <algorithm>
 #include <ranges>

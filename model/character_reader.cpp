@@ -2,6 +2,7 @@
 
 #include "model/byte_access.h"
 #include "model/field_map.h"
+#include "model/shown_text.h"
 #include "model/text_codec.h"
 
 #include <array>
@@ -12,13 +13,6 @@ namespace tavrin {
 namespace {
 
 constexpr std::string_view kWrongFileTypeTitle = "Wrong File Type";
-
-std::string trimSpaces(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
 
 // Reads the file at positions relative to the file's start; beyond its end every byte is 0.
 class Source {

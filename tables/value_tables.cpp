@@ -1,5 +1,7 @@
 #include "tables/value_tables.h"
 
+#include "model/shown_text.h"
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -204,14 +206,6 @@ const ListTable& tableOf(CodedList list) {
     throw std::invalid_argument("unknown coded list");
 }
 
-std::string_view trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
-
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -266,7 +260,7 @@ int codeForEntry(CodedList list, int position) {
 }
 
 std::optional<int> codeForText(CodedList list, std::string_view text) {
-    const std::string_view value = trimmed(text);
+    const std::string_view value = trimSpaces(text);
     if (value.empty())
         return 0;
     const ListTable& table = tableOf(list);
