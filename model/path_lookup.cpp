@@ -1,6 +1,7 @@
 #include "path_lookup.h"
 
-#include <algorithm>
+#include "model/ascii_case.h"
+
 #include <optional>
 #include <system_error>
 
@@ -9,13 +10,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-template <typename Char> Char foldCase(Char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<Char>(c - 'A' + 'a') : c;
-}
-
-bool equalIgnoringCase(const fs::path::string_type& a, const fs::path::string_type& b) {
-    return std::ranges::equal(a, b, [](auto x, auto y) { return foldCase(x) == foldCase(y); });
-}
+using NameView = std::basic_string_view<fs::path::value_type>;
 
 bool entryExists(const fs::path& entry) {
     std::error_code error;
@@ -29,7 +24,8 @@ std::optional<fs::path> entryIgnoringCase(const fs::path& folder, const fs::path
     std::error_code error;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         fs::path candidate = it->path().filename();
-        if (equalIgnoringCase(candidate.native(), name.native()) && (!found || candidate < *found))
+        if (equalIgnoringAsciiCase(NameView(candidate.native()), NameView(name.native())) &&
+            (!found || candidate < *found))
             found = std::move(candidate);
     }
     return found;

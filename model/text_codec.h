@@ -13,6 +13,9 @@ std::string fromWindows1252(std::string_view bytes);
 // Characters that Windows-1252 cannot hold (and malformed UTF-8) become "?".
 std::string toWindows1252(std::string_view utf8);
 
+// Appends the UTF-8 bytes of a code point.
+void appendUtf8(std::string& out, char32_t codePoint);
+
 // True when every character of the text has a Windows-1252 byte.
 bool fitsWindows1252(std::string_view utf8);
 

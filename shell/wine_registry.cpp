@@ -1,36 +1,13 @@
 #include "wine_registry.h"
 
+#include "model/ascii_case.h"
+#include "model/text_codec.h"
+
 #include <algorithm>
 #include <cstdint>
 
 namespace tavrin {
 namespace {
-
-char foldCase(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool equalIgnoringCase(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) { return foldCase(x) == foldCase(y); });
-}
-
-void appendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 // Wine stores UTF-16 code units; a pair of surrogates is one character.
 std::string utf8Of(const std::u16string& units) {
@@ -176,7 +153,7 @@ std::optional<RegistryKey> findRegistryKey(std::string_view registryText,
             if (key)
                 break;
             const auto name = parseKeyName(line);
-            if (name && equalIgnoringCase(*name, keyName))
+            if (name && equalIgnoringAsciiCase<char>(*name, keyName))
                 key.emplace();
         } else if (key) {
             if (auto value = parseValue(line))
@@ -188,7 +165,7 @@ std::optional<RegistryKey> findRegistryKey(std::string_view registryText,
 
 std::optional<std::string> QueryRegValue(const RegistryKey& key, std::string_view valueName) {
     const auto value = std::ranges::find_if(key.values, [&](const RegistryKey::Value& v) {
-        return equalIgnoringCase(v.name, valueName);
+        return equalIgnoringAsciiCase<char>(v.name, valueName);
     });
     if (value == key.values.end())
         return std::nullopt;

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <algorithm>
+#include <string_view>
+
+namespace tavrin {
+
+// The game's file names and registry names are compared without regard to the case of the
+// letters A to Z; every other character equals only itself.
+template <typename Char> constexpr Char foldAsciiCase(Char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<Char>(c - 'A' + 'a') : c;
+}
+
+template <typename Char>
+bool equalIgnoringAsciiCase(std::basic_string_view<Char> a, std::basic_string_view<Char> b) {
+    return std::ranges::equal(a, b,
+                              [](Char x, Char y) { return foldAsciiCase(x) == foldAsciiCase(y); });
+}
+
+} // namespace tavrin
