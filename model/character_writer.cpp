@@ -13,7 +13,6 @@
 namespace tavrin {
 namespace {
 
-constexpr std::size_t kCopyBufferSize = 65536;
 constexpr int kPortraitNameLength = 8;
 
 // The part of the file the writer patches, kept in memory; the rest is copied as it is.
@@ -82,21 +81,6 @@ std::optional<PatchedHead> readHead(FileSystem& fs, FileHandle file, std::uint64
     return PatchedHead(std::move(bytes));
 }
 
-bool copyRest(FileSystem& fs, FileHandle file, std::uint64_t from, std::uint64_t length,
-              SafeReplacement& out) {
-    std::vector<char> buffer(kCopyBufferSize);
-    while (from < length) {
-        const auto block =
-            static_cast<std::size_t>(std::min<std::uint64_t>(length - from, buffer.size()));
-        const std::span<char> part(buffer.data(), block);
-        auto got = fs.readAt(file, from, part);
-        if (!got || *got != block || !out.write(part))
-            return false;
-        from += block;
-    }
-    return true;
-}
-
 // Writes the patched copy of the open file into the replacement, flushed to disk.
 bool writePatchedCopy(FileSystem& fs, const std::filesystem::path& currentFile, FileKind kind,
                       const CharacterRecord& record, const SaveFacts& facts, SafeReplacement& out) {
@@ -113,8 +97,13 @@ bool writePatchedCopy(FileSystem& fs, const std::filesystem::path& currentFile, 
     if (kind == FileKind::Character)
         head->putText(kCharacterNameOffset, toWindows1252(record.Name), kCharacterNameWrittenWidth);
     patchFields(*head, kind, record, facts);
-    return out.write(head->bytes()) && copyRest(fs, source->handle(), headLength, *length, out) &&
-           source->close() && out.finish();
+    if (!out.write(head->bytes()))
+        return false;
+    // Everything behind the head, as it is.
+    std::vector<char> buffer(kCopyBlockSize);
+    const std::uint64_t rest = *length - headLength;
+    auto copied = copyInto(fs, source->handle(), headLength, rest, buffer, out);
+    return copied && *copied == rest && source->close() && out.finish();
 }
 
 std::unexpected<SaveFailure> saveFailed() {

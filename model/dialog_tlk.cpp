@@ -18,7 +18,6 @@ constexpr std::size_t kCountAt = 10;
 constexpr std::size_t kDataOffsetAt = 14;
 constexpr std::uint64_t kEntryTextOffsetAt = 18;
 constexpr std::uint64_t kEntryFlags = 3;
-constexpr std::size_t kCopyBufferSize = 65536;
 
 struct Table {
     OpenFile file;
@@ -107,21 +106,13 @@ std::expected<std::string, Failure> readText(FileSystem& fs, const Table& table,
 
 // Copies `length` bytes of the table from `offset` through the buffer.
 std::optional<Failure> copyRange(FileSystem& fs, const Table& table, std::uint64_t offset,
-                                 std::uint64_t length, std::vector<char>& buffer,
+                                 std::uint64_t length, std::span<char> buffer,
                                  SafeReplacement& out) {
-    while (length > 0) {
-        const auto block = static_cast<std::size_t>(std::min<std::uint64_t>(length, buffer.size()));
-        const std::span<char> part(buffer.data(), block);
-        auto got = fs.readAt(table.file.handle(), offset, part);
-        if (!got)
-            return systemFailure(got.error());
-        if (*got != block)
-            return Failure{"Dialog.tlk became shorter while it was being copied"};
-        if (auto written = out.write(part); !written)
-            return systemFailure(written.error());
-        offset += block;
-        length -= block;
-    }
+    auto copied = copyInto(fs, table.file.handle(), offset, length, buffer, out);
+    if (!copied)
+        return systemFailure(copied.error());
+    if (*copied != length)
+        return Failure{"Dialog.tlk became shorter while it was being copied"};
     return std::nullopt;
 }
 
@@ -149,7 +140,7 @@ std::optional<Failure> append(FileSystem& fs, Table& table, const std::vector<st
     if (auto written = out->write(header); !written)
         return systemFailure(written.error());
 
-    std::vector<char> buffer(kCopyBufferSize);
+    std::vector<char> buffer(kCopyBlockSize);
     if (auto failed = copyRange(fs, table, kHeaderSize, kEntrySize * count, buffer, *out))
         return failed;
 

@@ -257,4 +257,23 @@ FileResult<void> SafeReplacement::commit() {
     return {};
 }
 
+FileResult<std::uint64_t> copyInto(FileSystem& fs, FileHandle file, std::uint64_t offset,
+                                   std::uint64_t length, std::span<char> buffer,
+                                   SafeReplacement& out) {
+    std::uint64_t copied = 0;
+    while (copied < length) {
+        const auto block = buffer.first(
+            static_cast<std::size_t>(std::min<std::uint64_t>(length - copied, buffer.size())));
+        auto got = fs.readAt(file, offset + copied, block);
+        if (!got)
+            return std::unexpected(got.error());
+        if (auto written = out.write(block.first(*got)); !written)
+            return std::unexpected(written.error());
+        copied += *got;
+        if (*got < block.size())
+            break;
+    }
+    return copied;
+}
+
 } // namespace tavrin

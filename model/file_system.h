@@ -115,4 +115,13 @@ private:
     bool pending_ = true; // the temporary file exists and has not been renamed
 };
 
+// The size of the one buffer through which a file is streamed into another.
+inline constexpr std::size_t kCopyBlockSize = 65536;
+
+// Streams up to `length` bytes of `file`, from `offset`, into the replacement through the
+// buffer. Returns how many were copied: fewer only when the file ends first.
+FileResult<std::uint64_t> copyInto(FileSystem& fs, FileHandle file, std::uint64_t offset,
+                                   std::uint64_t length, std::span<char> buffer,
+                                   SafeReplacement& out);
+
 } // namespace tavrin

@@ -16,7 +16,6 @@ namespace {
 constexpr std::uint64_t kHeaderSize = 53;
 constexpr std::size_t kTitleAt = 40;
 constexpr std::size_t kTitleLength = 12;
-constexpr std::size_t kCopyBufferSize = 65536;
 constexpr std::string_view kSuffix = "-c.rvh";
 
 bool endsInDashC(std::string_view stem) {
@@ -73,16 +72,10 @@ bool exportRvh(const std::filesystem::path& savedFile, std::string_view currentT
         return false;
     if (!out->write(headerFor(*length, storedName.size(), toWindows1252(currentTitle))))
         return false;
-    std::vector<char> buffer(kCopyBufferSize);
-    for (std::uint64_t from = 0; from < *length;) {
-        const auto block =
-            static_cast<std::size_t>(std::min<std::uint64_t>(*length - from, buffer.size()));
-        const std::span<char> part(buffer.data(), block);
-        auto got = fs.readAt(source->handle(), from, part);
-        if (!got || *got != block || !out->write(part))
-            return false;
-        from += block;
-    }
+    std::vector<char> buffer(kCopyBlockSize);
+    auto copied = copyInto(fs, source->handle(), 0, *length, buffer, *out);
+    if (!copied || *copied != *length)
+        return false;
     return source->close() && out->write(storedName) && out->write(storedName) &&
            out->commit().has_value();
 }
