@@ -156,6 +156,21 @@ FileResult<void> readPaddedAt(FileSystem& fs, FileHandle file, std::uint64_t off
     return {};
 }
 
+FileResult<std::string> readWholeFile(FileSystem& fs, const std::filesystem::path& file) {
+    auto opened = openForReading(fs, file);
+    if (!opened)
+        return std::unexpected(opened.error());
+    auto length = fs.size(opened->handle());
+    if (!length)
+        return std::unexpected(length.error());
+    std::string content(static_cast<std::size_t>(*length), '\0');
+    auto got = fs.readAt(opened->handle(), 0, content);
+    if (!got)
+        return std::unexpected(got.error());
+    content.resize(*got);
+    return content;
+}
+
 std::filesystem::path replacedFileOf(const std::filesystem::path& path) {
     std::filesystem::path file = path;
     std::error_code ec;

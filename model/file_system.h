@@ -5,6 +5,7 @@
 #include <expected>
 #include <filesystem>
 #include <span>
+#include <string>
 #include <system_error>
 
 namespace tavrin {
@@ -67,6 +68,9 @@ FileResult<OpenFile> openForReading(FileSystem& fs, const std::filesystem::path&
 // Fills the buffer from the offset; bytes beyond the end of the file read as zero.
 FileResult<void> readPaddedAt(FileSystem& fs, FileHandle file, std::uint64_t offset,
                               std::span<char> into);
+
+// The whole content of a file.
+FileResult<std::string> readWholeFile(FileSystem& fs, const std::filesystem::path& file);
 
 // The file a write to `path` must replace: the real file behind a chain of symbolic links.
 std::filesystem::path replacedFileOf(const std::filesystem::path& path);

@@ -5,12 +5,11 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include "model/file_system.h"
 #include "model/path_lookup.h"
 #include "shell/wine_registry.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 #endif
 
@@ -85,15 +84,6 @@ std::optional<fs::path> driveFolder(const fs::path& winePrefix, char letter) {
     return asFolder(folder);
 }
 
-std::optional<std::string> readFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return std::move(text).str();
-}
-
 } // namespace
 
 std::optional<fs::path> nativeFolderOf(const fs::path& winePrefix, std::string_view windowsPath) {
@@ -119,7 +109,8 @@ GamePathLookup GetGamePath(const fs::path& winePrefix, const fs::path& home) {
         return {asFolder(home), std::string(kGamePathNotFound)};
     const fs::path fallback = driveFolder(winePrefix, 'c').value_or(asFolder(home));
 
-    const auto registry = readFile(findIgnoringCase(winePrefix, "system.reg"));
+    const auto registry =
+        readWholeFile(realFileSystem(), findIgnoringCase(winePrefix, "system.reg"));
     auto key = registry ? findRegistryKey(*registry, kAppPathsKey) : std::nullopt;
     if (registry && !key)
         key = findRegistryKey(*registry, kWow64AppPathsKey);

@@ -1,10 +1,9 @@
 #include "tables/code_tables.h"
 
+#include "model/file_system.h"
 #include "model/text_codec.h"
 
-#include <cstdio>
 #include <limits>
-#include <memory>
 #include <optional>
 
 namespace tavrin {
@@ -12,21 +11,6 @@ namespace {
 
 constexpr std::size_t kItemCapacity = 5001;
 constexpr std::size_t kSpellCapacity = 501;
-
-std::optional<std::string> readWholeFile(const std::filesystem::path& file) {
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> stream(std::fopen(file.c_str(), "rb"),
-                                                                 &std::fclose);
-    if (!stream)
-        return std::nullopt;
-    std::string content;
-    char buffer[65536];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, stream.get())) > 0)
-        content.append(buffer, got);
-    if (std::ferror(stream.get()))
-        return std::nullopt;
-    return content;
-}
 
 // One record of a .tv file as it stands there: a quoted text, a whole number, a quoted text.
 // The texts are still Windows-1252.
@@ -133,7 +117,7 @@ template <typename Record, typename Make>
 bool loadTable(const std::filesystem::path& file, std::size_t capacity,
                std::vector<Record>& records, Make make) {
     records.clear();
-    const auto content = readWholeFile(file);
+    const auto content = readWholeFile(realFileSystem(), file);
     if (!content)
         return false;
     TvReader reader(*content);
