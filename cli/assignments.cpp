@@ -175,6 +175,10 @@ void captureAsShown(FileKind kind, CharacterRecord& record) {
 
 } // namespace
 
+std::string refusalOf(std::string_view word, std::string_view reason) {
+    return "Refused \"" + std::string(word) + "\": " + std::string(reason) + ".";
+}
+
 std::vector<std::string> applyAssignments(std::span<const std::string> pairs, FileKind kind,
                                           CharacterRecord& record) {
     captureAsShown(kind, record);
@@ -182,7 +186,7 @@ std::vector<std::string> applyAssignments(std::span<const std::string> pairs, Fi
     std::vector<std::string> refusals;
     for (const std::string& pair : pairs)
         if (auto applied = assigner.apply(pair); !applied)
-            refusals.push_back("Refused \"" + pair + "\": " + applied.error() + ".");
+            refusals.push_back(refusalOf(pair, applied.error()));
     return refusals;
 }
 

@@ -4,9 +4,13 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tavrin::cli {
+
+// The message that refuses a word of the command line, saying why.
+std::string refusalOf(std::string_view word, std::string_view reason);
 
 // Applies FIELD=VALUE pairs to the record read from a file of this kind, the way the window's
 // capture takes its values; without pairs the record is saved as it was read. Returns one

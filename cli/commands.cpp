@@ -84,41 +84,39 @@ bool isReference(std::string_view text) {
     return !text.empty() && error == std::errc() && stop == end;
 }
 
-int tlkGet(const fs::path& table, std::span<const std::string> references) {
-    bool refused = false;
-    for (const std::string& reference : references)
-        if (!isReference(reference)) {
-            tell("Refused \"" + reference + "\": not a string reference.");
-            refused = true;
-        }
-    if (refused)
-        return kFailed;
-    DialogTlk tlk;
-    tlk.TlkRequest.assign(references.begin(), references.end());
-    tlk.ReadOrWriteReferences("Read", static_cast<int>(references.size()), table);
-    if (tlk.TlkFailed)
-        return failed(tlk.TlkErrorText);
-    for (const std::string& text : tlk.TlkResult)
-        std::cout << jsonString(text) << '\n';
-    return kSucceeded;
+std::string asItIs(std::string_view text) {
+    return std::string(text);
 }
 
-int tlkAppend(const fs::path& table, std::span<const std::string> texts) {
+// One of the two table commands: what each word must be, and how each result is printed.
+struct TableCommand {
+    std::string_view choice; // of ReadOrWriteReferences
+    bool (*accepts)(std::string_view word);
+    std::string_view refusal; // why a word is refused
+    std::string (*printed)(std::string_view result);
+};
+
+constexpr TableCommand kTlkGet{"Read", isReference, "not a string reference", jsonString};
+constexpr TableCommand kTlkAppend{"Write", fitsWindows1252,
+                                  "a character that Windows-1252 cannot hold", asItIs};
+
+int runTable(const TableCommand& command, const fs::path& table,
+             std::span<const std::string> words) {
     bool refused = false;
-    for (const std::string& text : texts)
-        if (!fitsWindows1252(text)) {
-            tell("Refused \"" + text + "\": a character that Windows-1252 cannot hold.");
+    for (const std::string& word : words)
+        if (!command.accepts(word)) {
+            tell(refusalOf(word, command.refusal));
             refused = true;
         }
     if (refused)
         return kFailed;
     DialogTlk tlk;
-    tlk.TlkRequest.assign(texts.begin(), texts.end());
-    tlk.ReadOrWriteReferences("Write", static_cast<int>(texts.size()), table);
+    tlk.TlkRequest.assign(words.begin(), words.end());
+    tlk.ReadOrWriteReferences(command.choice, static_cast<int>(words.size()), table);
     if (tlk.TlkFailed)
         return failed(tlk.TlkErrorText);
-    for (const std::string& reference : tlk.TlkResult)
-        std::cout << reference << '\n';
+    for (const std::string& result : tlk.TlkResult)
+        std::cout << command.printed(result) << '\n';
     return kSucceeded;
 }
 
@@ -195,9 +193,9 @@ int tlkCommand(std::span<const std::string> words) {
     const fs::path table = words[1];
     const auto rest = words.subspan(2);
     if (words[0] == "get")
-        return tlkGet(table, rest);
+        return runTable(kTlkGet, table, rest);
     if (words[0] == "append")
-        return tlkAppend(table, rest);
+        return runTable(kTlkAppend, table, rest);
     return usage();
 }
 
