@@ -34,7 +34,7 @@ void FrmMain::layOutMoreAttributesPanel(QWidget& panel) {
     constexpr int labelLeft = 120;
     constexpr int labelWidth = 1170;
     constexpr int listLeft = 1320;
-    constexpr int listWidth = 1560;
+    constexpr int listWidth = 1500;
     const auto leftRow = [&](QComboBox*& box, const QString& name, QLabel* caption, CodedList list,
                              int row) {
         caption->setGeometry(twips(panel, labelLeft, rowTop(row), labelWidth));
@@ -71,10 +71,11 @@ void FrmMain::layOutMoreAttributesPanel(QWidget& panel) {
     line->setGeometry(twips(panel, 60, rowTop(kLinedRows) - 105, 5895, 30));
 
     // Right half.
-    constexpr int rightLabelLeft = 2985;
-    constexpr int rightLabelWidth = 1020;
-    constexpr int boxLeft = 4020;
-    constexpr int boxWidth = 1875;
+    constexpr int rightLabelLeft = listLeft + listWidth + 60;
+    constexpr int rightLabelWidth = 990;
+    constexpr int boxLeft = rightLabelLeft + rightLabelWidth + 15;
+    constexpr int rightEdge = 6015 - 120; // the panel's width less the left margin
+    constexpr int boxWidth = rightEdge - boxLeft;
     const auto rightCaption = [&](const QString& name, const QString& text, int row) {
         return label(panel, name, text, twips(panel, rightLabelLeft, rowTop(row), rightLabelWidth));
     };
@@ -85,8 +86,8 @@ void FrmMain::layOutMoreAttributesPanel(QWidget& panel) {
                    QStringLiteral("100 Million Max."), twips(panel, boxLeft, rowTop(0), boxWidth));
 
     lblAttributes[22] = rightCaption(labelName(22), QStringLiteral("Levels:"), 1);
-    constexpr int levelWidth = 495;
     constexpr int slashWidth = 195;
+    constexpr int levelWidth = (boxWidth - 2 * slashWidth) / 3;
     const char* const levelTips[] = {"1 to 100 (untested)", "0 to 100 (untested)",
                                      "0 to 100 (untested)"};
     for (int level = 0; level < 3; ++level) {
@@ -108,8 +109,9 @@ void FrmMain::layOutMoreAttributesPanel(QWidget& panel) {
             "This is the amount of experience your party gets upon killing this creature."),
         twips(panel, boxLeft, rowTop(2), boxWidth));
 
-    constexpr int valueWidth = 930;
-    constexpr int buttonLeft = boxLeft + valueWidth + 60;
+    // "Not Normal" fits beside the button, and "Click Me" keeps room on either side.
+    constexpr int valueWidth = 960;
+    constexpr int buttonLeft = boxLeft + valueWidth + 45;
     constexpr int buttonWidth = boxLeft + boxWidth - buttonLeft;
     rightCaption(QStringLiteral("lblStateCaption"), QStringLiteral("State:"), 3);
     lblState =

@@ -319,10 +319,14 @@ TEST_F(WindowTest, EveryCaptionFitsOnEveryPanelOfARealCreature) {
             EXPECT_LE(caption->fontMetrics().horizontalAdvance(caption->text()), caption->width())
                 << caption->objectName().toStdString();
         }
+        // A button's caption keeps the room of a letter M on either side.
         for (const QPushButton* button : window_->findChildren<QPushButton*>()) {
             if (!button->isVisible())
                 continue;
-            EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()) + 8, button->width())
+            const QFontMetrics metrics = button->fontMetrics();
+            EXPECT_LE(metrics.horizontalAdvance(button->text()) +
+                          2 * metrics.horizontalAdvance(QLatin1Char('M')),
+                      button->width())
                 << button->objectName().toStdString();
         }
         if (!screenshots.isEmpty())
