@@ -13,8 +13,6 @@
 namespace tavrin {
 namespace {
 
-constexpr int kPortraitNameLength = 8;
-
 // The part of the file the writer patches, kept in memory; the rest is copied as it is.
 class PatchedHead {
 public:

@@ -3,7 +3,6 @@
 #include "model/character_record.h"
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>

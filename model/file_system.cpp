@@ -121,15 +121,6 @@ FileSystem& realFileSystem() {
 OpenFile::OpenFile(OpenFile&& other) noexcept
     : fs_(other.fs_), handle_(std::exchange(other.handle_, -1)) {}
 
-OpenFile& OpenFile::operator=(OpenFile&& other) noexcept {
-    if (this != &other) {
-        (void)close();
-        fs_ = other.fs_;
-        handle_ = std::exchange(other.handle_, -1);
-    }
-    return *this;
-}
-
 OpenFile::~OpenFile() {
     (void)close();
 }

@@ -49,7 +49,7 @@ class OpenFile {
 public:
     OpenFile(FileSystem& fs, FileHandle handle) : fs_(&fs), handle_(handle) {}
     OpenFile(OpenFile&& other) noexcept;
-    OpenFile& operator=(OpenFile&& other) noexcept;
+    OpenFile& operator=(OpenFile&&) = delete;
     OpenFile(const OpenFile&) = delete;
     OpenFile& operator=(const OpenFile&) = delete;
     ~OpenFile();
@@ -101,8 +101,6 @@ public:
     FileResult<void> finish();
     // Finishes when not done yet, then renames the temporary file over the target.
     FileResult<void> commit();
-
-    const std::filesystem::path& temporaryPath() const { return temporary_; }
 
 private:
     SafeReplacement(FileSystem& fs, std::filesystem::path target, std::filesystem::path temporary,
