@@ -109,7 +109,7 @@ void BM_PlainFlushedCopy(benchmark::State& state) {
             break;
         }
         for (std::uint64_t at = 0;;) {
-            auto got = fs.readAt(in->handle(), at, buffer);
+            auto got = fs.readAt(in->file.handle(), at, buffer);
             if (!got || *got == 0)
                 break;
             (void)out->write(std::span<const char>(buffer.data(), *got));

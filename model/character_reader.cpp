@@ -161,10 +161,7 @@ std::expected<OpenedFile, OpenFailure> readCharacterFile(const std::filesystem::
         return std::unexpected(opened.error() == std::errc::no_such_file_or_directory
                                    ? OpenFailure::NotCharacterOrCreatureFile
                                    : OpenFailure::FileOpenError);
-    auto length = fs.size(opened->handle());
-    if (!length)
-        return std::unexpected(OpenFailure::FileOpenError);
-    const Source source(fs, opened->handle(), *length);
+    const Source source(fs, opened->file.handle(), opened->length);
 
     auto kind = kindOf(source);
     if (!kind)
@@ -188,7 +185,7 @@ std::expected<OpenedFile, OpenFailure> readCharacterFile(const std::filesystem::
         return std::unexpected(OpenFailure::FileOpenError);
     if (auto inventory = readInventory(source, *block, *kind, record); !inventory)
         return std::unexpected(inventory.error());
-    if (auto closed = opened->close(); !closed)
+    if (auto closed = opened->file.close(); !closed)
         return std::unexpected(OpenFailure::FileOpenError);
 
     // Last, so that a refused file leaves the table untouched and the caller's tlk as it was.

@@ -85,10 +85,7 @@ bool writePatchedCopy(FileSystem& fs, const std::filesystem::path& currentFile, 
     auto source = openForReading(fs, currentFile);
     if (!source)
         return false;
-    auto length = fs.size(source->handle());
-    if (!length)
-        return false;
-    auto head = readHead(fs, source->handle(), *length, kind);
+    auto head = readHead(fs, source->file.handle(), source->length, kind);
     if (!head)
         return false;
     const std::uint64_t headLength = head->bytes().size();
@@ -99,9 +96,9 @@ bool writePatchedCopy(FileSystem& fs, const std::filesystem::path& currentFile, 
         return false;
     // Everything behind the head, as it is.
     std::vector<char> buffer(kCopyBlockSize);
-    const std::uint64_t rest = *length - headLength;
-    auto copied = copyInto(fs, source->handle(), headLength, rest, buffer, out);
-    return copied && *copied == rest && source->close() && out.finish();
+    const std::uint64_t rest = source->length - headLength;
+    auto copied = copyInto(fs, source->file.handle(), headLength, rest, buffer, out);
+    return copied && *copied == rest && source->file.close() && out.finish();
 }
 
 std::unexpected<SaveFailure> saveFailed() {

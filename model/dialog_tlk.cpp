@@ -36,13 +36,10 @@ Failure systemFailure(std::error_code ec) {
 }
 
 std::expected<Table, Failure> openTable(FileSystem& fs, const std::filesystem::path& path) {
-    auto file = openForReading(fs, path);
-    if (!file)
-        return std::unexpected(systemFailure(file.error()));
-    auto length = fs.size(file->handle());
-    if (!length)
-        return std::unexpected(systemFailure(length.error()));
-    Table table{std::move(*file), *length, {}};
+    auto opened = openForReading(fs, path);
+    if (!opened)
+        return std::unexpected(systemFailure(opened.error()));
+    Table table{std::move(opened->file), opened->length, {}};
     if (auto read = readPaddedAt(fs, table.file.handle(), 0, table.header); !read)
         return std::unexpected(systemFailure(read.error()));
     return table;

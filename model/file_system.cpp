@@ -131,11 +131,15 @@ FileResult<void> OpenFile::close() {
     return fs_->close(std::exchange(handle_, -1));
 }
 
-FileResult<OpenFile> openForReading(FileSystem& fs, const std::filesystem::path& file) {
+FileResult<ReadableFile> openForReading(FileSystem& fs, const std::filesystem::path& file) {
     auto handle = fs.openRead(file);
     if (!handle)
         return std::unexpected(handle.error());
-    return OpenFile(fs, *handle);
+    OpenFile opened(fs, *handle);
+    auto length = fs.size(opened.handle());
+    if (!length)
+        return std::unexpected(length.error());
+    return ReadableFile{std::move(opened), *length};
 }
 
 FileResult<void> readPaddedAt(FileSystem& fs, FileHandle file, std::uint64_t offset,
@@ -151,11 +155,8 @@ FileResult<std::string> readWholeFile(FileSystem& fs, const std::filesystem::pat
     auto opened = openForReading(fs, file);
     if (!opened)
         return std::unexpected(opened.error());
-    auto length = fs.size(opened->handle());
-    if (!length)
-        return std::unexpected(length.error());
-    std::string content(static_cast<std::size_t>(*length), '\0');
-    auto got = fs.readAt(opened->handle(), 0, content);
+    std::string content(static_cast<std::size_t>(opened->length), '\0');
+    auto got = fs.readAt(opened->file.handle(), 0, content);
     if (!got)
         return std::unexpected(got.error());
     content.resize(*got);

@@ -63,7 +63,12 @@ private:
     FileHandle handle_;
 };
 
-FileResult<OpenFile> openForReading(FileSystem& fs, const std::filesystem::path& file);
+// A file opened for reading, with its length.
+struct ReadableFile {
+    OpenFile file;
+    std::uint64_t length;
+};
+FileResult<ReadableFile> openForReading(FileSystem& fs, const std::filesystem::path& file);
 
 // Fills the buffer from the offset; bytes beyond the end of the file read as zero.
 FileResult<void> readPaddedAt(FileSystem& fs, FileHandle file, std::uint64_t offset,

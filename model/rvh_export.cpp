@@ -60,23 +60,21 @@ bool exportRvh(const std::filesystem::path& savedFile, std::string_view currentT
     auto source = openForReading(fs, savedFile);
     if (!source)
         return false;
-    auto length = fs.size(source->handle());
-    if (!length)
-        return false;
+    const std::uint64_t length = source->length;
     const std::string storedName = toWindows1252(name);
-    if (kHeaderSize + *length + 2 * storedName.size() > std::numeric_limits<std::uint32_t>::max())
+    if (kHeaderSize + length + 2 * storedName.size() > std::numeric_limits<std::uint32_t>::max())
         return false;
 
     auto out = SafeReplacement::begin(fs, package, package.filename().string() + ".tmp");
     if (!out)
         return false;
-    if (!out->write(headerFor(*length, storedName.size(), toWindows1252(currentTitle))))
+    if (!out->write(headerFor(length, storedName.size(), toWindows1252(currentTitle))))
         return false;
     std::vector<char> buffer(kCopyBlockSize);
-    auto copied = copyInto(fs, source->handle(), 0, *length, buffer, *out);
-    if (!copied || *copied != *length)
+    auto copied = copyInto(fs, source->file.handle(), 0, length, buffer, *out);
+    if (!copied || *copied != length)
         return false;
-    return source->close() && out->write(storedName) && out->write(storedName) &&
+    return source->file.close() && out->write(storedName) && out->write(storedName) &&
            out->commit().has_value();
 }
 

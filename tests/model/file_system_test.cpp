@@ -38,7 +38,8 @@ TEST(CopyInto, StreamsARangeThroughTheBufferAndStopsWhereTheFileEnds) {
         auto out = SafeReplacement::begin(realFileSystem(), dir / "out", "out.tmp");
         ASSERT_TRUE(out);
         std::vector<char> buffer(kCopyBlockSize);
-        auto copied = copyInto(realFileSystem(), in->handle(), c.offset, c.length, buffer, *out);
+        auto copied =
+            copyInto(realFileSystem(), in->file.handle(), c.offset, c.length, buffer, *out);
         ASSERT_TRUE(copied);
         EXPECT_EQ(*copied, c.copied);
         ASSERT_TRUE(out->commit());
