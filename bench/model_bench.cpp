@@ -1,6 +1,7 @@
 // Appending to Dialog.tlk against a plain flushed copy, reading references, reading a creature.
 // The tables are made in the temporary folder ($TMPDIR); keep it on a real disk.
 
+#include "model/byte_access.h"
 #include "model/character_reader.h"
 #include "model/dialog_tlk.h"
 #include "model/file_system.h"
@@ -30,11 +31,6 @@ std::filesystem::path benchFolder() {
     return folder;
 }
 
-void putU32(std::string& bytes, std::size_t at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i, value >>= 8)
-        bytes[at + static_cast<std::size_t>(i)] = static_cast<char>(value & 0xFF);
-}
-
 // A table of about `mebibytes` MiB, written in pieces so that making it takes little memory.
 std::filesystem::path tableOf(std::size_t mebibytes) {
     static std::map<std::size_t, std::filesystem::path> made;
@@ -45,15 +41,15 @@ std::filesystem::path tableOf(std::size_t mebibytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     std::string header(18, '\0');
     header.replace(0, 8, "TLK V1  ");
-    putU32(header, 10, count);
-    putU32(header, 14, 18 + 26 * count);
+    writeNumber(header, 10, 4, count);
+    writeNumber(header, 14, 4, 18 + 26 * count);
     out.write(header.data(), 18);
     std::string entries;
     for (std::uint32_t r = 0; r < count; ++r) {
         std::string entry(26, '\0');
         entry[0] = 1;
-        putU32(entry, 18, static_cast<std::uint32_t>(r * kTextLength));
-        putU32(entry, 22, kTextLength);
+        writeNumber(entry, 18, 4, static_cast<std::uint32_t>(r * kTextLength));
+        writeNumber(entry, 22, 4, kTextLength);
         entries += entry;
         if (entries.size() >= kBlock || r + 1 == count) {
             out.write(entries.data(), static_cast<std::streamsize>(entries.size()));
@@ -140,14 +136,14 @@ std::filesystem::path creatureOf10KB() {
     const auto path = benchFolder() / "creature.cre";
     std::string bytes(10240, '\0');
     bytes.replace(0, 8, "CRE V1.0");
-    putU32(bytes, 8, 0);
-    putU32(bytes, 12, 1);
+    writeNumber(bytes, 8, 4, 0);
+    writeNumber(bytes, 12, 4, 1);
     bytes[0x53] = 2;
     constexpr std::uint32_t items = 724;
     constexpr std::uint32_t count = 20;
-    putU32(bytes, 0x2B8, items + 20 * count);
-    putU32(bytes, 0x2BC, items);
-    putU32(bytes, 0x2C0, count);
+    writeNumber(bytes, 0x2B8, 4, items + 20 * count);
+    writeNumber(bytes, 0x2BC, 4, items);
+    writeNumber(bytes, 0x2C0, 4, count);
     for (std::uint32_t i = 0; i < count; ++i)
         bytes.replace(items + 20 * i, 8, i % 2 ? "SW1H99AB" : "POTN08\0\0");
     for (std::uint32_t k = 0; k < 38; ++k) {

@@ -2,6 +2,7 @@
 // has started once; the sounds are silent.
 
 #include "editor/frm_main.h"
+#include "model/byte_access.h"
 #include "shell/platform.h"
 #include "shell/ui.h"
 
@@ -46,11 +47,6 @@ private:
     std::filesystem::path game_;
 };
 
-void putU32(std::string& bytes, std::size_t at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i, value >>= 8)
-        bytes[at + static_cast<std::size_t>(i)] = static_cast<char>(value & 0xFF);
-}
-
 void write(const std::filesystem::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary | std::ios::trunc)
         .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -73,10 +69,10 @@ std::filesystem::path creatureFile(const std::filesystem::path& folder) {
 void writeTable(const std::filesystem::path& file) {
     std::string table(18 + 26, '\0');
     table.replace(0, 8, "TLK V1  ");
-    putU32(table, 10, 1);
-    putU32(table, 14, 18 + 26);
-    putU32(table, 18 + 18, 0);
-    putU32(table, 18 + 22, 5);
+    writeNumber(table, 10, 4, 1);
+    writeNumber(table, 14, 4, 18 + 26);
+    writeNumber(table, 18 + 18, 4, 0);
+    writeNumber(table, 18 + 22, 4, 5);
     write(file, table + "Kaede");
 }
 
