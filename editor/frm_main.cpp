@@ -8,6 +8,7 @@
 #include "shell/twips.h"
 #include "shell/ui.h"
 #include "tables/ui/frm_state.h"
+#include "tables/ui/inventory_panel.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -40,6 +41,7 @@ FrmMain::FrmMain(Ui& ui, Platform& platform, std::filesystem::path programFolder
     setFixedSize(twipsToPixels(*this, kWidthTwips), twipsToPixels(*this, kHeightTwips));
 
     applyWindowLook(*this);
+    setMouseTracking(true);
 
     frmState = new FrmState(this, [this] { play(sounds_.ClickSound); });
     layOutSections();
@@ -78,6 +80,14 @@ bool FrmMain::Load() {
 void FrmMain::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     painter.drawPixmap(rect(), background_);
+}
+
+void FrmMain::mouseMoveEvent(QMouseEvent* /*event*/) {
+    resetOutlines(); // the pointer is over the window's background
+}
+
+void FrmMain::resetOutlines() {
+    inventory_->resetOutlines();
 }
 
 void FrmMain::play(const std::string& sound) {

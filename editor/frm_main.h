@@ -52,6 +52,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -97,6 +98,8 @@ private:
     void checkFocusedBox();
     bool isCheckedBox(const QObject* object) const;
 
+    // The label-buttons' outlines fall back to the idle colour.
+    void resetOutlines();
     void play(const std::string& sound);
     void setCurrentTitle(const QString& title);
     SaveFacts saveFacts() const;

@@ -140,9 +140,10 @@ void FrmMain::layOutTopRow() {
 
 void FrmMain::layOutSections() {
     for (int i = 0; i < static_cast<int>(fraSection.size()); ++i) {
-        fraSection[static_cast<std::size_t>(i)] = new SectionPanel(i, this);
-        fraSection[static_cast<std::size_t>(i)]->setGeometry(
-            twipsRect(*this, 120, 2880, 6015, 3000));
+        auto* panel = new SectionPanel(i, this);
+        panel->setGeometry(twipsRect(*this, 120, 2880, 6015, 3000));
+        connect(panel, &SectionPanel::pointerMoved, this, &FrmMain::resetOutlines);
+        fraSection[static_cast<std::size_t>(i)] = panel;
     }
     layOutAttributesPanel(*fraSection[0]);
     layOutMoreAttributesPanel(*fraSection[1]);
@@ -156,6 +157,9 @@ void FrmMain::layOutSections() {
     inventory_ = new InventoryPanel(
         ui_, [this] { play(sounds_.ClickSound); }, fraSection[7]);
     inventory_->setGeometry(fraSection[7]->rect());
+    // Both fill their section; following the pointer, they pass its moves on to the section.
+    portraits_->setMouseTracking(true);
+    inventory_->setMouseTracking(true);
 }
 
 void FrmMain::showSection(int position) {

@@ -2,6 +2,7 @@
 
 #include "shell/image_list.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace tavrin {
@@ -14,12 +15,18 @@ SectionPanel::SectionPanel(int index, QWidget* parent)
     : QFrame(parent), picture_(ImageList1(kPanelPicture)) {
     setObjectName(QStringLiteral("fraSection_%1").arg(index));
     setFrameShape(QFrame::NoFrame);
+    setMouseTracking(true);
 }
 
 void SectionPanel::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.drawPixmap(rect(), picture_);
     QFrame::paintEvent(event);
+}
+
+void SectionPanel::mouseMoveEvent(QMouseEvent* event) {
+    emit pointerMoved();
+    event->accept();
 }
 
 } // namespace tavrin

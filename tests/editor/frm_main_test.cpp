@@ -3,6 +3,7 @@
 #include "tests/editor/editor_fixture.h"
 
 #include "shell/image_list.h"
+#include "shell/label_button.h"
 #include "shell/twips.h"
 
 #include <QMenu>
@@ -298,6 +299,32 @@ TEST_F(WindowTest, TheDragBandCoversTheTopAndMovesTheWindowWithTheLeftButton) {
     QTest::mouseMove(band, grip + QPoint(10, 10));
     QTest::mouseRelease(band, Qt::RightButton, {}, grip + QPoint(10, 10));
     EXPECT_EQ(window_->pos(), QPoint(130, 120));
+}
+
+// A label-button's outline lights while the pointer is over it and goes back to the idle
+// colour once the pointer moves on over the panel or the window's background.
+TEST_F(WindowTest, AnOutlineFallsBackToIdleOverThePanelAndTheWindow) {
+    startWindow();
+    openThroughButton(putCharacterFile("hero.cre", creatureFile(sampleCreature())));
+    showSection(QStringLiteral("Inventory Editing"));
+    QWidget* panel = widget(QStringLiteral("fraSection_7"));
+    auto* addChange = panel->findChild<QLabel*>(QStringLiteral("Label2"));
+    auto* outline = panel->findChild<OutlineShape*>(QStringLiteral("Shape1"));
+    ASSERT_NE(addChange, nullptr);
+    ASSERT_NE(outline, nullptr);
+
+    const QPoint besideTheButtons(panel->width() / 2,
+                                  addChange->mapTo(panel, addChange->rect().center()).y());
+    const QPoint underThePanel(window_->width() / 2, panel->geometry().bottom() + 20);
+    ASSERT_EQ(window_->childAt(underThePanel), nullptr);
+    for (const auto& [area, point] :
+         {std::pair{panel, besideTheButtons},
+          std::pair{static_cast<QWidget*>(window_.get()), underThePanel}}) {
+        QTest::mouseMove(addChange, addChange->rect().center());
+        ASSERT_EQ(outline->color(), kHoverOutline) << area->objectName().toStdString();
+        QTest::mouseMove(area, point);
+        EXPECT_EQ(outline->color(), idleOutlineColor()) << area->objectName().toStdString();
+    }
 }
 
 // Every caption fits its label and every button its text, on every panel; with
