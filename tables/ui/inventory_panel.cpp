@@ -8,6 +8,7 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QStyle>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -29,6 +30,27 @@ QString toQString(std::string_view text) {
 // A stack count is shown unsigned, and not at all when it is 0.
 QString stackText(std::int16_t stack) {
     return stack == 0 ? QString() : QString::number(static_cast<std::uint16_t>(stack));
+}
+
+// The slot texts and the widest stack fit their columns, an item code fits under its header,
+// and the description takes the rest of the width.
+void fitColumns(QTreeWidget& list) {
+    QHeaderView& header = *list.header();
+    const QFontMetrics metrics = list.fontMetrics();
+    const int margins =
+        2 * (list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1);
+    int slotWidth = 0;
+    for (const SlotRow& slot : slotRows())
+        slotWidth = std::max(slotWidth, metrics.horizontalAdvance(toQString(slot.text)));
+    header.setSectionResizeMode(QHeaderView::Fixed);
+    header.setStretchLastSection(false);
+    header.resizeSection(SlotColumn,
+                         std::max(slotWidth + margins, header.sectionSizeHint(SlotColumn)));
+    header.resizeSection(StackColumn,
+                         std::max(metrics.horizontalAdvance(QStringLiteral("65535")) + margins,
+                                  header.sectionSizeHint(StackColumn)));
+    header.resizeSection(CodeColumn, header.sectionSizeHint(CodeColumn));
+    header.setSectionResizeMode(DescriptionColumn, QHeaderView::Stretch);
 }
 
 LabelButton* makeButton(const QString& text, const char* name, OutlineShape* outline,
@@ -61,9 +83,10 @@ InventoryPanel::InventoryPanel(Ui& ui, std::function<void()> clickSound, QWidget
     lstvInv->setUniformRowHeights(true);
     lstvInv->setSelectionMode(QAbstractItemView::SingleSelection);
     lstvInv->setGeometry(twipsRect(*this, 120, 120, 5775, 2295));
-    const int columnTwips[] = {1035, 615, 2460, 1335};
-    for (int column = 0; column < 4; ++column)
-        lstvInv->header()->resizeSection(column, twipsToPixels(*this, columnTwips[column]));
+    // A little smaller than the window's text, so that the four columns fit the panel's width.
+    QFont smaller = lstvInv->font();
+    smaller.setPointSizeF(smaller.pointSizeF() - 0.5);
+    lstvInv->setFont(smaller);
 
     QList<QTreeWidgetItem*> rows;
     for (const SlotRow& slot : slotRows()) {
@@ -73,6 +96,7 @@ InventoryPanel::InventoryPanel(Ui& ui, std::function<void()> clickSound, QWidget
     }
     lstvInv->addTopLevelItems(rows);
     lstvInv->setCurrentItem(lstvInv->topLevelItem(0));
+    fitColumns(*lstvInv);
 
     Shape1 = new OutlineShape(this);
     Shape1->setObjectName(QStringLiteral("Shape1"));
@@ -107,6 +131,7 @@ void InventoryPanel::showInventory(CharacterRecord& record, const ItemCodeTable&
         QTreeWidgetItem* row = lstvInv->topLevelItem(k);
         for (int column : {StackColumn, DescriptionColumn, CodeColumn})
             row->setText(column, QString());
+        row->setToolTip(DescriptionColumn, QString());
     }
     if (record.ItemCount <= 0)
         return;
@@ -121,7 +146,10 @@ void InventoryPanel::showInventory(CharacterRecord& record, const ItemCodeTable&
         QTreeWidgetItem* row = lstvInv->topLevelItem(k);
         row->setText(CodeColumn, toQString(code));
         row->setText(StackColumn, stackText(record.ItemStacks[e]));
-        row->setText(DescriptionColumn, toQString(FindItemDescription(items, code)));
+        // A long description is cut short in its column; its tool tip shows it whole.
+        const QString description = toQString(FindItemDescription(items, code));
+        row->setText(DescriptionColumn, description);
+        row->setToolTip(DescriptionColumn, description);
     }
 }
 

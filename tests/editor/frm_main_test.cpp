@@ -6,9 +6,12 @@
 #include "shell/label_button.h"
 #include "shell/twips.h"
 
+#include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
+#include <QTreeWidget>
 
 namespace tavrin::testing {
 namespace {
@@ -355,6 +358,20 @@ TEST_F(WindowTest, EveryCaptionFitsOnEveryPanelOfARealCreature) {
                           2 * metrics.horizontalAdvance(QLatin1Char('M')),
                       button->width())
                 << button->objectName().toStdString();
+        }
+        // Every cell of the inventory list shows its whole text.
+        const auto* inventory = window_->findChild<QTreeWidget*>(QStringLiteral("lstvInv"));
+        if (inventory->isVisible()) {
+            const int margins =
+                2 * (inventory->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+            for (int row = 0; row < inventory->topLevelItemCount(); ++row)
+                for (int column = 0; column < inventory->columnCount(); ++column) {
+                    const QString text = inventory->topLevelItem(row)->text(column);
+                    EXPECT_LE(inventory->fontMetrics().horizontalAdvance(text) + margins,
+                              inventory->header()->sectionSize(column))
+                        << text.toStdString();
+                }
+            EXPECT_LE(inventory->header()->length(), inventory->viewport()->width());
         }
         if (!screenshots.isEmpty())
             window_->grab().save(screenshots + QStringLiteral("/section%1.png").arg(section));

@@ -120,6 +120,7 @@ TEST_F(InventoryPanelTest, ANewRecordClearsTheRowsAndNoItemsShowsOnlyTheSlots) {
     putItem(first, 4, 0, "POTN08", 5);
     panel_.showInventory(first, items_);
     ASSERT_EQ(row(5)[2], "Potion of Healing");
+    EXPECT_EQ(list().topLevelItem(4)->toolTip(2), "Potion of Healing"); // a long one shows whole
 
     CharacterRecord none = emptyInventory();
     none.SlotItems.fill(0); // slot words point at entry 0, but the count is 0
@@ -130,6 +131,7 @@ TEST_F(InventoryPanelTest, ANewRecordClearsTheRowsAndNoItemsShowsOnlyTheSlots) {
         EXPECT_EQ(shown[2], "");
         EXPECT_EQ(shown[3], "");
     }
+    EXPECT_EQ(list().topLevelItem(4)->toolTip(2), "");
 }
 
 TEST_F(InventoryPanelTest, TakingTheRowsBackNumbersTheItemsInSlotOrder) {
