@@ -1,6 +1,6 @@
 #include "editor/frm_main.h"
-#include "editor/qt_text.h"
 #include "shell/qt_platform.h"
+#include "shell/qt_text.h"
 #include "shell/qt_ui.h"
 
 #include <QApplication>

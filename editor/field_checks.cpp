@@ -3,7 +3,7 @@
 
 #include "editor/field_rules.h"
 #include "editor/frm_main.h"
-#include "editor/qt_text.h"
+#include "shell/qt_text.h"
 #include "shell/ui.h"
 
 #include <QApplication>

@@ -3,9 +3,9 @@
 #include "editor/class_rules.h"
 #include "editor/coded_lists.h"
 #include "editor/frm_main.h"
-#include "editor/qt_text.h"
 #include "model/character_reader.h"
 #include "model/rvh_export.h"
+#include "shell/qt_text.h"
 #include "shell/ui.h"
 
 #include <QComboBox>
@@ -14,11 +14,6 @@
 
 namespace tavrin {
 namespace {
-
-// The name a save dialog offers: the file's name without its extension.
-QString withoutExtension(const QString& title) {
-    return title.size() >= 4 ? title.chopped(4) : title;
-}
 
 const QString kOpenFilter = QStringLiteral(
     "BG Character or Creature File (*.chr; *.cre)|*.chr; *.cre|BG Character File (*.chr)|*.chr|"

@@ -5,9 +5,9 @@
 #include "editor/image_button.h"
 #include "editor/panel_layout.h"
 #include "editor/portraits_panel.h"
-#include "editor/qt_text.h"
 #include "editor/section_panel.h"
 #include "shell/image_list.h"
+#include "shell/qt_text.h"
 #include "shell/twips.h"
 #include "tables/ui/inventory_panel.h"
 

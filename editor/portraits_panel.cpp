@@ -2,6 +2,7 @@
 
 #include "model/path_lookup.h"
 #include "shell/image_list.h"
+#include "shell/qt_text.h"
 #include "shell/twips.h"
 
 #include <QDir>
@@ -10,7 +11,6 @@
 #include <QLabel>
 #include <QListWidget>
 
-#include <algorithm>
 #include <system_error>
 
 namespace tavrin {
@@ -30,15 +30,6 @@ QPixmap loadPicture(const fs::path& file) {
 
 fs::path pathOf(const std::string& utf8Name) {
     return QFileInfo(QString::fromStdString(utf8Name)).filesystemFilePath();
-}
-
-std::string cutAtZero(const std::string& text) {
-    return text.substr(0, text.find('\0'));
-}
-
-// The file name without its four-character extension.
-std::string withoutExtension(const QString& fileName) {
-    return fileName.left(std::max<qsizetype>(0, fileName.size() - 4)).toStdString();
 }
 
 QLabel* makeLabel(const QString& text, const char* name, Qt::Alignment alignment, QWidget* parent) {
@@ -147,8 +138,8 @@ void PortraitsPanel::showPortraits(CharacterRecord& record, bool FreshRead,
 void PortraitsPanel::capturePortraits(CharacterRecord& record) const {
     record.SmallPortrait = lblPortraitS->text().toStdString();
     record.LargePortrait = lblPortraitL->text().toStdString();
-    record.SmallPortraitRef = withoutExtension(lblPortraitS->text());
-    record.LargePortraitRef = withoutExtension(lblPortraitL->text());
+    record.SmallPortraitRef = withoutExtension(lblPortraitS->text()).toStdString();
+    record.LargePortraitRef = withoutExtension(lblPortraitL->text()).toStdString();
 }
 
 void PortraitsPanel::choose(QLabel& preview, QLabel& name, int placeholder,

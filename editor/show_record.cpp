@@ -8,6 +8,7 @@
 #include "editor/number_text.h"
 #include "editor/portraits_panel.h"
 #include "editor/section_panel.h"
+#include "shell/qt_text.h"
 #include "tables/ui/frm_state.h"
 #include "tables/ui/inventory_panel.h"
 
@@ -20,10 +21,6 @@ namespace {
 
 template <class Number> void showNumber(QLineEdit& box, Number value) {
     box.setText(QString::number(value));
-}
-
-QString cutAtZero(const std::string& text) {
-    return QString::fromStdString(text.substr(0, text.find('\0')));
 }
 
 } // namespace
@@ -39,7 +36,7 @@ void FrmMain::ShowRecord(bool FreshRead) {
     txtName->setEnabled(true);
     cboSection->setEnabled(true);
 
-    txtName->setText(cutAtZero(r.Name));
+    txtName->setText(toQString(cutAtZero(r.Name)));
 
     showNumber(*txtAttributes[0], r.Strength);
     if (r.Strength == 18) {

@@ -1,6 +1,7 @@
 #include "frm_animate.h"
 
 #include "shell/label_button.h"
+#include "shell/qt_text.h"
 #include "tables/animation_table.h"
 
 #include <QDialog>
@@ -25,10 +26,6 @@ const QString kNote = QStringLiteral(
 
 const QColor kDarkGreen{0x00, 0x40, 0x00}; // &H00004000&
 const QColor kText{0xE0, 0xE0, 0xE0};
-
-QString toQString(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 LabelButton* makeButton(const QString& text, const char* name, QWidget* parent) {
     auto* button = new LabelButton(text, parent);

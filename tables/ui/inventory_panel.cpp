@@ -1,6 +1,7 @@
 #include "inventory_panel.h"
 
 #include "shell/label_button.h"
+#include "shell/qt_text.h"
 #include "shell/twips.h"
 #include "shell/ui.h"
 #include "tables/code_tables.h"
@@ -22,10 +23,6 @@ enum Column { SlotColumn, StackColumn, DescriptionColumn, CodeColumn };
 const QString kIncompleteText =
     QStringLiteral("FULL Inventory Editing is disabled until a future version.");
 const QString kIncompleteTitle = QStringLiteral("Incomplete Feature");
-
-QString toQString(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // A stack count is shown unsigned, and not at all when it is 0.
 QString stackText(std::int16_t stack) {
@@ -142,7 +139,7 @@ void InventoryPanel::showInventory(CharacterRecord& record, const ItemCodeTable&
             continue;
         const auto e = static_cast<std::size_t>(entry);
         std::string& code = record.ItemCodes[e];
-        code.resize(std::min(code.size(), code.find('\0')));
+        code = cutAtZero(code);
         QTreeWidgetItem* row = lstvInv->topLevelItem(k);
         row->setText(CodeColumn, toQString(code));
         row->setText(StackColumn, stackText(record.ItemStacks[e]));

@@ -3,7 +3,7 @@
 #include "tests/editor/editor_fixture.h"
 
 #include "editor/field_rules.h"
-#include "editor/qt_text.h"
+#include "shell/qt_text.h"
 
 #include <QApplication>
 #include <QMenu>
