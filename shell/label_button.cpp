@@ -66,4 +66,27 @@ void LabelButton::mouseReleaseEvent(QMouseEvent* event) {
         emit released();
 }
 
+LabelButton* boldLabelButton(const QString& text, const char* objectName, const QColor& color,
+                             QWidget* parent) {
+    auto* button = new LabelButton(text, parent);
+    button->setObjectName(QString::fromLatin1(objectName));
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::WindowText, color);
+    button->setPalette(palette);
+    QFont font = button->font();
+    font.setBold(true);
+    button->setFont(font);
+    return button;
+}
+
+LabelButton* dialogLabelButton(const QString& text, const char* objectName, const QColor& color,
+                               QWidget* parent) {
+    LabelButton* button = boldLabelButton(text, objectName, color, parent);
+    QFont font = button->font();
+    font.setPointSizeF(font.pointSizeF() * 1.25);
+    button->setFont(font);
+    button->setMinimumWidth(button->sizeHint().width() + 32);
+    return button;
+}
+
 } // namespace tavrin

@@ -55,4 +55,11 @@ private:
     QPointer<OutlineShape> outline_;
 };
 
+// A label-button with a bold caption in the given colour.
+LabelButton* boldLabelButton(const QString& text, const char* objectName, const QColor& color,
+                             QWidget* parent);
+// The large label-button of a dialog: bold, a quarter larger, with room beside its caption.
+LabelButton* dialogLabelButton(const QString& text, const char* objectName, const QColor& color,
+                               QWidget* parent);
+
 } // namespace tavrin

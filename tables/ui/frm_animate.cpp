@@ -27,17 +27,6 @@ const QString kNote = QStringLiteral(
 const QColor kDarkGreen{0x00, 0x40, 0x00}; // &H00004000&
 const QColor kText{0xE0, 0xE0, 0xE0};
 
-LabelButton* makeButton(const QString& text, const char* name, QWidget* parent) {
-    auto* button = new LabelButton(text, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    QFont font = button->font();
-    font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() * 1.25);
-    button->setFont(font);
-    button->setMinimumWidth(button->sizeHint().width() + 32);
-    return button;
-}
-
 class FrmAnimate final : public QDialog {
 public:
     FrmAnimate(QWidget* owner, QLineEdit& txtAnimate, std::function<void()> clickSound)
@@ -70,8 +59,8 @@ public:
         note->setWordWrap(true);
         (new QVBoxLayout(noteFrame))->addWidget(note);
 
-        auto* select = makeButton(QStringLiteral("Select"), "Label1", this);
-        auto* cancel = makeButton(QStringLiteral("Cancel"), "Label2", this);
+        auto* select = dialogLabelButton(QStringLiteral("Select"), "Label1", kText, this);
+        auto* cancel = dialogLabelButton(QStringLiteral("Cancel"), "Label2", kText, this);
         auto* buttons = new QHBoxLayout;
         buttons->addStretch();
         buttons->addWidget(select);

@@ -62,21 +62,6 @@ const QColor kText{0xC0, 0xC0, 0xC0};
 const QColor kNormal{0x00, 0xC0, 0x00};    // &H0000C000&
 const QColor kNotNormal{0xC0, 0x00, 0x00}; // &H000000C0&
 
-LabelButton* makeButton(const QString& text, const char* name, const QColor& color,
-                        QWidget* parent) {
-    auto* button = new LabelButton(text, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    QPalette palette = button->palette();
-    palette.setColor(QPalette::WindowText, color);
-    button->setPalette(palette);
-    QFont font = button->font();
-    font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() * 1.25);
-    button->setFont(font);
-    button->setMinimumWidth(button->sizeHint().width() + 24);
-    return button;
-}
-
 } // namespace
 
 FrmState::FrmState(QWidget* owner, std::function<void()> clickSound)
@@ -92,9 +77,9 @@ FrmState::FrmState(QWidget* owner, std::function<void()> clickSound)
     setPalette(colours);
     setAutoFillBackground(true);
 
-    auto* selectAll = makeButton(QStringLiteral("Select All"), "Label3", Qt::red, this);
-    auto* clearAll = makeButton(QStringLiteral("Clear All"), "Label2", Qt::green, this);
-    auto* ok = makeButton(QStringLiteral("OK"), "Label1", Qt::white, this);
+    auto* selectAll = dialogLabelButton(QStringLiteral("Select All"), "Label3", Qt::red, this);
+    auto* clearAll = dialogLabelButton(QStringLiteral("Clear All"), "Label2", Qt::green, this);
+    auto* ok = dialogLabelButton(QStringLiteral("OK"), "Label1", Qt::white, this);
 
     auto* states = new QGroupBox(QStringLiteral("States"), this);
     states->setObjectName(QStringLiteral("Frame1"));

@@ -50,17 +50,14 @@ void fitColumns(QTreeWidget& list) {
     header.setSectionResizeMode(DescriptionColumn, QHeaderView::Stretch);
 }
 
-LabelButton* makeButton(const QString& text, const char* name, OutlineShape* outline,
-                        QWidget* parent) {
-    auto* button = new LabelButton(text, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setOutline(outline);
-    QPalette palette = button->palette();
-    palette.setColor(QPalette::WindowText, QColor(0xC0, 0xC0, 0xC0));
-    button->setPalette(palette);
-    QFont font = button->font();
-    font.setBold(true);
-    button->setFont(font);
+const QColor kButtonText{0xC0, 0xC0, 0xC0};
+
+// A label-button drawn inside its outline.
+LabelButton* outlinedButton(const QString& text, const char* name, OutlineShape& outline,
+                            QWidget* parent) {
+    LabelButton* button = boldLabelButton(text, name, kButtonText, parent);
+    button->setOutline(&outline);
+    button->setGeometry(outline.geometry().adjusted(2, 2, -2, -2));
     return button;
 }
 
@@ -101,10 +98,8 @@ InventoryPanel::InventoryPanel(Ui& ui, std::function<void()> clickSound, QWidget
     Shape2 = new OutlineShape(this);
     Shape2->setObjectName(QStringLiteral("Shape2"));
     Shape2->setGeometry(twipsRect(*this, 3240, 2535, 1575, 375));
-    Label2 = makeButton(QStringLiteral("Add/Change"), "Label2", Shape1, this);
-    Label2->setGeometry(Shape1->geometry().adjusted(2, 2, -2, -2));
-    Label3 = makeButton(QStringLiteral("Delete"), "Label3", Shape2, this);
-    Label3->setGeometry(Shape2->geometry().adjusted(2, 2, -2, -2));
+    Label2 = outlinedButton(QStringLiteral("Add/Change"), "Label2", *Shape1, this);
+    Label3 = outlinedButton(QStringLiteral("Delete"), "Label3", *Shape2, this);
 
     connect(Label2, &LabelButton::released, this, [this] {
         clickSound_();
