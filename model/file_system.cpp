@@ -207,7 +207,7 @@ SafeReplacement::SafeReplacement(SafeReplacement&& other) noexcept
     : fs_(other.fs_), target_(std::move(other.target_)), temporary_(std::move(other.temporary_)),
       permissionsFrom_(std::move(other.permissionsFrom_)), handle_(other.handle_),
       open_(std::exchange(other.open_, false)), finished_(std::exchange(other.finished_, false)),
-      pending_(std::exchange(other.pending_, false)) {}
+      pending_(std::exchange(other.pending_, false)), written_(other.written_) {}
 
 SafeReplacement::~SafeReplacement() {
     abandon();
@@ -227,7 +227,10 @@ void SafeReplacement::abandon() {
 FileResult<void> SafeReplacement::write(std::span<const char> bytes) {
     if (!open_)
         return std::unexpected(std::make_error_code(std::errc::bad_file_descriptor));
-    return fs_->write(handle_, bytes);
+    auto written = fs_->write(handle_, bytes);
+    if (written)
+        written_ += bytes.size();
+    return written;
 }
 
 FileResult<void> SafeReplacement::finish() {
@@ -269,8 +272,8 @@ FileResult<std::uint64_t> copyInto(FileSystem& fs, FileHandle file, std::uint64_
                                    SafeReplacement& out) {
     std::uint64_t copied = 0;
     while (copied < length) {
-        const auto block = buffer.first(
-            static_cast<std::size_t>(std::min<std::uint64_t>(length - copied, buffer.size())));
+        const std::uint64_t room = buffer.size() - out.written() % buffer.size();
+        const auto block = buffer.first(static_cast<std::size_t>(std::min(length - copied, room)));
         auto got = fs.readAt(file, offset + copied, block);
         if (!got)
             return std::unexpected(got.error());

@@ -101,6 +101,8 @@ public:
     ~SafeReplacement();
 
     FileResult<void> write(std::span<const char> bytes);
+    // How many bytes have been written so far.
+    std::uint64_t written() const { return written_; }
     // Flushes and closes the temporary file, so it holds the whole new content on disk.
     // A failure abandons the replacement.
     FileResult<void> finish();
@@ -120,13 +122,16 @@ private:
     bool open_ = true;
     bool finished_ = false;
     bool pending_ = true; // the temporary file exists and has not been renamed
+    std::uint64_t written_ = 0;
 };
 
 // The size of the one buffer through which a file is streamed into another.
 inline constexpr std::size_t kCopyBlockSize = 65536;
 
 // Streams up to `length` bytes of `file`, from `offset`, into the replacement through the
-// buffer. Returns how many were copied: fewer only when the file ends first.
+// buffer. Each write ends where the replacement's length is a multiple of the buffer's size, so
+// the file system is handed whole pages (writes that straddle pages take a third longer).
+// Returns how many were copied: fewer only when the file ends first.
 FileResult<std::uint64_t> copyInto(FileSystem& fs, FileHandle file, std::uint64_t offset,
                                    std::uint64_t length, std::span<char> buffer,
                                    SafeReplacement& out);

@@ -271,7 +271,7 @@ FileResult<FileHandle> FaultyFileSystem::create(const std::filesystem::path& fil
 }
 
 FileResult<void> FaultyFileSystem::write(FileHandle file, std::span<const char> bytes) {
-    if (step(Op::Write, nameOf(file)))
+    if (step(Op::Write, nameOf(file) + " " + std::to_string(bytes.size())))
         return injected();
     return real_.write(file, bytes);
 }

@@ -114,7 +114,7 @@ private:
 };
 
 // The real file system, except that the n-th call of one operation fails. Every call is logged
-// as "operation file-name".
+// as "operation file-name", a write as "write file-name byte-count".
 class FaultyFileSystem final : public FileSystem {
 public:
     enum class Op {

@@ -7,6 +7,7 @@
 namespace tavrin {
 namespace {
 
+using testing::FaultyFileSystem;
 using testing::readFile;
 using testing::TempDir;
 using testing::writeFile;
@@ -46,6 +47,30 @@ TEST(CopyInto, StreamsARangeThroughTheBufferAndStopsWhereTheFileEnds) {
         EXPECT_EQ(readFile(dir / "out"),
                   source.substr(std::min<std::size_t>(c.offset, source.size()), c.copied));
     }
+}
+
+TEST(CopyInto, EachWriteEndsAtAWholeBlockOfTheReplacement) {
+    TempDir dir;
+    writeFile(dir / "in", patternOf(3 * kCopyBlockSize));
+    FaultyFileSystem fs;
+    auto in = openForReading(fs, dir / "in");
+    ASSERT_TRUE(in);
+    auto out = SafeReplacement::begin(fs, dir / "out", "out.tmp");
+    ASSERT_TRUE(out);
+    ASSERT_TRUE(out->write(std::string(18, 'h')));
+    std::vector<char> buffer(kCopyBlockSize);
+    auto copied = copyInto(fs, in->file.handle(), 5, 2 * kCopyBlockSize + 100, buffer, *out);
+    ASSERT_TRUE(copied);
+    ASSERT_TRUE(out->commit());
+    std::vector<std::string> writes;
+    for (const std::string& entry : fs.log())
+        if (entry.starts_with("write "))
+            writes.push_back(entry);
+    EXPECT_EQ(writes, (std::vector<std::string>{"write out.tmp 18", "write out.tmp 65518",
+                                                "write out.tmp 65536", "write out.tmp 118"}));
+    EXPECT_EQ(readFile(dir / "out"),
+              std::string(18, 'h') +
+                  patternOf(3 * kCopyBlockSize).substr(5, 2 * kCopyBlockSize + 100));
 }
 
 } // namespace
