@@ -13,6 +13,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace tavrin {
@@ -59,6 +60,9 @@ std::filesystem::path tableOf(std::size_t mebibytes) {
     const std::string text(kTextLength, 't');
     for (std::uint32_t r = 0; r < count; ++r)
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.close();
+    // On disk before any timing: otherwise the first flush measured also writes the new table.
+    ::sync();
     made[mebibytes] = path;
     return path;
 }
