@@ -3,12 +3,12 @@
 #include "shell/label_button.h"
 #include "shell/qt_text.h"
 #include "tables/animation_table.h"
+#include "tables/ui/dialog_parts.h"
 
 #include <QDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -30,16 +30,11 @@ const QColor kText{0xE0, 0xE0, 0xE0};
 class FrmAnimate final : public QDialog {
 public:
     FrmAnimate(QWidget* owner, QLineEdit& txtAnimate, std::function<void()> clickSound)
-        : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                             Qt::WindowCloseButtonHint),
-          txtAnimate_(txtAnimate), clickSound_(std::move(clickSound)) {
+        : QDialog(owner, kToolDialogFlags), txtAnimate_(txtAnimate),
+          clickSound_(std::move(clickSound)) {
         setObjectName(QStringLiteral("frmAnimate"));
         setWindowTitle(QStringLiteral("Animation"));
-        QPalette colours = palette();
-        colours.setColor(QPalette::Window, kDarkGreen);
-        colours.setColor(QPalette::WindowText, kText);
-        setPalette(colours);
-        setAutoFillBackground(true);
+        colourDialog(*this, kDarkGreen, kText);
 
         lstvAnimate_ = new QTreeWidget(this);
         lstvAnimate_->setObjectName(QStringLiteral("lstvAnimate"));
@@ -52,12 +47,7 @@ public:
             0, lstvAnimate_->fontMetrics().horizontalAdvance(QStringLiteral("MMMMMM")));
         lstvAnimate_->setMinimumSize(360, 260);
 
-        auto* noteFrame = new QGroupBox(this);
-        noteFrame->setObjectName(QStringLiteral("Frame1"));
-        auto* note = new QLabel(kNote, noteFrame);
-        note->setObjectName(QStringLiteral("lblNote"));
-        note->setWordWrap(true);
-        (new QVBoxLayout(noteFrame))->addWidget(note);
+        QGroupBox* noteFrame = framedNote(kNote, "Frame1", this);
 
         auto* select = dialogLabelButton(QStringLiteral("Select"), "Label1", kText, this);
         auto* cancel = dialogLabelButton(QStringLiteral("Cancel"), "Label2", kText, this);

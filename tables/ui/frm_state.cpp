@@ -1,6 +1,7 @@
 #include "frm_state.h"
 
 #include "shell/label_button.h"
+#include "tables/ui/dialog_parts.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -65,17 +66,11 @@ const QColor kNotNormal{0xC0, 0x00, 0x00}; // &H000000C0&
 } // namespace
 
 FrmState::FrmState(QWidget* owner, std::function<void()> clickSound)
-    : QDialog(owner,
-              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      clickSound_(std::move(clickSound)) {
+    : QDialog(owner, kToolDialogFlags), clickSound_(std::move(clickSound)) {
     setObjectName(QStringLiteral("frmState"));
     setWindowTitle(QStringLiteral("Character/Creature State"));
     setModal(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, kBackground);
-    colours.setColor(QPalette::WindowText, kText);
-    setPalette(colours);
-    setAutoFillBackground(true);
+    colourDialog(*this, kBackground, kText);
 
     auto* selectAll = dialogLabelButton(QStringLiteral("Select All"), "Label3", Qt::red, this);
     auto* clearAll = dialogLabelButton(QStringLiteral("Clear All"), "Label2", Qt::green, this);
@@ -92,12 +87,7 @@ FrmState::FrmState(QWidget* owner, std::function<void()> clickSound)
         chkState[static_cast<std::size_t>(n)] = box;
     }
 
-    auto* noteFrame = new QGroupBox(this);
-    noteFrame->setObjectName(QStringLiteral("Frame2"));
-    auto* note = new QLabel(kNote, noteFrame);
-    note->setObjectName(QStringLiteral("lblNote"));
-    note->setWordWrap(true);
-    (new QVBoxLayout(noteFrame))->addWidget(note);
+    QGroupBox* noteFrame = framedNote(kNote, "Frame2", this);
 
     auto* top = new QHBoxLayout;
     top->addStretch();
