@@ -73,6 +73,12 @@ private:
                           const QString& toolTip, const QRect& twips);
     QComboBox* addList(QWidget& panel, const QString& name, QLabel* caption, CodedList list,
                        const QRect& twips);
+    // txtAttributes(index) and lblAttributes(index), kept at their index and named by it
+    // ("txtAttributes_7").
+    QLineEdit* addAttributeBox(QWidget& panel, int index, QLabel* caption, const QString& toolTip,
+                               const QRect& twips);
+    QLabel* addAttributeLabel(QWidget& panel, int index, const QString& text, const QRect& twips,
+                              Qt::Alignment alignment = Qt::AlignLeft);
 
     // Commands.
     void openFile();

@@ -200,6 +200,21 @@ QLineEdit* FrmMain::addTextBox(QWidget& panel, const QString& name, QLabel* capt
     return box;
 }
 
+QLineEdit* FrmMain::addAttributeBox(QWidget& panel, int index, QLabel* caption,
+                                    const QString& toolTip, const QRect& twips) {
+    QLineEdit*& box = txtAttributes[static_cast<std::size_t>(index)];
+    box = addTextBox(panel, QStringLiteral("txtAttributes_%1").arg(index), caption, toolTip, twips);
+    return box;
+}
+
+QLabel* FrmMain::addAttributeLabel(QWidget& panel, int index, const QString& text,
+                                   const QRect& twips, Qt::Alignment alignment) {
+    QLabel*& caption = lblAttributes[static_cast<std::size_t>(index)];
+    caption =
+        layout::label(panel, QStringLiteral("lblAttributes_%1").arg(index), text, twips, alignment);
+    return caption;
+}
+
 QComboBox* FrmMain::addList(QWidget& panel, const QString& name, QLabel* caption, CodedList list,
                             const QRect& twips) {
     auto* box = new QComboBox(&panel);

@@ -31,30 +31,24 @@ constexpr Row kAbilities[] = {
 } // namespace
 
 void FrmMain::layOutAttributesPanel(QWidget& panel) {
-    using layout::label;
     using layout::twips;
-    const auto labelName = [](int n) { return QStringLiteral("lblAttributes_%1").arg(n); };
-    const auto boxName = [](int n) { return QStringLiteral("txtAttributes_%1").arg(n); };
 
     // Left column: strength with its exceptional strength, then the other abilities.
-    lblAttributes[0] =
-        label(panel, labelName(0), QStringLiteral("Strength:"), twips(panel, 120, rowTop(0), 1200));
-    txtAttributes[0] = addTextBox(panel, boxName(0), lblAttributes[0], QStringLiteral("25 Max."),
-                                  twips(panel, 1380, rowTop(0), 540));
-    lblAttributes[1] = label(panel, labelName(1), QStringLiteral("/"),
-                             twips(panel, 1950, rowTop(0), 120), Qt::AlignHCenter);
-    txtAttributes[1] = addTextBox(panel, boxName(1), lblAttributes[0],
-                                  QStringLiteral("01 to 100 (00 also equals 100)"),
-                                  twips(panel, 2100, rowTop(0), 540));
+    QLabel* strength = addAttributeLabel(panel, 0, QStringLiteral("Strength:"),
+                                         twips(panel, 120, rowTop(0), 1200));
+    addAttributeBox(panel, 0, strength, QStringLiteral("25 Max."),
+                    twips(panel, 1380, rowTop(0), 540));
+    addAttributeLabel(panel, 1, QStringLiteral("/"), twips(panel, 1950, rowTop(0), 120),
+                      Qt::AlignHCenter);
+    addAttributeBox(panel, 1, strength, QStringLiteral("01 to 100 (00 also equals 100)"),
+                    twips(panel, 2100, rowTop(0), 540));
     int row = 1;
     for (const Row& ability : kAbilities) {
-        const auto index = static_cast<std::size_t>(ability.label);
-        lblAttributes[index] =
-            label(panel, labelName(ability.label), QString::fromLatin1(ability.caption),
-                  twips(panel, 120, rowTop(row), 1200));
-        txtAttributes[static_cast<std::size_t>(ability.box)] =
-            addTextBox(panel, boxName(ability.box), lblAttributes[index],
-                       QString::fromLatin1(ability.toolTip), twips(panel, 1380, rowTop(row), 540));
+        QLabel* caption =
+            addAttributeLabel(panel, ability.label, QString::fromLatin1(ability.caption),
+                              twips(panel, 120, rowTop(row), 1200));
+        addAttributeBox(panel, ability.box, caption, QString::fromLatin1(ability.toolTip),
+                        twips(panel, 1380, rowTop(row), 540));
         ++row;
     }
 
@@ -65,31 +59,28 @@ void FrmMain::layOutAttributesPanel(QWidget& panel) {
     constexpr int boxWidth = 1035;
     const auto rightRow = [&](int box, int labelIndex, const QString& caption,
                               const QString& toolTip, int at) {
-        const auto index = static_cast<std::size_t>(labelIndex);
-        lblAttributes[index] = label(panel, labelName(labelIndex), caption,
-                                     twips(panel, labelLeft, rowTop(at), labelWidth));
-        txtAttributes[static_cast<std::size_t>(box)] =
-            addTextBox(panel, boxName(box), lblAttributes[index], toolTip,
-                       twips(panel, boxLeft, rowTop(at), boxWidth));
+        QLabel* label = addAttributeLabel(panel, labelIndex, caption,
+                                          twips(panel, labelLeft, rowTop(at), labelWidth));
+        addAttributeBox(panel, box, label, toolTip, twips(panel, boxLeft, rowTop(at), boxWidth));
     };
     rightRow(9, 10, QStringLiteral("(Base) Armor Class:"), QStringLiteral("-20 to 10"), 0);
     rightRow(10, 11, QStringLiteral("(Base) THAC0:"), QStringLiteral("0 to 20"), 1);
 
-    lblAttributes[12] = label(panel, labelName(12), QStringLiteral("(Base) No. Attacks:"),
-                              twips(panel, labelLeft, rowTop(2), labelWidth));
-    cboAttacks = addList(panel, QStringLiteral("cboAttacks"), lblAttributes[12], CodedList::Attacks,
+    QLabel* attacks = addAttributeLabel(panel, 12, QStringLiteral("(Base) No. Attacks:"),
+                                        twips(panel, labelLeft, rowTop(2), labelWidth));
+    cboAttacks = addList(panel, QStringLiteral("cboAttacks"), attacks, CodedList::Attacks,
                          twips(panel, boxLeft, rowTop(2), boxWidth));
     cboAttacks->setToolTip(QStringLiteral("0 to 5 per round (1/2 increments)"));
 
     // Hit points: current "of" maximum, the maximum under the other boxes.
-    lblAttributes[8] = label(panel, labelName(8), QStringLiteral("(Base) HP:"),
-                             twips(panel, labelLeft, rowTop(3), 1080));
-    txtAttributes[7] = addTextBox(panel, boxName(7), lblAttributes[8], QStringLiteral("25000 Max."),
-                                  twips(panel, 3930, rowTop(3), 660));
-    lblAttributes[9] = label(panel, labelName(9), QStringLiteral("of"),
-                             twips(panel, 4590, rowTop(3), 270), Qt::AlignHCenter);
-    txtAttributes[8] = addTextBox(panel, boxName(8), lblAttributes[8], QStringLiteral("25000 Max."),
-                                  twips(panel, boxLeft, rowTop(3), boxWidth));
+    QLabel* hitPoints = addAttributeLabel(panel, 8, QStringLiteral("(Base) HP:"),
+                                          twips(panel, labelLeft, rowTop(3), 1080));
+    addAttributeBox(panel, 7, hitPoints, QStringLiteral("25000 Max."),
+                    twips(panel, 3930, rowTop(3), 660));
+    addAttributeLabel(panel, 9, QStringLiteral("of"), twips(panel, 4590, rowTop(3), 270),
+                      Qt::AlignHCenter);
+    addAttributeBox(panel, 8, hitPoints, QStringLiteral("25000 Max."),
+                    twips(panel, boxLeft, rowTop(3), boxWidth));
 
     rightRow(11, 20, QStringLiteral("(Base) Lore [Identify]:"), QStringLiteral("0 to 100"), 4);
     rightRow(13, 13, QStringLiteral("Gold Pieces:"), QStringLiteral("5 Million Max."), 5);

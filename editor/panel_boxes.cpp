@@ -70,9 +70,7 @@ void FrmMain::layOutSavingThrowsPanel(QWidget& panel) {
 void FrmMain::layOutResistancesPanel(QWidget& panel) {
     fillColumns(panel, kResistanceColumns, kResistances, QStringLiteral("lblResistances_"),
                 [&](int i, QLabel* caption, const QRect& place) {
-                    txtAttributes[static_cast<std::size_t>(17 + i)] =
-                        addTextBox(panel, QStringLiteral("txtAttributes_%1").arg(17 + i), caption,
-                                   QStringLiteral("0 to 200"), place);
+                    addAttributeBox(panel, 17 + i, caption, QStringLiteral("0 to 200"), place);
                 });
 }
 

@@ -28,38 +28,37 @@ const QColor kLineGrey{0x80, 0x80, 0x80};
 void FrmMain::layOutMoreAttributesPanel(QWidget& panel) {
     using layout::label;
     using layout::twips;
-    const auto labelName = [](int n) { return QStringLiteral("lblAttributes_%1").arg(n); };
 
     // Left half.
     constexpr int labelLeft = 120;
     constexpr int labelWidth = 1170;
     constexpr int listLeft = 1320;
     constexpr int listWidth = 1500;
-    const auto leftRow = [&](QComboBox*& box, const QString& name, QLabel* caption, CodedList list,
-                             int row) {
-        caption->setGeometry(twips(panel, labelLeft, rowTop(row), labelWidth));
-        box = addList(panel, name, caption, list, twips(panel, listLeft, rowTop(row), listWidth));
+    const auto leftCaption = [&](int index, const QString& text, int row) {
+        return addAttributeLabel(panel, index, text,
+                                 twips(panel, labelLeft, rowTop(row), labelWidth));
     };
-    const auto caption = [&](const QString& name, const QString& text) {
-        return label(panel, name, text, {});
+    const auto leftList = [&](const QString& name, QLabel* caption, CodedList list, int row) {
+        return addList(panel, name, caption, list, twips(panel, listLeft, rowTop(row), listWidth));
     };
-    lblAttributes[14] = caption(labelName(14), QStringLiteral("Alignment:"));
-    leftRow(cboAlignment, QStringLiteral("cboAlignment"), lblAttributes[14], CodedList::Alignment,
-            0);
-    lblAttributes[26] = caption(labelName(26), QStringLiteral("Fallen:"));
-    leftRow(cboRep, QStringLiteral("cboRep"), lblAttributes[26], CodedList::Fallen, 1);
-    lblAttributes[19] = caption(labelName(19), QStringLiteral("Class:"));
-    leftRow(cboClass, QStringLiteral("cboClass"), lblAttributes[19], CodedList::Class, 2);
-    lblAttributes[27] = caption(labelName(27), QStringLiteral("Specialty:"));
-    leftRow(cboSpecialty, QStringLiteral("cboSpecialty"), lblAttributes[27], CodedList::Specialty,
-            3);
-    lblRacialEnemy = caption(QStringLiteral("lblRacialEnemy"), QStringLiteral("Racial Enemy:"));
-    leftRow(cboRacialEnemy, QStringLiteral("cboRacialEnemy"), lblRacialEnemy,
-            CodedList::RacialEnemy, 4);
-    lblAttributes[15] = caption(labelName(15), QStringLiteral("Gender:"));
-    leftRow(cboSex, QStringLiteral("cboSex"), lblAttributes[15], CodedList::Gender, 5);
-    lblAttributes[16] = caption(labelName(16), QStringLiteral("Race:"));
-    leftRow(cboRace, QStringLiteral("cboRace"), lblAttributes[16], CodedList::Race, 6);
+    cboAlignment =
+        leftList(QStringLiteral("cboAlignment"), leftCaption(14, QStringLiteral("Alignment:"), 0),
+                 CodedList::Alignment, 0);
+    cboRep = leftList(QStringLiteral("cboRep"), leftCaption(26, QStringLiteral("Fallen:"), 1),
+                      CodedList::Fallen, 1);
+    cboClass = leftList(QStringLiteral("cboClass"), leftCaption(19, QStringLiteral("Class:"), 2),
+                        CodedList::Class, 2);
+    cboSpecialty =
+        leftList(QStringLiteral("cboSpecialty"), leftCaption(27, QStringLiteral("Specialty:"), 3),
+                 CodedList::Specialty, 3);
+    lblRacialEnemy = label(panel, QStringLiteral("lblRacialEnemy"), QStringLiteral("Racial Enemy:"),
+                           twips(panel, labelLeft, rowTop(4), labelWidth));
+    cboRacialEnemy =
+        leftList(QStringLiteral("cboRacialEnemy"), lblRacialEnemy, CodedList::RacialEnemy, 4);
+    cboSex = leftList(QStringLiteral("cboSex"), leftCaption(15, QStringLiteral("Gender:"), 5),
+                      CodedList::Gender, 5);
+    cboRace = leftList(QStringLiteral("cboRace"), leftCaption(16, QStringLiteral("Race:"), 6),
+                       CodedList::Race, 6);
 
     auto* line = new QFrame(&panel);
     line->setObjectName(QStringLiteral("Line1"));
@@ -76,29 +75,30 @@ void FrmMain::layOutMoreAttributesPanel(QWidget& panel) {
     constexpr int boxLeft = rightLabelLeft + rightLabelWidth + 15;
     constexpr int rightEdge = 6015 - 120; // the panel's width less the left margin
     constexpr int boxWidth = rightEdge - boxLeft;
+    const auto rightLabelAt = [&](int row) {
+        return twips(panel, rightLabelLeft, rowTop(row), rightLabelWidth);
+    };
     const auto rightCaption = [&](const QString& name, const QString& text, int row) {
-        return label(panel, name, text, twips(panel, rightLabelLeft, rowTop(row), rightLabelWidth));
+        return label(panel, name, text, rightLabelAt(row));
     };
 
-    lblAttributes[7] = rightCaption(labelName(7), QStringLiteral("Total Exp:"), 0);
-    txtAttributes[12] =
-        addTextBox(panel, QStringLiteral("txtAttributes_12"), lblAttributes[7],
-                   QStringLiteral("100 Million Max."), twips(panel, boxLeft, rowTop(0), boxWidth));
+    addAttributeBox(panel, 12,
+                    addAttributeLabel(panel, 7, QStringLiteral("Total Exp:"), rightLabelAt(0)),
+                    QStringLiteral("100 Million Max."), twips(panel, boxLeft, rowTop(0), boxWidth));
 
-    lblAttributes[22] = rightCaption(labelName(22), QStringLiteral("Levels:"), 1);
+    QLabel* levels = addAttributeLabel(panel, 22, QStringLiteral("Levels:"), rightLabelAt(1));
     constexpr int slashWidth = 195;
     constexpr int levelWidth = (boxWidth - 2 * slashWidth) / 3;
     const char* const levelTips[] = {"1 to 100 (untested)", "0 to 100 (untested)",
                                      "0 to 100 (untested)"};
     for (int level = 0; level < 3; ++level) {
         const int left = boxLeft + level * (levelWidth + slashWidth);
-        txtAttributes[static_cast<std::size_t>(14 + level)] = addTextBox(
-            panel, QStringLiteral("txtAttributes_%1").arg(14 + level), lblAttributes[22],
-            QString::fromLatin1(levelTips[level]), twips(panel, left, rowTop(1), levelWidth));
+        addAttributeBox(panel, 14 + level, levels, QString::fromLatin1(levelTips[level]),
+                        twips(panel, left, rowTop(1), levelWidth));
         if (level < 2)
-            lblAttributes[static_cast<std::size_t>(23 + level)] =
-                label(panel, labelName(23 + level), QStringLiteral("/"),
-                      twips(panel, left + levelWidth, rowTop(1), slashWidth), Qt::AlignHCenter);
+            addAttributeLabel(panel, 23 + level, QStringLiteral("/"),
+                              twips(panel, left + levelWidth, rowTop(1), slashWidth),
+                              Qt::AlignHCenter);
     }
 
     QLabel* lblExpWorth =
