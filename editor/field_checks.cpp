@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopedValueRollback>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -58,8 +59,8 @@ bool FrmMain::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::FocusOut:
         if (!checking_ && !isWindowChange(static_cast<QFocusEvent*>(event)->reason()) &&
-            isCheckedBox(box))
-            checkBox(*box);
+            isCheckedBox(box) && checkBox(*box))
+            selectTextOfFocusTarget();
         break;
     case QEvent::MouseButtonRelease:
         if (selectOnRelease_ == box) {
@@ -80,44 +81,46 @@ bool FrmMain::isCheckedBox(const QObject* object) const {
            indexIn(txtSavThrows, object) >= 0 || indexIn(txtThief, object) >= 0;
 }
 
-void FrmMain::checkBox(QLineEdit& box) {
+bool FrmMain::selectsAllOnFocus(const QObject* object) const {
+    return isCheckedBox(object) || object == txtExpWorth || object == txtAnimate;
+}
+
+bool FrmMain::checkBox(QLineEdit& box) {
     const QScopedValueRollback guard(checking_, true);
     const std::string text = box.text().toStdString();
     const auto show = [this](const MessageText* message) {
         if (message != nullptr)
             ui_.message(toQString(message->text), toQString(message->title));
+        return message != nullptr;
     };
 
     if (&box == txtName) {
-        if (const auto cut = nameCutToLimit(text, isCharacterFilePath(CurrentFile))) {
+        const auto cut = nameCutToLimit(text, isCharacterFilePath(CurrentFile));
+        if (cut)
             box.setText(QString::fromStdString(*cut));
-            show(&kNameTooLongMessage);
-        }
-        return;
+        return show(cut ? &kNameTooLongMessage : nullptr);
     }
     if (indexIn(txtSavThrows, &box) >= 0) {
         box.setText(QString::fromStdString(checkSavingThrow(text)));
-        return;
+        return false;
     }
     if (indexIn(txtThief, &box) >= 0) {
         box.setText(QString::fromStdString(checkThiefSkill(text)));
-        return;
+        return false;
     }
     const int index = indexIn(txtAttributes, &box);
-    if (index == 0) {
-        checkStrengthBox();
-        return;
-    }
+    if (index == 0)
+        return checkStrengthBox();
     const CheckedText checked =
         index == 1 ? checkExceptionalStrength(text, holds18(txtAttributes[0]->text().toStdString()))
                    : checkAttribute(index, text);
     box.setText(QString::fromStdString(checked.text));
-    show(checked.message);
+    return show(checked.message);
 }
 
 // Strength decides over the exceptional strength: shown and focused at 18, otherwise "0",
 // hidden, and the focus goes on to dexterity, wherever it was going.
-void FrmMain::checkStrengthBox() {
+bool FrmMain::checkStrengthBox() {
     const StrengthCheck check = checkStrength(txtAttributes[0]->text().toStdString());
     QLineEdit& bonus = *txtAttributes[1];
     if (!check.holds18)
@@ -129,6 +132,18 @@ void FrmMain::checkStrengthBox() {
     lblAttributes[1]->setVisible(check.holds18);
     bonus.setVisible(check.holds18);
     (check.holds18 ? bonus : *txtAttributes[4]).setFocus();
+    return check.strength.message != nullptr;
+}
+
+// A message box shown while the focus moved on takes the focus-in that would have selected the
+// text of the box the focus went to; select it now, and once more after the mouse press that
+// may have moved the focus has placed the cursor.
+void FrmMain::selectTextOfFocusTarget() {
+    auto* next = qobject_cast<QLineEdit*>(focusWidget());
+    if (next == nullptr || !selectsAllOnFocus(next))
+        return;
+    next->selectAll();
+    QTimer::singleShot(0, next, &QLineEdit::selectAll);
 }
 
 void FrmMain::checkFocusedBox() {

@@ -99,10 +99,13 @@ private:
 
     // Field checks on focus loss.
     void installFieldChecks();
-    void checkBox(QLineEdit& box);
-    void checkStrengthBox();
+    // True when the check explained itself in a message box.
+    bool checkBox(QLineEdit& box);
+    bool checkStrengthBox();
     void checkFocusedBox();
+    void selectTextOfFocusTarget();
     bool isCheckedBox(const QObject* object) const;
+    bool selectsAllOnFocus(const QObject* object) const;
 
     // The label-buttons' outlines fall back to the idle colour.
     void resetOutlines();

@@ -4,10 +4,13 @@
 
 #include "editor/field_rules.h"
 #include "shell/qt_text.h"
+#include "shell/qt_ui.h"
 
 #include <QApplication>
 #include <QMenu>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 
 namespace tavrin::testing {
 namespace {
@@ -182,6 +185,85 @@ TEST_F(FieldCheckTest, APopUpOrAnotherWindowTakingTheFocusChecksNothing) {
     click(attribute(9));
     EXPECT_EQ(dexterity->text(), QStringLiteral("3"));
     EXPECT_EQ(lastMessage(), asShown(kAbilityMessage));
+}
+
+// The toolkit's own message boxes, each closed by OK as soon as it has become the active
+// window; the file dialogs are answered by the script.
+class ToolkitMessageBoxes final : public Ui {
+public:
+    explicit ToolkitMessageBoxes(ScriptedUi& script) : script_(script) {}
+
+    void setOwner(QWidget* owner) { boxes_.setOwner(owner); }
+
+    MessageAnswer message(const QString& text, const QString& title, MessageButtons buttons,
+                          MessageIcon icon) override {
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box != nullptr && QApplication::activeWindow() == box)
+                box->accept();
+        });
+        closer.start(10);
+        shown.push_back(text);
+        return boxes_.message(text, title, buttons, icon);
+    }
+    QString prompt(const QString& message, const QString& title, const QString& proposed) override {
+        return script_.prompt(message, title, proposed);
+    }
+    std::optional<ChosenFile> openFile(const FileDialogRequest& request) override {
+        return script_.openFile(request);
+    }
+    std::optional<ChosenFile> saveFile(const FileDialogRequest& request) override {
+        return script_.saveFile(request);
+    }
+
+    std::vector<QString> shown;
+
+private:
+    ScriptedUi& script_;
+    QtUi boxes_;
+};
+
+// A check that explains itself in a message box leaves the box the focus went on to with its
+// whole text selected, as any other move of the focus does, so that typing replaces it.
+TEST_F(EditorTest, AfterACheckMessageTheNextBoxHasItsWholeTextSelected) {
+    ToolkitMessageBoxes boxes(ui_);
+    window_ = std::make_unique<FrmMain>(boxes, platform_, binFolder());
+    boxes.setOwner(window_.get());
+    ASSERT_TRUE(window_->Load());
+    window_->show();
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    openThroughButton(putCharacterFile("hero.cre", creatureFile(sampleCreature())));
+
+    struct Leaving {
+        int box;
+        const char* typed;
+        int clicked; // the box clicked to leave it; -1: left by the Tab key
+        int focused; // where the focus lands
+    };
+    // Strength sends the focus on to dexterity itself; the other boxes leave it where the Tab
+    // key or the click took it.
+    for (const Leaving& c : {Leaving{0, "30", -1, 4}, Leaving{2, "40", -1, 3},
+                             Leaving{0, "30", 9, 4}, Leaving{2, "40", 5, 5}}) {
+        SCOPED_TRACE(c.box * 100 + c.clicked);
+        QLineEdit* left = box(QStringLiteral("txtAttributes_%1").arg(c.box));
+        QLineEdit* next = box(QStringLiteral("txtAttributes_%1").arg(c.focused));
+        click(left);
+        QTest::keyClick(left, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(left, QString::fromLatin1(c.typed));
+        const std::size_t before = boxes.shown.size();
+        if (c.clicked < 0)
+            QTest::keyClick(left, Qt::Key_Tab);
+        else
+            click(box(QStringLiteral("txtAttributes_%1").arg(c.clicked)));
+        // Once the box has gone, the window becomes active again, as a window manager makes it.
+        window_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+        EXPECT_EQ(boxes.shown.size(), before + 1);
+        ASSERT_TRUE(next->hasFocus());
+        EXPECT_EQ(next->selectedText(), next->text());
+    }
 }
 
 } // namespace
