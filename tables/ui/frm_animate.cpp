@@ -76,6 +76,14 @@ public:
         connect(lstvAnimate_, &QTreeWidget::itemDoubleClicked, this, [this] { selectAndClose(); });
     }
 
+protected:
+    // The list has its height only once shown: then the selected row goes into its middle.
+    void showEvent(QShowEvent* event) override {
+        QDialog::showEvent(event);
+        if (QTreeWidgetItem* selected = lstvAnimate_->currentItem())
+            lstvAnimate_->scrollToItem(selected, QAbstractItemView::PositionAtCenter);
+    }
+
 private:
     void fillRows() {
         const QString current = txtAnimate_.text();
@@ -91,10 +99,8 @@ private:
             rows << row;
         }
         lstvAnimate_->addTopLevelItems(rows);
-        if (match) {
+        if (match)
             lstvAnimate_->setCurrentItem(match);
-            lstvAnimate_->scrollToItem(match, QAbstractItemView::PositionAtCenter);
-        }
     }
 
     void selectAndClose() {

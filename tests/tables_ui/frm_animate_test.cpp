@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <ostream>
 
@@ -154,6 +155,15 @@ INSTANTIATE_TEST_SUITE_P(Texts, OpeningSelection,
                                            SelectionCase{"6203", {}}, // no such code
                                            SelectionCase{"100", {}},  // no leading zero
                                            SelectionCase{" 6000", {}}, SelectionCase{"", {}}));
+
+TEST_F(PickerTest, ShowsTheSelectedRowInTheMiddleOfTheList) {
+    pick("6000", [](QDialog& dialog) {
+        QTreeWidget& tree = list(dialog);
+        const QRect row = tree.visualItemRect(tree.currentItem());
+        EXPECT_LE(std::abs(row.center().y() - tree.viewport()->rect().center().y()), row.height());
+        dialog.reject();
+    });
+}
 
 TEST_F(PickerTest, SelectWritesTheSelectedCodeInUpperCase) {
     EXPECT_EQ(pick("7f0c", [](QDialog& dialog) { clickLabel(dialog, "Label1"); }), "7F0C");
