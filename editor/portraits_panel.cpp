@@ -6,7 +6,6 @@
 #include "shell/twips.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
 #include <QListWidget>
@@ -23,13 +22,9 @@ constexpr int kSmallPlaceholder = 29;
 
 // A picture in any format the loader knows, told by its content rather than by its name.
 QPixmap loadPicture(const fs::path& file) {
-    QImageReader reader(QFileInfo(file).filePath());
+    QImageReader reader(pathText(file));
     reader.setDecideFormatFromContent(true);
     return QPixmap::fromImage(reader.read());
-}
-
-fs::path pathOf(const std::string& utf8Name) {
-    return QFileInfo(QString::fromStdString(utf8Name)).filesystemFilePath();
 }
 
 QLabel* makeLabel(const QString& text, const char* name, Qt::Alignment alignment, QWidget* parent) {
@@ -100,7 +95,7 @@ PortraitsPanel::PortraitsPanel(QWidget* parent) : QWidget(parent) {
 
 bool PortraitsPanel::pointListsAt(const fs::path& folder) {
     std::error_code error;
-    const QDir dir(QFileInfo(folder).filePath());
+    const QDir dir(pathText(folder));
     if (!fs::is_directory(folder, error) || !dir.isReadable())
         return false;
     fill(*filPortraitS, dir, QStringLiteral("*S.bmp"));
@@ -115,17 +110,19 @@ void PortraitsPanel::showPortraits(CharacterRecord& record, bool FreshRead,
         record.SmallPortrait = cutAtZero(record.SmallPortrait) + ".bmp";
         record.LargePortrait = cutAtZero(record.LargePortrait) + ".bmp";
     }
-    lblPortraitS->setText(QString::fromStdString(record.SmallPortrait));
-    lblPortraitL->setText(QString::fromStdString(record.LargePortrait));
+    lblPortraitS->setText(toQString(record.SmallPortrait));
+    lblPortraitL->setText(toQString(record.LargePortrait));
     imgPortraitS->clear();
     imgPortraitL->clear();
 
     const fs::path folder =
         findIgnoringCase(GameDirectory, currentFileIsChr ? "Portraits" : "Override");
-    const QPixmap small = loadPicture(findIgnoringCase(folder, pathOf(record.SmallPortrait)));
-    const QPixmap large = small.isNull()
-                              ? QPixmap()
-                              : loadPicture(findIgnoringCase(folder, pathOf(record.LargePortrait)));
+    const QPixmap small =
+        loadPicture(findIgnoringCase(folder, toPath(toQString(record.SmallPortrait))));
+    const QPixmap large =
+        small.isNull()
+            ? QPixmap()
+            : loadPicture(findIgnoringCase(folder, toPath(toQString(record.LargePortrait))));
     if (large.isNull() || !pointListsAt(folder)) {
         imgPortraitL->setPixmap(ImageList1(kLargePlaceholder));
         imgPortraitS->setPixmap(ImageList1(kSmallPlaceholder));
@@ -144,7 +141,7 @@ void PortraitsPanel::capturePortraits(CharacterRecord& record) const {
 
 void PortraitsPanel::choose(QLabel& preview, QLabel& name, int placeholder,
                             const QString& fileName) {
-    const QPixmap picture = loadPicture(folder_ / QFileInfo(fileName).filesystemFilePath());
+    const QPixmap picture = loadPicture(folder_ / toPath(fileName));
     preview.setPixmap(picture.isNull() ? ImageList1(placeholder) : picture);
     name.setText(fileName);
 }
