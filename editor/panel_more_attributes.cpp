@@ -29,17 +29,36 @@ void FrmMain::layOutMoreAttributesPanel(QWidget& panel) {
     using layout::label;
     using layout::twips;
 
-    // Left half.
+    // The right half is as narrow as its widest row, the animation box with its button, so
+    // that the lists on the left show long entries such as "Fighter/Mage/Cleric" whole.
+    constexpr int rightEdge = 6015 - 120; // the panel's width less the left margin
+    constexpr int animateWidth = 600;
+    constexpr int buttonWidth = 1005;
+    constexpr int boxWidth = animateWidth + 45 + buttonWidth;
+    constexpr int boxLeft = rightEdge - boxWidth;
+    constexpr int buttonLeft = rightEdge - buttonWidth;
+    constexpr int rightLabelWidth = 990;
+    constexpr int rightLabelLeft = boxLeft - 15 - rightLabelWidth;
+
+    // Left half. "Racial Enemy:" is the one long caption; its list, of short entries, starts
+    // after it, the others right after their captions.
     constexpr int labelLeft = 120;
-    constexpr int labelWidth = 1170;
-    constexpr int listLeft = 1320;
-    constexpr int listWidth = 1500;
+    constexpr int labelWidth = 945;
+    constexpr int listLeft = labelLeft + labelWidth + 30;
+    constexpr int racialEnemyLabelWidth = 1170;
+    constexpr int racialEnemyListLeft = labelLeft + racialEnemyLabelWidth + 30;
+    constexpr int listRight = rightLabelLeft - 60;
     const auto leftCaption = [&](int index, const QString& text, int row) {
         return addAttributeLabel(panel, index, text,
                                  twips(panel, labelLeft, rowTop(row), labelWidth));
     };
+    const auto listFrom = [&](int left, const QString& name, QLabel* caption, CodedList list,
+                              int row) {
+        return addList(panel, name, caption, list,
+                       twips(panel, left, rowTop(row), listRight - left));
+    };
     const auto leftList = [&](const QString& name, QLabel* caption, CodedList list, int row) {
-        return addList(panel, name, caption, list, twips(panel, listLeft, rowTop(row), listWidth));
+        return listFrom(listLeft, name, caption, list, row);
     };
     cboAlignment =
         leftList(QStringLiteral("cboAlignment"), leftCaption(14, QStringLiteral("Alignment:"), 0),
@@ -52,9 +71,9 @@ void FrmMain::layOutMoreAttributesPanel(QWidget& panel) {
         leftList(QStringLiteral("cboSpecialty"), leftCaption(27, QStringLiteral("Specialty:"), 3),
                  CodedList::Specialty, 3);
     lblRacialEnemy = label(panel, QStringLiteral("lblRacialEnemy"), QStringLiteral("Racial Enemy:"),
-                           twips(panel, labelLeft, rowTop(4), labelWidth));
-    cboRacialEnemy =
-        leftList(QStringLiteral("cboRacialEnemy"), lblRacialEnemy, CodedList::RacialEnemy, 4);
+                           twips(panel, labelLeft, rowTop(4), racialEnemyLabelWidth));
+    cboRacialEnemy = listFrom(racialEnemyListLeft, QStringLiteral("cboRacialEnemy"), lblRacialEnemy,
+                              CodedList::RacialEnemy, 4);
     cboSex = leftList(QStringLiteral("cboSex"), leftCaption(15, QStringLiteral("Gender:"), 5),
                       CodedList::Gender, 5);
     cboRace = leftList(QStringLiteral("cboRace"), leftCaption(16, QStringLiteral("Race:"), 6),
@@ -70,11 +89,6 @@ void FrmMain::layOutMoreAttributesPanel(QWidget& panel) {
     line->setGeometry(twips(panel, 60, rowTop(kLinedRows) - 105, 5895, 30));
 
     // Right half.
-    constexpr int rightLabelLeft = listLeft + listWidth + 60;
-    constexpr int rightLabelWidth = 990;
-    constexpr int boxLeft = rightLabelLeft + rightLabelWidth + 15;
-    constexpr int rightEdge = 6015 - 120; // the panel's width less the left margin
-    constexpr int boxWidth = rightEdge - boxLeft;
     const auto rightLabelAt = [&](int row) {
         return twips(panel, rightLabelLeft, rowTop(row), rightLabelWidth);
     };
@@ -87,7 +101,7 @@ void FrmMain::layOutMoreAttributesPanel(QWidget& panel) {
                     QStringLiteral("100 Million Max."), twips(panel, boxLeft, rowTop(0), boxWidth));
 
     QLabel* levels = addAttributeLabel(panel, 22, QStringLiteral("Levels:"), rightLabelAt(1));
-    constexpr int slashWidth = 195;
+    constexpr int slashWidth = 150;
     constexpr int levelWidth = (boxWidth - 2 * slashWidth) / 3;
     const char* const levelTips[] = {"1 to 100 (untested)", "0 to 100 (untested)",
                                      "0 to 100 (untested)"};
@@ -109,13 +123,15 @@ void FrmMain::layOutMoreAttributesPanel(QWidget& panel) {
             "This is the amount of experience your party gets upon killing this creature."),
         twips(panel, boxLeft, rowTop(2), boxWidth));
 
-    // "Not Normal" fits beside the button, and "Click Me" keeps room on either side.
-    constexpr int valueWidth = 960;
-    constexpr int buttonLeft = boxLeft + valueWidth + 45;
-    constexpr int buttonWidth = boxLeft + boxWidth - buttonLeft;
-    rightCaption(QStringLiteral("lblStateCaption"), QStringLiteral("State:"), 3);
+    // The state's word stands between its short caption and its button, the buttons of the
+    // state and the animation one above the other.
+    constexpr int stateCaptionWidth = 555;
+    constexpr int stateLeft = rightLabelLeft + stateCaptionWidth + 15;
+    label(panel, QStringLiteral("lblStateCaption"), QStringLiteral("State:"),
+          twips(panel, rightLabelLeft, rowTop(3), stateCaptionWidth));
     lblState =
-        label(panel, QStringLiteral("lblState"), {}, twips(panel, boxLeft, rowTop(3), valueWidth));
+        label(panel, QStringLiteral("lblState"), {},
+              twips(panel, stateLeft, rowTop(3), buttonLeft - 45 - stateLeft), Qt::AlignRight);
     cmdState = new QPushButton(QStringLiteral("Click Me"), &panel);
     cmdState->setObjectName(QStringLiteral("cmdState"));
     cmdState->setGeometry(twips(panel, buttonLeft, rowTop(3), buttonWidth));
@@ -123,7 +139,7 @@ void FrmMain::layOutMoreAttributesPanel(QWidget& panel) {
     QLabel* lblAnimate =
         rightCaption(QStringLiteral("lblAnimate"), QStringLiteral("Animation:"), 4);
     txtAnimate = addTextBox(panel, QStringLiteral("txtAnimate"), lblAnimate, {},
-                            twips(panel, boxLeft, rowTop(4), valueWidth));
+                            twips(panel, boxLeft, rowTop(4), animateWidth));
     cmdAnimate = new QPushButton(QStringLiteral("Click Me"), &panel);
     cmdAnimate->setObjectName(QStringLiteral("cmdAnimate"));
     cmdAnimate->setGeometry(twips(panel, buttonLeft, rowTop(4), buttonWidth));

@@ -340,6 +340,9 @@ TEST_F(WindowTest, EveryCaptionFitsOnEveryPanelOfARealCreature) {
     startWindow();
     openThroughButton(creature);
     const QString screenshots = qEnvironmentVariable("TAVRIN_SCREENSHOT_DIR");
+    // The state's label has room for its longer word too.
+    const QLabel* state = label(QStringLiteral("lblState"));
+    EXPECT_LE(state->fontMetrics().horizontalAdvance(QStringLiteral("Not Normal")), state->width());
     QComboBox* sections = list(QStringLiteral("cboSection"));
     for (int section = 0; section < 9; ++section) {
         showSection(sections->itemText(section));
