@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -302,6 +303,31 @@ TEST_F(WindowTest, TheDragBandCoversTheTopAndMovesTheWindowWithTheLeftButton) {
     QTest::mouseMove(band, grip + QPoint(10, 10));
     QTest::mouseRelease(band, Qt::RightButton, {}, grip + QPoint(10, 10));
     EXPECT_EQ(window_->pos(), QPoint(130, 120));
+}
+
+// The entries a player's character holds show whole in their lists: every alignment, school
+// and enemy/ally entry, the player classes, races and genders.
+TEST_F(WindowTest, ThePlayersEntriesShowWholeInTheirLists) {
+    startWindow();
+    const struct {
+        const char* list;
+        int entries; // the first so many; 0: all
+    } lists[] = {{"cboAlignment", 0}, {"cboSpecialty", 0}, {"cboEA", 0}, {"cboRacialEnemy", 0},
+                 {"cboClass", 18},    {"cboRace", 6},      {"cboSex", 0}};
+    for (const auto& c : lists) {
+        const QComboBox* box = list(QString::fromLatin1(c.list));
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.editable = box->isEditable();
+        const int field =
+            box->style()
+                ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box)
+                .width();
+        const int count = c.entries > 0 ? c.entries : box->count();
+        for (int i = 0; i < count; ++i)
+            EXPECT_LE(box->fontMetrics().horizontalAdvance(box->itemText(i)), field - 4)
+                << c.list << " " << box->itemText(i).toStdString();
+    }
 }
 
 // A label-button's outline lights while the pointer is over it and goes back to the idle
