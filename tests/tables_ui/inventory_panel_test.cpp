@@ -120,7 +120,8 @@ TEST_F(InventoryPanelTest, ANewRecordClearsTheRowsAndNoItemsShowsOnlyTheSlots) {
     putItem(first, 4, 0, "POTN08", 5);
     panel_.showInventory(first, items_);
     ASSERT_EQ(row(5)[2], "Potion of Healing");
-    EXPECT_EQ(list().topLevelItem(4)->toolTip(2), "Potion of Healing"); // a long one shows whole
+    EXPECT_EQ(list().topLevelItem(4)->toolTip(2),
+              "Potion of Healing"); // its tool tip shows it whole
 
     CharacterRecord none = emptyInventory();
     none.SlotItems.fill(0); // slot words point at entry 0, but the count is 0
