@@ -10,6 +10,7 @@
 #include "tables/ui/frm_state.h"
 #include "tables/ui/inventory_panel.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QPainter>
 
@@ -104,12 +105,20 @@ std::filesystem::path FrmMain::inGameFolder(const std::filesystem::path& relativ
 }
 
 void FrmMain::exitProgram() {
+    close();
+}
+
+// Every way of closing the window, the window manager's included, asks before unsaved work
+// is thrown away.
+void FrmMain::closeEvent(QCloseEvent* event) {
     if (!IsSaved && ui_.message(QStringLiteral("Are you sure you want to EXIT WITHOUT SAVING?"),
                                 QStringLiteral("EXIT WITHOUT SAVING?"),
-                                MessageButtons::YesNo) != MessageAnswer::Yes)
+                                MessageButtons::YesNo) != MessageAnswer::Yes) {
+        event->ignore();
         return;
+    }
     frmState->close();
-    close();
+    event->accept();
 }
 
 } // namespace tavrin

@@ -313,5 +313,20 @@ TEST_F(OpenTest, ResetShowsTheRecordAgainAndTheExitThenAsks) {
     EXPECT_FALSE(frmState->isVisible());
 }
 
+// Closing the window from outside, as a window manager does, asks the same question.
+TEST_F(OpenTest, ClosingTheWindowAsksBeforeUnsavedWorkIsLost) {
+    startWindow();
+    openThroughButton(putCharacterFile("hero.cre", creatureFile(sampleCreature())));
+
+    ui_.answerMessage(MessageAnswer::No);
+    EXPECT_FALSE(window_->close());
+    EXPECT_TRUE(window_->isVisible());
+    EXPECT_EQ(ui_.messages().back().title, QStringLiteral("EXIT WITHOUT SAVING?"));
+
+    ui_.answerMessage(MessageAnswer::Yes);
+    EXPECT_TRUE(window_->close());
+    EXPECT_FALSE(window_->isVisible());
+}
+
 } // namespace
 } // namespace tavrin::testing
