@@ -1,10 +1,8 @@
 #pragma once
 
-// First: it declares a member named like one of Qt's keywords.
-#include "tests/model/builders.h"
-
 #include "editor/frm_main.h"
 #include "shell/platform.h"
+#include "tests/model/builders.h"
 #include "tests/support/scripted_ui.h"
 
 #include <QComboBox>
