@@ -49,12 +49,13 @@ bool FrmMain::eventFilter(QObject* watched, QEvent* event) {
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::FocusIn: {
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (isWindowChange(reason))
-            break;
+        // Also when the focus comes with the window's activation: a click into a box of an
+        // inactive window gives it the focus that way.
         box->selectAll();
         // The press that gave the focus puts the cursor where it was; select again after it.
-        selectOnRelease_ = reason == Qt::MouseFocusReason ? box : nullptr;
+        const bool byMouse = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason ||
+                             QGuiApplication::mouseButtons() != Qt::NoButton;
+        selectOnRelease_ = byMouse ? box : nullptr;
         break;
     }
     case QEvent::FocusOut:

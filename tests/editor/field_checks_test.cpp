@@ -7,6 +7,7 @@
 #include "shell/qt_ui.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QTest>
@@ -142,6 +143,12 @@ TEST_F(FieldCheckTest, FocusingABoxSelectsItsWholeText) {
     QTest::keyClick(gold, Qt::Key_Tab);
     QTest::keyClick(window_.get(), Qt::Key_Backtab);
     EXPECT_TRUE(gold->hasFocus());
+    EXPECT_EQ(gold->selectedText(), QStringLiteral("1234"));
+
+    // A click into a box of an inactive window: the focus arrives with the window's activation.
+    gold->deselect();
+    QFocusEvent activation(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(gold, &activation);
     EXPECT_EQ(gold->selectedText(), QStringLiteral("1234"));
 }
 
