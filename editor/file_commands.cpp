@@ -9,6 +9,7 @@
 #include "shell/ui.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -25,7 +26,7 @@ void FrmMain::openFile() {
     play(sounds_.ClickSound);
     const std::optional<ChosenFile> chosen =
         ui_.openFile({kOpenFilter, QStringLiteral("Open File"),
-                      pathText(inGameFolder("Characters")), QString()});
+                      pathText(inGameFolder("Characters")), QString(), QString()});
     if (!chosen)
         return;
     IsSaved = false;
@@ -60,7 +61,8 @@ void FrmMain::saveFile() {
     const std::optional<ChosenFile> chosen =
         ui_.saveFile({character ? QStringLiteral("BG Character File (*.chr)|*.chr")
                                 : QStringLiteral("BG Creature File (*.cre)|*.cre"),
-                      QStringLiteral("Save File"), QString(), withoutExtension(CurrentTitle)});
+                      QStringLiteral("Save File"), QString(), withoutExtension(CurrentTitle),
+                      savedFileSuffix()});
     if (!chosen)
         return;
 
@@ -90,6 +92,15 @@ void FrmMain::saveFile() {
     play(sounds_.CommentSound);
 }
 
+// A name accepted without an extension keeps the open file's own, in its letter case, so that
+// saving "IMOEN" over "IMOEN.CRE" replaces that file instead of writing one the game ignores.
+QString FrmMain::savedFileSuffix() const {
+    const QString own = QFileInfo(CurrentTitle).suffix();
+    if (!own.isEmpty())
+        return own;
+    return kind_ == FileKind::Character ? QStringLiteral("chr") : QStringLiteral("cre");
+}
+
 SaveFacts FrmMain::saveFacts() const {
     constexpr int kFemale = 1;
     return {hasRacialEnemy(chosenEntry(*cboClass)), chosenEntry(*cboSex) == kFemale};
@@ -99,9 +110,10 @@ void FrmMain::exportToRvh() {
     saveFile();
     if (!SaveSucceeded)
         return;
-    const std::optional<ChosenFile> chosen = ui_.saveFile(
-        {QStringLiteral("BG Creature RVH File (*-c.rvh)|*-c.rvh"),
-         QStringLiteral("Export CRE to RVH file"), QString(), withoutExtension(CurrentTitle)});
+    const std::optional<ChosenFile> chosen =
+        ui_.saveFile({QStringLiteral("BG Creature RVH File (*-c.rvh)|*-c.rvh"),
+                      QStringLiteral("Export CRE to RVH file"), QString(),
+                      withoutExtension(CurrentTitle), QStringLiteral("rvh")});
     if (!chosen)
         return;
     const std::filesystem::path package = rvhPackagePath(toPath(chosen->path));

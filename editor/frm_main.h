@@ -113,6 +113,7 @@ private:
     void play(const std::string& sound);
     void setCurrentTitle(const QString& title);
     SaveFacts saveFacts() const;
+    QString savedFileSuffix() const;
     // A file or folder of the game, found without regard to the case of its name.
     std::filesystem::path inGameFolder(const std::filesystem::path& relative) const;
 

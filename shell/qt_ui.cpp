@@ -48,9 +48,9 @@ MessageAnswer QtUi::message(const QString& text, const QString& title, MessageBu
 
 QString QtUi::prompt(const QString& message, const QString& title, const QString& proposed) {
     bool accepted = false;
-    const QString text = QInputDialog::getText(owner_, title.isEmpty() ? kApplicationTitle : title,
-                                               withLineBreaks(message), QLineEdit::Normal,
-                                               proposed, &accepted);
+    const QString text =
+        QInputDialog::getText(owner_, title.isEmpty() ? kApplicationTitle : title,
+                              withLineBreaks(message), QLineEdit::Normal, proposed, &accepted);
     return accepted ? text : QString();
 }
 
@@ -74,6 +74,8 @@ std::optional<ChosenFile> QtUi::runFileDialog(const FileDialogRequest& request, 
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(toQtNameFilters(request.filter));
+    if (save)
+        dialog.setDefaultSuffix(request.defaultSuffix);
     if (!lastFolder_.isEmpty())
         dialog.setDirectory(lastFolder_);
     if (!request.initialName.isEmpty())

@@ -23,6 +23,7 @@ struct FileDialogRequest {
     QString title;
     QString initialFolder; // empty: the folder the dialog was last given or left in
     QString initialName;
+    QString defaultSuffix; // a save dialog adds it to a name typed without an extension
 };
 
 struct ChosenFile {

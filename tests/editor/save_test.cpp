@@ -65,6 +65,7 @@ TEST_F(SaveTest, EditsReachTheSavedFileAndEveryOtherByteStaysAsItWas) {
     EXPECT_EQ(dialog.request.title, QStringLiteral("Save File"));
     EXPECT_EQ(dialog.request.filter, QStringLiteral("BG Creature File (*.cre)|*.cre"));
     EXPECT_EQ(dialog.request.initialName, QStringLiteral("hero"));
+    EXPECT_EQ(dialog.request.defaultSuffix, QStringLiteral("cre")); // the open file's own
     EXPECT_TRUE(dialog.request.initialFolder.isEmpty());
 
     const int gold = offsetOf("Gold");
@@ -121,6 +122,7 @@ TEST_F(SaveTest, ACharacterFileSavesOnAnyButtonWithItsNameInItsHeader) {
     const ScriptedUi::Call& dialog = ui_.calls()[ui_.calls().size() - 2];
     EXPECT_EQ(dialog.request.filter, QStringLiteral("BG Character File (*.chr)|*.chr"));
     EXPECT_EQ(dialog.request.initialName, QStringLiteral("Imoen"));
+    EXPECT_EQ(dialog.request.defaultSuffix, QStringLiteral("chr"));
 
     ByteImage expected;
     expected.put(0, before);
@@ -389,6 +391,7 @@ TEST_F(SaveTest, ExportSavesFirstThenWritesThePackage) {
     EXPECT_EQ(exportDialog.request.filter,
               QStringLiteral("BG Creature RVH File (*-c.rvh)|*-c.rvh"));
     EXPECT_EQ(exportDialog.request.initialName, QStringLiteral("gorion"));
+    EXPECT_EQ(exportDialog.request.defaultSuffix, QStringLiteral("rvh"));
     EXPECT_EQ(shownMessages().back(), "RVH Export|RVH Export completed successfully!");
 
     const std::string creature = readFile(saved);

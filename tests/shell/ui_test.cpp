@@ -55,7 +55,8 @@ TEST(ScriptedUi, AnswersFileDialogsWithPathAndTitle) {
     testing::ScriptedUi ui;
     ui.answerFile(QStringLiteral("/games/bg2/Characters/Imoen.chr"));
     ui.cancelFile();
-    const FileDialogRequest request{"BG Character File (*.chr)|*.chr", "Save File", {}, "Imoen"};
+    const FileDialogRequest request{
+        "BG Character File (*.chr)|*.chr", "Save File", {}, "Imoen", "chr"};
     const auto chosen = ui.saveFile(request);
     ASSERT_TRUE(chosen);
     EXPECT_EQ(chosen->path, "/games/bg2/Characters/Imoen.chr");
