@@ -55,35 +55,33 @@ QImage imageOf(const QPixmap& pixmap) {
     return pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
-// Mean of each pixel's brightness (0..255), opaque parts weighted by their alpha.
-double meanLuminance(const QImage& image) {
+// Mean of a measure of each pixel (0..255), the opaque parts weighted by their alpha.
+template <class Measure> double alphaWeightedMean(const QImage& image, Measure measure) {
     double sum = 0;
     double weight = 0;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const QRgb p = image.pixel(x, y);
             const double a = qAlpha(p) / 255.0;
-            sum += a * (0.299 * qRed(p) + 0.587 * qGreen(p) + 0.114 * qBlue(p));
+            sum += a * measure(p);
             weight += a;
         }
     }
     return sum / weight;
 }
 
-// Mean colourfulness (largest minus smallest channel, 0..255) of the opaque parts.
+// Brightness.
+double meanLuminance(const QImage& image) {
+    return alphaWeightedMean(
+        image, [](QRgb p) { return 0.299 * qRed(p) + 0.587 * qGreen(p) + 0.114 * qBlue(p); });
+}
+
+// Colourfulness: the largest minus the smallest channel.
 double meanChroma(const QImage& image) {
-    double sum = 0;
-    double weight = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb p = image.pixel(x, y);
-            const double a = qAlpha(p) / 255.0;
-            sum += a * (std::max({qRed(p), qGreen(p), qBlue(p)}) -
-                        std::min({qRed(p), qGreen(p), qBlue(p)}));
-            weight += a;
-        }
-    }
-    return sum / weight;
+    return alphaWeightedMean(image, [](QRgb p) {
+        return double(std::max({qRed(p), qGreen(p), qBlue(p)}) -
+                      std::min({qRed(p), qGreen(p), qBlue(p)}));
+    });
 }
 
 // Mean difference per colour channel between two pictures of one size.

@@ -400,6 +400,15 @@ void paintPlate(QPainter& painter, QSize size, double ratio, const QRectF& rect,
     painter.drawPath(roundedRect(rect.adjusted(-1.2, -1.2, 1.2, 1.2), 4));
 }
 
+// A vignette: clear inside `clearUpTo` of the radius, then darkening to `edgeAlpha` black.
+void darkenEdges(QPainter& painter, const QRectF& all, double radius, double clearUpTo,
+                 int edgeAlpha) {
+    QRadialGradient vignette(all.center(), radius);
+    vignette.setColorAt(clearUpTo, QColor(0, 0, 0, 0));
+    vignette.setColorAt(1, QColor(0, 0, 0, edgeAlpha));
+    painter.fillRect(all, vignette);
+}
+
 } // namespace
 
 QImage captionButton(QSize size, const QString& caption, Look look, double pixelRatio) {
@@ -501,10 +510,7 @@ QImage panelBackground(QSize size, double pixelRatio) {
     QPainter painter(&image);
     beginPainting(painter);
     const QRectF all(0, 0, size.width(), size.height());
-    QRadialGradient vignette(all.center(), all.width() * 0.62);
-    vignette.setColorAt(0.55, QColor(0, 0, 0, 0));
-    vignette.setColorAt(1, QColor(0, 0, 0, 90));
-    painter.fillRect(all, vignette);
+    darkenEdges(painter, all, all.width() * 0.62, 0.55, 90);
     painter.setPen(QPen(QColor(12, 9, 6), 1));
     painter.drawRect(all.adjusted(0.5, 0.5, -0.5, -0.5));
     painter.setPen(QPen(QColor(150, 114, 58, 170), 1));
@@ -521,10 +527,7 @@ QImage windowBackground(QSize size, double pixelRatio) {
     beginPainting(painter);
     const QRectF all(0, 0, size.width(), size.height());
 
-    QRadialGradient vignette(all.center(), all.height() * 0.62);
-    vignette.setColorAt(0.5, QColor(0, 0, 0, 0));
-    vignette.setColorAt(1, QColor(0, 0, 0, 120));
-    painter.fillRect(all, vignette);
+    darkenEdges(painter, all, all.height() * 0.62, 0.5, 120);
 
     // Title plate inside the drag band, with a socket for the exit and minimise buttons.
     const QRectF header(9, 8, all.width() - 18, 52);
