@@ -1,7 +1,7 @@
-#include "editor/frm_main.h"
-#include "shell/qt_platform.h"
-#include "shell/qt_text.h"
-#include "shell/qt_ui.h"
+#include "platform/qt_platform.h"
+#include "platform/qt_ui.h"
+#include "shell/frm_main.h"
+#include "widgets/qt_text.h"
 
 #include <QApplication>
 

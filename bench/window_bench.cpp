@@ -1,10 +1,10 @@
 // Opening a creature of about 10 KB through the open button and showing it, in a window that
 // has started once; the sounds are silent.
 
-#include "editor/frm_main.h"
 #include "model/byte_access.h"
-#include "shell/platform.h"
-#include "shell/ui.h"
+#include "platform/platform.h"
+#include "platform/ui.h"
+#include "shell/frm_main.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -12,7 +12,7 @@
 #include "model/rvh_export.h"
 #include "model/shown_text.h"
 #include "model/text_codec.h"
-#include "shell/game_directory.h"
+#include "platform/game_directory.h"
 #include "tables/value_tables.h"
 
 #include <algorithm>

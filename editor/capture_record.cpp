@@ -1,9 +1,9 @@
 // CaptureRecord: the form's values back into a copy of the record.
 
 #include "editor/coded_lists.h"
-#include "editor/frm_main.h"
 #include "editor/number_text.h"
 #include "editor/portraits_panel.h"
+#include "shell/frm_main.h"
 #include "tables/ui/frm_state.h"
 #include "tables/ui/inventory_panel.h"
 

@@ -2,9 +2,9 @@
 // whole-text selection on focus, and the levels note.
 
 #include "editor/field_rules.h"
-#include "editor/frm_main.h"
-#include "shell/qt_text.h"
-#include "shell/ui.h"
+#include "platform/ui.h"
+#include "shell/frm_main.h"
+#include "widgets/qt_text.h"
 
 #include <QApplication>
 #include <QFocusEvent>

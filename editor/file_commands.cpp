@@ -1,12 +1,12 @@
 // The file commands: open, save, export and reset.
 
-#include "editor/class_rules.h"
 #include "editor/coded_lists.h"
-#include "editor/frm_main.h"
 #include "model/character_reader.h"
 #include "model/rvh_export.h"
-#include "shell/qt_text.h"
-#include "shell/ui.h"
+#include "platform/ui.h"
+#include "shell/frm_main.h"
+#include "tables/class_rules.h"
+#include "widgets/qt_text.h"
 
 #include <QComboBox>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 // The class rules: which controls the chosen class has.
 
-#include "editor/class_rules.h"
 #include "editor/coded_lists.h"
-#include "editor/frm_main.h"
 #include "editor/section_panel.h"
+#include "shell/frm_main.h"
+#include "tables/class_rules.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,7 +1,7 @@
 // fraSection(0), "Attributes": the abilities on the left, the fighting values on the right.
 
-#include "editor/frm_main.h"
 #include "editor/panel_layout.h"
+#include "shell/frm_main.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,8 +1,8 @@
 // The three panels that are only captions and boxes: fraSection(3) "(Base) Saving Throws",
 // fraSection(4) "(Base) Resistances" and fraSection(5) "(Base) Thieving".
 
-#include "editor/frm_main.h"
 #include "editor/panel_layout.h"
+#include "shell/frm_main.h"
 
 #include <QLabel>
 #include <QLineEdit>

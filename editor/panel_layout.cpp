@@ -1,6 +1,6 @@
 #include "editor/panel_layout.h"
 
-#include "shell/twips.h"
+#include "widgets/twips.h"
 
 #include <QLabel>
 

@@ -1,8 +1,8 @@
 // fraSection(1), "More Attributes": the coded lists on the left, experience, levels, state and
 // animation on the right, a grey line under the first two rows.
 
-#include "editor/frm_main.h"
 #include "editor/panel_layout.h"
+#include "shell/frm_main.h"
 #include "tables/ui/frm_animate.h"
 #include "tables/ui/frm_state.h"
 

@@ -1,7 +1,7 @@
 // fraSection(2), "Weapon Proficiencies": eight lists in two columns and the note under them.
 
-#include "editor/frm_main.h"
 #include "editor/panel_layout.h"
+#include "shell/frm_main.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "portraits_panel.h"
 
 #include "model/path_lookup.h"
-#include "shell/image_list.h"
-#include "shell/qt_text.h"
-#include "shell/twips.h"
+#include "widgets/image_list.h"
+#include "widgets/qt_text.h"
+#include "widgets/twips.h"
 
 #include <QDir>
 #include <QImageReader>

@@ -1,6 +1,6 @@
 #include "editor/section_panel.h"
 
-#include "shell/image_list.h"
+#include "widgets/image_list.h"
 
 #include <QMouseEvent>
 #include <QPainter>

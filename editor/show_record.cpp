@@ -1,16 +1,16 @@
 // ShowRecord: the record onto the form.
 
-#include "editor/class_rules.h"
 #include "editor/coded_lists.h"
 #include "editor/field_rules.h"
-#include "editor/frm_main.h"
-#include "editor/image_button.h"
 #include "editor/number_text.h"
 #include "editor/portraits_panel.h"
 #include "editor/section_panel.h"
-#include "shell/qt_text.h"
+#include "shell/frm_main.h"
+#include "tables/class_rules.h"
 #include "tables/ui/frm_state.h"
 #include "tables/ui/inventory_panel.h"
+#include "widgets/image_button.h"
+#include "widgets/qt_text.h"
 
 #include <QComboBox>
 #include <QLabel>

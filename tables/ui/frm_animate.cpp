@@ -1,9 +1,9 @@
 #include "frm_animate.h"
 
-#include "shell/label_button.h"
-#include "shell/qt_text.h"
 #include "tables/animation_table.h"
-#include "tables/ui/dialog_parts.h"
+#include "widgets/dialog_parts.h"
+#include "widgets/label_button.h"
+#include "widgets/qt_text.h"
 
 #include <QDialog>
 #include <QGroupBox>

@@ -1,7 +1,7 @@
 #include "frm_state.h"
 
-#include "shell/label_button.h"
-#include "tables/ui/dialog_parts.h"
+#include "widgets/dialog_parts.h"
+#include "widgets/label_button.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

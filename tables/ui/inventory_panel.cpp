@@ -1,11 +1,11 @@
 #include "inventory_panel.h"
 
-#include "shell/label_button.h"
-#include "shell/qt_text.h"
-#include "shell/twips.h"
-#include "shell/ui.h"
+#include "platform/ui.h"
 #include "tables/code_tables.h"
 #include "tables/value_tables.h"
+#include "widgets/label_button.h"
+#include "widgets/qt_text.h"
+#include "widgets/twips.h"
 
 #include <QEvent>
 #include <QHeaderView>

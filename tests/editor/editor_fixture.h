@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/frm_main.h"
-#include "shell/platform.h"
+#include "platform/platform.h"
+#include "shell/frm_main.h"
 #include "tests/model/builders.h"
 #include "tests/support/scripted_ui.h"
 

@@ -3,8 +3,8 @@
 #include "tests/editor/editor_fixture.h"
 
 #include "editor/field_rules.h"
-#include "shell/qt_text.h"
-#include "shell/qt_ui.h"
+#include "platform/qt_ui.h"
+#include "widgets/qt_text.h"
 
 #include <QApplication>
 #include <QFocusEvent>

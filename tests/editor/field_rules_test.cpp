@@ -1,6 +1,6 @@
-#include "editor/class_rules.h"
 #include "editor/field_rules.h"
 #include "editor/number_text.h"
+#include "tables/class_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "editor/portraits_panel.h"
 
-#include "shell/image_list.h"
-#include "shell/twips.h"
+#include "widgets/image_list.h"
+#include "widgets/twips.h"
 
 #include <QDir>
 #include <QImage>

@@ -4,7 +4,7 @@
 
 #include "model/dialog_tlk.h"
 #include "model/field_map.h"
-#include "shell/twips.h"
+#include "widgets/twips.h"
 
 #include <QMenu>
 #include <QTest>

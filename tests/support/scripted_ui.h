@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ui.h"
+#include "platform/ui.h"
 
 #include <deque>
 #include <optional>

@@ -1,10 +1,10 @@
 #include "tables/ui/inventory_panel.h"
 
-#include "shell/label_button.h"
 #include "tables/code_tables.h"
 #include "tables/value_tables.h"
 #include "tests/support/scripted_ui.h"
 #include "tests/tables_ui/double_click.h"
+#include "widgets/label_button.h"
 
 #include <QHeaderView>
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
 #include "qt_ui.h"
 
-#include "shell/file_filter.h"
+#include "platform/file_filter.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -1,6 +1,6 @@
 #include "qt_platform.h"
 
-#include "shell/game_directory.h"
+#include "platform/game_directory.h"
 
 #include <QAudioDevice>
 #include <QEventLoop>

@@ -1,6 +1,6 @@
-#include "editor/image_button.h"
+#include "widgets/image_button.h"
 
-#include "shell/image_list.h"
+#include "widgets/image_list.h"
 
 #include <QMouseEvent>
 

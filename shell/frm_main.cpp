@@ -1,14 +1,14 @@
-#include "editor/frm_main.h"
+#include "shell/frm_main.h"
 
 #include "editor/portraits_panel.h"
-#include "editor/window_look.h"
 #include "model/path_lookup.h"
-#include "shell/image_list.h"
-#include "shell/platform.h"
-#include "shell/twips.h"
-#include "shell/ui.h"
+#include "platform/platform.h"
+#include "platform/ui.h"
 #include "tables/ui/frm_state.h"
 #include "tables/ui/inventory_panel.h"
+#include "widgets/image_list.h"
+#include "widgets/twips.h"
+#include "widgets/window_look.h"
 
 #include <QCloseEvent>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "editor/class_rules.h"
+#include "tables/class_rules.h"
 
 #include <algorithm>
 #include <array>

@@ -2,9 +2,9 @@
 
 #include "tests/editor/editor_fixture.h"
 
-#include "shell/image_list.h"
-#include "shell/label_button.h"
-#include "shell/twips.h"
+#include "widgets/image_list.h"
+#include "widgets/label_button.h"
+#include "widgets/twips.h"
 
 #include <QHeaderView>
 #include <QMenu>

@@ -1,5 +1,5 @@
-#include "shell/game_directory.h"
-#include "shell/wine_registry.h"
+#include "platform/game_directory.h"
+#include "platform/wine_registry.h"
 
 #include "tests/model/builders.h"
 

@@ -1,6 +1,6 @@
-#include "shell/file_filter.h"
-#include "shell/twips.h"
+#include "platform/file_filter.h"
 #include "tests/support/scripted_ui.h"
+#include "widgets/twips.h"
 
 #include <gtest/gtest.h>
 

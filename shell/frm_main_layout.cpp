@@ -1,15 +1,15 @@
 // The window's chrome, the row above the panels and the stack of section panels.
 
-#include "editor/drag_band.h"
-#include "editor/frm_main.h"
-#include "editor/image_button.h"
 #include "editor/panel_layout.h"
 #include "editor/portraits_panel.h"
 #include "editor/section_panel.h"
-#include "shell/image_list.h"
-#include "shell/qt_text.h"
-#include "shell/twips.h"
+#include "shell/frm_main.h"
 #include "tables/ui/inventory_panel.h"
+#include "widgets/drag_band.h"
+#include "widgets/image_button.h"
+#include "widgets/image_list.h"
+#include "widgets/qt_text.h"
+#include "widgets/twips.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -7,7 +7,7 @@
 #else
 #include "model/file_system.h"
 #include "model/path_lookup.h"
-#include "shell/wine_registry.h"
+#include "platform/wine_registry.h"
 
 #include <cstdlib>
 #include <system_error>

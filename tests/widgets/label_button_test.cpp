@@ -1,4 +1,4 @@
-#include "shell/label_button.h"
+#include "widgets/label_button.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "shell/image_list.h"
+#include "widgets/image_list.h"
 
 #include <QGuiApplication>
 

@@ -3,7 +3,7 @@
 #include "editor/field_rules.h"
 #include "model/character_record.h"
 #include "model/character_writer.h"
-#include "shell/sound.h"
+#include "platform/sound.h"
 #include "tables/code_tables.h"
 #include "tables/value_tables.h"
 

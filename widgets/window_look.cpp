@@ -1,4 +1,4 @@
-#include "editor/window_look.h"
+#include "widgets/window_look.h"
 
 #include <QPalette>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "editor/drag_band.h"
+#include "widgets/drag_band.h"
 
 #include <QMouseEvent>
 
