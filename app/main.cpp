@@ -1,6 +1,7 @@
 #include "platform/qt_platform.h"
 #include "platform/qt_ui.h"
 #include "shell/frm_main.h"
+#include "shell/start_up.h"
 #include "widgets/qt_text.h"
 
 #include <QApplication>
@@ -12,10 +13,10 @@ int main(int argc, char* argv[]) {
 
     tavrin::QtUi ui;
     tavrin::QtPlatform platform;
-    tavrin::FrmMain window(ui, platform, tavrin::toPath(QCoreApplication::applicationDirPath()));
-    ui.setOwner(&window);
-    if (!window.Load())
+    tavrin::StartUp startUp(ui, platform, tavrin::toPath(QCoreApplication::applicationDirPath()));
+    ui.setOwner(&startUp.window());
+    if (!startUp.run())
         return 0;
-    window.show();
+    startUp.window().show();
     return QApplication::exec();
 }

@@ -2,11 +2,13 @@
 // has started once; the sounds are silent.
 
 #include "model/byte_access.h"
-#include "platform/platform.h"
-#include "platform/ui.h"
 #include "shell/frm_main.h"
+#include "shell/start_up.h"
+#include "tests/support/fake_platform.h"
+#include "tests/support/scripted_ui.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTest>
 
@@ -19,33 +21,6 @@
 
 namespace tavrin {
 namespace {
-
-// Every box answered with OK, every open dialog with the one file.
-class AnsweringUi final : public Ui {
-public:
-    explicit AnsweringUi(QString file) : file_(std::move(file)) {}
-    MessageAnswer message(const QString&, const QString&, MessageButtons, MessageIcon) override {
-        return MessageAnswer::Ok;
-    }
-    QString prompt(const QString&, const QString&, const QString&) override { return {}; }
-    std::optional<ChosenFile> openFile(const FileDialogRequest&) override {
-        return ChosenFile{file_, QStringLiteral("bench.cre")};
-    }
-    std::optional<ChosenFile> saveFile(const FileDialogRequest&) override { return std::nullopt; }
-
-private:
-    QString file_;
-};
-
-class SilentPlatform final : public Platform {
-public:
-    explicit SilentPlatform(std::filesystem::path game) : game_(std::move(game)) {}
-    GamePathLookup gamePath() override { return {game_, std::nullopt, false}; }
-    void playSound(const std::filesystem::path&) override {}
-
-private:
-    std::filesystem::path game_;
-};
 
 void write(const std::filesystem::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary | std::ios::trunc)
@@ -82,21 +57,31 @@ void OpenAndShowACreature(benchmark::State& state) {
     writeTable(game / "Dialog.tlk");
     const auto creature = creatureFile(game);
 
-    AnsweringUi ui(QString::fromStdU16String(creature.u16string()));
-    SilentPlatform platform(game);
-    FrmMain window(ui, platform,
-                   std::filesystem::path(QCoreApplication::applicationDirPath().toStdU16String()));
-    if (!window.Load()) {
+    testing::ScriptedUi ui;
+    testing::FakePlatform platform;
+    platform.lookup.GameDirectory = game;
+    StartUp startUp(ui, platform,
+                    std::filesystem::path(QCoreApplication::applicationDirPath().toStdU16String()));
+    ui.answerMessage(MessageAnswer::Ok); // the start-up warning
+    if (!startUp.run()) {
         state.SkipWithError("the start-up ended the program");
         return;
     }
+    FrmMain& window = startUp.window();
     window.show();
     QWidget* open = window.findChild<QWidget*>(QStringLiteral("imgOpenBut"));
-    QTest::mouseClick(open, Qt::LeftButton); // warm: the first open fills every cache
-    for (auto _ : state)
+    const QString file = QString::fromStdU16String(creature.u16string());
+    const auto openOnce = [&] {
+        ui.answerFile(file);
         QTest::mouseClick(open, Qt::LeftButton);
+    };
+    openOnce(); // warm: the first open fills every cache
+    for (auto _ : state)
+        openOnce();
+    if (!ui.allAnswersUsed())
+        state.SkipWithError("a dialog was not asked for");
     const auto* current = window.findChild<QLabel*>(QStringLiteral("lblCurrent"));
-    if (current->text() != QStringLiteral("File Being Edited: bench.cre"))
+    if (current->text() != QStringLiteral("File Being Edited: ") + QFileInfo(file).fileName())
         state.SkipWithError("the creature was not opened");
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(creature));
 }

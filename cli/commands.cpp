@@ -13,6 +13,7 @@
 #include "model/shown_text.h"
 #include "model/text_codec.h"
 #include "platform/game_directory.h"
+#include "tables/class_rules.h"
 #include "tables/value_tables.h"
 
 #include <algorithm>
@@ -27,9 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kRangerEntry = 11;
-constexpr int kClericRangerEntry = 17;
-constexpr int kFemaleEntry = 1;
 constexpr std::string_view kNotACreatureFile = "Only a creature file can be exported to RVH.";
 constexpr std::string_view kUpdatingTlk = "Updating DIALOG.TLK";
 
@@ -71,9 +69,8 @@ std::expected<OpenedFile, int> openFile(const fs::path& file, const fs::path& tl
 }
 
 SaveFacts factsOf(const CharacterRecord& record) {
-    const auto classEntry = entryForCode(CodedList::Class, record.ClassCode);
-    return {classEntry == kRangerEntry || classEntry == kClericRangerEntry,
-            entryForCode(CodedList::Gender, record.Gender) == kFemaleEntry};
+    return saveFactsFor(entryForCode(CodedList::Class, record.ClassCode),
+                        entryForCode(CodedList::Gender, record.Gender));
 }
 
 // A string reference: a whole number from 0 to 4294967295, written in decimal.

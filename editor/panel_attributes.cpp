@@ -1,7 +1,7 @@
 // fraSection(0), "Attributes": the abilities on the left, the fighting values on the right.
 
 #include "editor/panel_layout.h"
-#include "shell/frm_main.h"
+#include "editor/record_form.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -30,7 +30,7 @@ constexpr Row kAbilities[] = {
 
 } // namespace
 
-void FrmMain::layOutAttributesPanel(QWidget& panel) {
+void RecordForm::layOutAttributesPanel(QWidget& panel) {
     using layout::twips;
 
     // Left column: strength with its exceptional strength, then the other abilities.

@@ -2,7 +2,7 @@
 // fraSection(4) "(Base) Resistances" and fraSection(5) "(Base) Thieving".
 
 #include "editor/panel_layout.h"
-#include "shell/frm_main.h"
+#include "editor/record_form.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -58,7 +58,7 @@ constexpr Column kThievingColumns[] = {{120, 1500, 1680, 600, 2}, {3240, 1500, 4
 
 } // namespace
 
-void FrmMain::layOutSavingThrowsPanel(QWidget& panel) {
+void RecordForm::layOutSavingThrowsPanel(QWidget& panel) {
     fillColumns(panel, kSavingThrowColumns, kSavingThrows, QStringLiteral("lblSavThrows_"),
                 [&](int i, QLabel* caption, const QRect& place) {
                     txtSavThrows[static_cast<std::size_t>(i)] =
@@ -67,14 +67,14 @@ void FrmMain::layOutSavingThrowsPanel(QWidget& panel) {
                 });
 }
 
-void FrmMain::layOutResistancesPanel(QWidget& panel) {
+void RecordForm::layOutResistancesPanel(QWidget& panel) {
     fillColumns(panel, kResistanceColumns, kResistances, QStringLiteral("lblResistances_"),
                 [&](int i, QLabel* caption, const QRect& place) {
                     addAttributeBox(panel, 17 + i, caption, QStringLiteral("0 to 200"), place);
                 });
 }
 
-void FrmMain::layOutThievingPanel(QWidget& panel) {
+void RecordForm::layOutThievingPanel(QWidget& panel) {
     fillColumns(panel, kThievingColumns, kThievingSkills, QStringLiteral("lblThief_"),
                 [&](int i, QLabel* caption, const QRect& place) {
                     txtThief[static_cast<std::size_t>(i)] =

@@ -2,7 +2,7 @@
 // animation on the right, a grey line under the first two rows.
 
 #include "editor/panel_layout.h"
-#include "shell/frm_main.h"
+#include "editor/record_form.h"
 #include "tables/ui/frm_animate.h"
 #include "tables/ui/frm_state.h"
 
@@ -25,7 +25,7 @@ const QColor kLineGrey{0x80, 0x80, 0x80};
 
 } // namespace
 
-void FrmMain::layOutMoreAttributesPanel(QWidget& panel) {
+void RecordForm::layOutMoreAttributesPanel(QWidget& panel) {
     using layout::label;
     using layout::twips;
 
@@ -148,7 +148,7 @@ void FrmMain::layOutMoreAttributesPanel(QWidget& panel) {
     cboEA = addList(panel, QStringLiteral("cboEA"), lblEA, CodedList::EnemyAlly,
                     twips(panel, boxLeft, rowTop(5), boxWidth));
 
-    connect(cboClass, &QComboBox::activated, this, &FrmMain::applyClassRules);
+    connect(cboClass, &QComboBox::activated, this, &RecordForm::applyClassRules);
     connect(cboSpecialty, &QComboBox::currentIndexChanged, this, [this](int position) {
         if (position != 0)
             unlistedSpecialty_.reset(); // another entry replaces the kit
@@ -156,9 +156,8 @@ void FrmMain::layOutMoreAttributesPanel(QWidget& panel) {
     connect(cmdState, &QPushButton::clicked, frmState, &FrmState::exec);
     connect(frmState, &FrmState::closedWithOk, this,
             [this] { showStateSummary(*lblState, frmState->capturedFlags()); });
-    connect(cmdAnimate, &QPushButton::clicked, this, [this] {
-        runAnimationPicker(this, *txtAnimate, [this] { play(sounds_.ClickSound); });
-    });
+    connect(cmdAnimate, &QPushButton::clicked, this,
+            [this] { runAnimationPicker(&window_, *txtAnimate, clickSound_); });
 }
 
 } // namespace tavrin

@@ -1,7 +1,7 @@
 // fraSection(2), "Weapon Proficiencies": eight lists in two columns and the note under them.
 
 #include "editor/panel_layout.h"
-#include "shell/frm_main.h"
+#include "editor/record_form.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -21,7 +21,7 @@ const QColor kMagenta{0xFF, 0x00, 0xFF};
 
 } // namespace
 
-void FrmMain::layOutProficienciesPanel(QWidget& panel) {
+void RecordForm::layOutProficienciesPanel(QWidget& panel) {
     using layout::label;
     using layout::twips;
     for (int i = 0; i < 8; ++i) {

@@ -1,6 +1,7 @@
 #include "portraits_panel.h"
 
 #include "model/path_lookup.h"
+#include "model/shown_text.h"
 #include "widgets/image_list.h"
 #include "widgets/qt_text.h"
 #include "widgets/twips.h"
@@ -107,8 +108,8 @@ bool PortraitsPanel::pointListsAt(const fs::path& folder) {
 void PortraitsPanel::showPortraits(CharacterRecord& record, bool FreshRead,
                                    const fs::path& GameDirectory, bool currentFileIsChr) {
     if (FreshRead) {
-        record.SmallPortrait = cutAtZero(record.SmallPortrait) + ".bmp";
-        record.LargePortrait = cutAtZero(record.LargePortrait) + ".bmp";
+        record.SmallPortrait = std::string(cutAtZero(record.SmallPortrait)) + ".bmp";
+        record.LargePortrait = std::string(cutAtZero(record.LargePortrait)) + ".bmp";
     }
     lblPortraitS->setText(toQString(record.SmallPortrait));
     lblPortraitL->setText(toQString(record.LargePortrait));

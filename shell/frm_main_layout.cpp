@@ -1,20 +1,14 @@
-// The window's chrome, the row above the panels and the stack of section panels.
+// The window's chrome: the drag band, the title, the image buttons and the save menu.
 
 #include "editor/panel_layout.h"
-#include "editor/portraits_panel.h"
-#include "editor/section_panel.h"
+#include "platform/sound.h"
 #include "shell/frm_main.h"
-#include "tables/ui/inventory_panel.h"
 #include "widgets/drag_band.h"
 #include "widgets/image_button.h"
 #include "widgets/image_list.h"
-#include "widgets/qt_text.h"
 #include "widgets/twips.h"
 
-#include <QAbstractItemView>
-#include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 
 namespace tavrin {
@@ -92,23 +86,22 @@ void FrmMain::layOutChrome() {
     mnuDropDown->addSeparator();
     mnuExportRVH = mnuDropDown->addAction(QStringLiteral("Save and Export to RVH..."));
     mnuExportRVH->setObjectName(QStringLiteral("mnuExportRVH"));
+}
 
+// One line per button or menu entry, each to its command.
+void FrmMain::wireChrome() {
     connect(imgOpenBut, &ImageButton::clicked, this, &FrmMain::openFile);
     connect(imgSaveBut, &ImageButton::released, this, &FrmMain::saveButtonReleased);
-    connect(imgSaveBut, &ImageButton::clicked, this, [this] { play(sounds_.ClickSound); });
+    connect(imgSaveBut, &ImageButton::clicked, this, [this] { sounds_.click(); });
     connect(imgResetBut, &ImageButton::clicked, this, &FrmMain::resetRecord);
-    connect(imgExitBut, &ImageButton::clicked, this, [this] {
-        play(sounds_.ClickSound);
-        play(sounds_.ExitSound);
-        exitProgram();
-    });
+    connect(imgExitBut, &ImageButton::clicked, this, &FrmMain::exitProgram);
     connect(mnuSaveAs, &QAction::triggered, this, &FrmMain::saveFile);
     connect(mnuExportRVH, &QAction::triggered, this, &FrmMain::exportToRvh);
 }
 
 void FrmMain::saveButtonReleased(Qt::MouseButton button) {
     imgSaveBut->showNormalPicture();
-    if (kind_ == FileKind::Character) {
+    if (document_->kind() == FileKind::Character) {
         saveFile();
         return;
     }
@@ -119,120 +112,11 @@ void FrmMain::saveButtonReleased(Qt::MouseButton button) {
     mnuDropDown->popup(mapToGlobal(corner));
 }
 
-void FrmMain::layOutTopRow() {
-    constexpr int top = 2400;
-    lblName = layout::label(*this, QStringLiteral("lblName"), QStringLiteral("Name:"),
-                            twipsRect(*this, 120, top, 540, layout::kRowHeight));
-    txtName = new QLineEdit(this);
-    txtName->setObjectName(QStringLiteral("txtName"));
-    txtName->setGeometry(twipsRect(*this, 720, top, 2220, layout::kRowHeight));
-    captions_.insert(txtName, lblName);
-
-    lblSection = layout::label(*this, QStringLiteral("lblSection"), QStringLiteral("Section:"),
-                               twipsRect(*this, 3120, top, 720, layout::kRowHeight));
-    cboSection = new QComboBox(this);
-    cboSection->setObjectName(QStringLiteral("cboSection"));
-    cboSection->setGeometry(twipsRect(*this, 3840, top, 2295, layout::kRowHeight));
-    for (const std::string_view name : sectionNames())
-        cboSection->addItem(toQString(name));
-    connect(cboSection, &QComboBox::currentIndexChanged, this, &FrmMain::showSection);
-}
-
-void FrmMain::layOutSections() {
-    for (int i = 0; i < static_cast<int>(fraSection.size()); ++i) {
-        auto* panel = new SectionPanel(i, this);
-        panel->setGeometry(twipsRect(*this, 120, 2880, 6015, 3000));
-        connect(panel, &SectionPanel::pointerMoved, this, &FrmMain::resetOutlines);
-        fraSection[static_cast<std::size_t>(i)] = panel;
-    }
-    layOutAttributesPanel(*fraSection[0]);
-    layOutMoreAttributesPanel(*fraSection[1]);
-    layOutProficienciesPanel(*fraSection[2]);
-    layOutSavingThrowsPanel(*fraSection[3]);
-    layOutResistancesPanel(*fraSection[4]);
-    layOutThievingPanel(*fraSection[5]);
-
-    portraits_ = new PortraitsPanel(fraSection[6]);
-    portraits_->setGeometry(fraSection[6]->rect());
-    inventory_ = new InventoryPanel(
-        ui_, [this] { play(sounds_.ClickSound); }, fraSection[7]);
-    inventory_->setGeometry(fraSection[7]->rect());
-    // Both fill their section; following the pointer, they pass its moves on to the section.
-    portraits_->setMouseTracking(true);
-    inventory_->setMouseTracking(true);
-}
-
-void FrmMain::showSection(int position) {
-    if (position == static_cast<int>(sectionNames().size()) - 1) {
-        cboSection->setCurrentIndex(0); // the empty entry stands for the first section
-        return;
-    }
-    for (SectionPanel* panel : fraSection)
-        panel->hide();
-    if (position >= 0)
-        fraSection[static_cast<std::size_t>(position)]->show();
-}
-
-// Before a file is opened only the launcher panel shows, and nothing can be edited or saved.
+// Before a file is opened nothing can be saved or reset.
 void FrmMain::showEmptyState() {
-    cboSection->setCurrentIndex(8);
-    showSection(8);
-    txtName->setEnabled(false);
-    cboSection->setEnabled(false);
     imgSaveBut->hide();
     imgResetBut->hide();
-    lblAttributes[1]->hide();
-    txtAttributes[1]->hide();
     lblCurrent->setText(QStringLiteral("File Being Edited: -none-"));
-    lblState->setText(QStringLiteral("Normal"));
-    QPalette grey = lblState->palette();
-    grey.setColor(QPalette::WindowText, kLightGrey);
-    lblState->setPalette(grey);
-}
-
-QLineEdit* FrmMain::addTextBox(QWidget& panel, const QString& name, QLabel* caption,
-                               const QString& toolTip, const QRect& twips) {
-    auto* box = new QLineEdit(&panel);
-    box->setObjectName(name);
-    box->setToolTip(toolTip);
-    box->setGeometry(twips);
-    captions_.insert(box, caption);
-    return box;
-}
-
-QLineEdit* FrmMain::addAttributeBox(QWidget& panel, int index, QLabel* caption,
-                                    const QString& toolTip, const QRect& twips) {
-    QLineEdit*& box = txtAttributes[static_cast<std::size_t>(index)];
-    box = addTextBox(panel, QStringLiteral("txtAttributes_%1").arg(index), caption, toolTip, twips);
-    return box;
-}
-
-QLabel* FrmMain::addAttributeLabel(QWidget& panel, int index, const QString& text,
-                                   const QRect& twips, Qt::Alignment alignment) {
-    QLabel*& caption = lblAttributes[static_cast<std::size_t>(index)];
-    caption =
-        layout::label(panel, QStringLiteral("lblAttributes_%1").arg(index), text, twips, alignment);
-    return caption;
-}
-
-QComboBox* FrmMain::addList(QWidget& panel, const QString& name, QLabel* caption, CodedList list,
-                            const QRect& twips) {
-    auto* box = new QComboBox(&panel);
-    box->setObjectName(name);
-    box->setGeometry(twips);
-    const bool fixed =
-        list == CodedList::Attacks || list == CodedList::Fallen || list == CodedList::Specialty;
-    if (!fixed) {
-        box->setEditable(true);
-        box->setInsertPolicy(QComboBox::NoInsert);
-        box->setCompleter(nullptr); // typing never chooses an entry
-    }
-    for (const std::string_view entry : entriesOf(list))
-        box->addItem(toQString(entry));
-    // The drop-down shows whole entries even where the box is narrower.
-    box->view()->setMinimumWidth(box->view()->sizeHintForColumn(0) + 24);
-    captions_.insert(box, caption);
-    return box;
 }
 
 } // namespace tavrin

@@ -21,11 +21,6 @@ inline std::filesystem::path toPath(const QString& path) {
     return {path.toStdU16String()};
 }
 
-// A text read from a file as it is shown: up to its first zero character.
-inline std::string cutAtZero(std::string_view text) {
-    return std::string(text.substr(0, text.find('\0')));
-}
-
 // A file name without its four-character extension (".cre", ".bmp"); a shorter name whole.
 inline QString withoutExtension(const QString& fileName) {
     return fileName.size() >= 4 ? fileName.chopped(4) : fileName;

@@ -1,5 +1,6 @@
 #include "inventory_panel.h"
 
+#include "model/shown_text.h"
 #include "platform/ui.h"
 #include "tables/code_tables.h"
 #include "tables/value_tables.h"
@@ -134,7 +135,7 @@ void InventoryPanel::showInventory(CharacterRecord& record, const ItemCodeTable&
             continue;
         const auto e = static_cast<std::size_t>(entry);
         std::string& code = record.ItemCodes[e];
-        code = cutAtZero(code);
+        code.resize(cutAtZero(code).size());
         QTreeWidgetItem* row = lstvInv->topLevelItem(k);
         row->setText(CodeColumn, toQString(code));
         row->setText(StackColumn, stackText(record.ItemStacks[e]));

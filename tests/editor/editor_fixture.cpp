@@ -9,17 +9,6 @@
 
 namespace tavrin::testing {
 
-std::vector<std::string> FakePlatform::soundNames() const {
-    std::vector<std::string> names;
-    for (const Sound& sound : sounds)
-        names.push_back(sound.name);
-    return names;
-}
-
-void FakePlatform::playSound(const std::filesystem::path& file) {
-    sounds.push_back({file.filename().string(), ui_.messages().size()});
-}
-
 EditorTest::EditorTest() {
     for (const char* folder : {"Characters", "Portraits", "Override"})
         std::filesystem::create_directory(game_ / folder);
@@ -28,7 +17,7 @@ EditorTest::EditorTest() {
 }
 
 EditorTest::~EditorTest() {
-    window_.reset();
+    endWindow();
     EXPECT_TRUE(ui_.allAnswersUsed()) << "a scripted answer was not asked for";
 }
 
@@ -48,13 +37,24 @@ std::filesystem::path EditorTest::programFolderWithNullSound(bool items, bool sp
     return folder;
 }
 
+void EditorTest::buildWindow(Ui& ui, const std::filesystem::path& programFolder) {
+    endWindow();
+    startUp_ = std::make_unique<StartUp>(ui, platform_, programFolder);
+    window_ = &startUp_->window();
+}
+
+void EditorTest::endWindow() {
+    window_ = nullptr;
+    startUp_.reset();
+}
+
 void EditorTest::startWindow(const std::filesystem::path& programFolder) {
-    window_ = std::make_unique<FrmMain>(ui_, platform_, programFolder);
+    buildWindow(ui_, programFolder);
     ui_.answerMessage(MessageAnswer::Ok); // the start-up warning
-    ASSERT_TRUE(window_->Load());
+    ASSERT_TRUE(startUp_->run());
     window_->show();
     window_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
 }
 
 std::filesystem::path EditorTest::putCharacterFile(const std::string& name,

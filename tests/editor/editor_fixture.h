@@ -1,8 +1,9 @@
 #pragma once
 
-#include "platform/platform.h"
 #include "shell/frm_main.h"
+#include "shell/start_up.h"
 #include "tests/model/builders.h"
+#include "tests/support/fake_platform.h"
 #include "tests/support/scripted_ui.h"
 
 #include <QComboBox>
@@ -23,28 +24,6 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 
 namespace tavrin::testing {
 
-// The Platform seam for tests: a chosen game folder, and every sound it is asked to play
-// together with the number of message boxes shown before it.
-class FakePlatform final : public Platform {
-public:
-    struct Sound {
-        std::string name;
-        std::size_t messagesBefore;
-    };
-
-    explicit FakePlatform(const ScriptedUi& ui) : ui_(ui) {}
-
-    GamePathLookup lookup;
-    std::vector<Sound> sounds;
-    std::vector<std::string> soundNames() const;
-
-    GamePathLookup gamePath() override { return lookup; }
-    void playSound(const std::filesystem::path& file) override;
-
-private:
-    const ScriptedUi& ui_;
-};
-
 // A game folder with Characters, Portraits and Override, a Dialog.tlk, and the main window
 // started on it with the build's program folder (or another one).
 class EditorTest : public ::testing::Test {
@@ -54,6 +33,10 @@ protected:
 
     // The start-up, its warning answered; the window shown and active.
     void startWindow(const std::filesystem::path& programFolder = binFolder());
+    // The window built, its start-up not run yet.
+    void buildWindow(Ui& ui, const std::filesystem::path& programFolder = binFolder());
+    // The window and its start-up gone.
+    void endWindow();
     static std::filesystem::path binFolder();
     // A program folder with the code tables, the click and a "null_.wav", so that the roles
     // "Click Only" leaves silent are heard too. Without the tables asked for they are missing.
@@ -97,7 +80,9 @@ protected:
     FakePlatform platform_{ui_};
     TempDir game_;
     TempDir program_;
-    std::unique_ptr<FrmMain> window_;
+    // The start-up that assembled the window, and its window.
+    std::unique_ptr<StartUp> startUp_;
+    FrmMain* window_ = nullptr;
 };
 
 // The file offset of a creature field.

@@ -141,7 +141,7 @@ TEST_F(FieldCheckTest, FocusingABoxSelectsItsWholeText) {
     QTest::mouseClick(gold, Qt::LeftButton, {}, QPoint(3, gold->height() / 2));
     EXPECT_EQ(gold->selectedText(), QStringLiteral("1234"));
     QTest::keyClick(gold, Qt::Key_Tab);
-    QTest::keyClick(window_.get(), Qt::Key_Backtab);
+    QTest::keyClick(window_, Qt::Key_Backtab);
     EXPECT_TRUE(gold->hasFocus());
     EXPECT_EQ(gold->selectedText(), QStringLiteral("1234"));
 
@@ -183,7 +183,7 @@ TEST_F(FieldCheckTest, APopUpOrAnotherWindowTakingTheFocusChecksNothing) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
     EXPECT_EQ(dexterity->text(), QStringLiteral("99"));
     window_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
     EXPECT_TRUE(dexterity->hasFocus());
     EXPECT_EQ(messageCount(), 1u);
 
@@ -235,12 +235,12 @@ private:
 // whole text selected, as any other move of the focus does, so that typing replaces it.
 TEST_F(EditorTest, AfterACheckMessageTheNextBoxHasItsWholeTextSelected) {
     ToolkitMessageBoxes boxes(ui_);
-    window_ = std::make_unique<FrmMain>(boxes, platform_, binFolder());
-    boxes.setOwner(window_.get());
-    ASSERT_TRUE(window_->Load());
+    buildWindow(boxes);
+    boxes.setOwner(window_);
+    ASSERT_TRUE(startUp_->run());
     window_->show();
     window_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
     openThroughButton(putCharacterFile("hero.cre", creatureFile(sampleCreature())));
 
     struct Leaving {
@@ -266,7 +266,7 @@ TEST_F(EditorTest, AfterACheckMessageTheNextBoxHasItsWholeTextSelected) {
             click(box(QStringLiteral("txtAttributes_%1").arg(c.clicked)));
         // Once the box has gone, the window becomes active again, as a window manager makes it.
         window_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
         EXPECT_EQ(boxes.shown.size(), before + 1);
         ASSERT_TRUE(next->hasFocus());
         EXPECT_EQ(next->selectedText(), next->text());

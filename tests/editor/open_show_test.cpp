@@ -65,7 +65,7 @@ TEST_F(OpenTest, TheOpenButtonAsksForAFileAndShowsEveryValueOfIt) {
          {"txtExpWorth", "650"},     {"txtAnimate", "6000"},        {"txtSavThrows_0", "10"},
          {"txtSavThrows_4", "14"},   {"txtThief_0", "20"},          {"txtThief_3", "50"}},
         boxText);
-    EXPECT_TRUE(box(QStringLiteral("txtAttributes_1"))->isVisibleTo(window_.get()));
+    EXPECT_TRUE(box(QStringLiteral("txtAttributes_1"))->isVisibleTo(window_));
 
     const auto listText = [this](const QString& name) { return list(name)->currentText(); };
     expectTexts({{"cboAttacks", "2"},

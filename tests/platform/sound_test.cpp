@@ -1,4 +1,5 @@
 #include "platform/sound.h"
+#include "tests/support/fake_platform.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +14,6 @@ namespace tavrin {
 namespace {
 
 namespace fs = std::filesystem;
-
-class RecordingPlatform final : public Platform {
-public:
-    GamePathLookup gamePath() override { return {}; }
-    void playSound(const fs::path& file) override { played.push_back(file); }
-
-    std::vector<fs::path> played;
-};
 
 class ProgramFolder : public ::testing::Test {
 protected:
@@ -54,13 +47,13 @@ TEST_P(PlayWaveRules, PlaysOnlyAnExistingWavFileOfTheProgramFolder) {
     const WaveCase& c = GetParam();
     if (c.onDisk)
         addFile(c.onDisk);
-    RecordingPlatform platform;
+    testing::FakePlatform platform;
     PlayWave(platform, folder_, c.name);
     if (c.plays) {
-        ASSERT_EQ(platform.played.size(), 1U);
-        EXPECT_EQ(platform.played.front(), folder_ / c.name);
+        ASSERT_EQ(platform.sounds.size(), 1U);
+        EXPECT_EQ(platform.sounds.front().file, folder_ / c.name);
     } else {
-        EXPECT_TRUE(platform.played.empty());
+        EXPECT_TRUE(platform.sounds.empty());
     }
 }
 
@@ -83,15 +76,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ProgramFolder, AFolderOfThatNameIsNoSound) {
     fs::create_directory(folder_ / "click.wav");
-    RecordingPlatform platform;
+    testing::FakePlatform platform;
     PlayWave(platform, folder_, "click.wav");
-    EXPECT_TRUE(platform.played.empty());
+    EXPECT_TRUE(platform.sounds.empty());
 }
 
 TEST_F(ProgramFolder, AMissingProgramFolderIsSilent) {
-    RecordingPlatform platform;
+    testing::FakePlatform platform;
     PlayWave(platform, folder_ / "gone", "click.wav");
-    EXPECT_TRUE(platform.played.empty());
+    EXPECT_TRUE(platform.sounds.empty());
 }
 
 struct RolesCase {

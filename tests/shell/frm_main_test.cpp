@@ -81,8 +81,8 @@ TEST_F(WindowTest, BeforeAFileOnlyTheLauncherPanelShowsAndNothingCanBeEdited) {
     EXPECT_EQ(sections->currentText(), QStringLiteral("Ravenhold Launcher"));
     EXPECT_FALSE(sections->isEnabled());
     EXPECT_FALSE(box(QStringLiteral("txtName"))->isEnabled());
-    EXPECT_FALSE(box(QStringLiteral("txtAttributes_1"))->isVisibleTo(window_.get()));
-    EXPECT_FALSE(label(QStringLiteral("lblAttributes_1"))->isVisibleTo(window_.get()));
+    EXPECT_FALSE(box(QStringLiteral("txtAttributes_1"))->isVisibleTo(window_));
+    EXPECT_FALSE(label(QStringLiteral("lblAttributes_1"))->isVisibleTo(window_));
     EXPECT_EQ(label(QStringLiteral("lblCurrent"))->text(),
               QStringLiteral("File Being Edited: -none-"));
     EXPECT_EQ(label(QStringLiteral("lblState"))->text(), QStringLiteral("Normal"));
@@ -346,9 +346,8 @@ TEST_F(WindowTest, AnOutlineFallsBackToIdleOverThePanelAndTheWindow) {
                                   addChange->mapTo(panel, addChange->rect().center()).y());
     const QPoint underThePanel(window_->width() / 2, panel->geometry().bottom() + 20);
     ASSERT_EQ(window_->childAt(underThePanel), nullptr);
-    for (const auto& [area, point] :
-         {std::pair{panel, besideTheButtons},
-          std::pair{static_cast<QWidget*>(window_.get()), underThePanel}}) {
+    for (const auto& [area, point] : {std::pair{panel, besideTheButtons},
+                                      std::pair{static_cast<QWidget*>(window_), underThePanel}}) {
         QTest::mouseMove(addChange, addChange->rect().center());
         ASSERT_EQ(outline->color(), kHoverOutline) << area->objectName().toStdString();
         QTest::mouseMove(area, point);

@@ -59,8 +59,8 @@ TEST_F(StartUpTest, ALookupThatMustEndTheProgramStopsBeforeAnythingElse) {
     platform_.lookup.message = "Error closing key.";
     platform_.lookup.mustExit = true;
     ui_.answerMessage(MessageAnswer::Ok);
-    FrmMain window(ui_, platform_, binFolder());
-    EXPECT_FALSE(window.Load());
+    StartUp startUp(ui_, platform_, binFolder());
+    EXPECT_FALSE(startUp.run());
     EXPECT_EQ(shownMessages(), (std::vector<std::string>{"|Error closing key."}));
     EXPECT_TRUE(platform_.sounds.empty());
 }
@@ -81,7 +81,7 @@ TEST_F(StartUpTest, AMissingCodeFileEndsTheStartUpWithItsMessage) {
     for (const MissingCase& c : cases) {
         SCOPED_TRACE(c.message->toStdString());
         ui_.clear();
-        window_.reset();
+        endWindow();
         std::filesystem::remove_all(program_.path());
         std::filesystem::create_directory(program_.path());
         ui_.answerMessage(MessageAnswer::Ok);

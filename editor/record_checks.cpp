@@ -2,8 +2,8 @@
 // whole-text selection on focus, and the levels note.
 
 #include "editor/field_rules.h"
+#include "editor/record_form.h"
 #include "platform/ui.h"
-#include "shell/frm_main.h"
 #include "widgets/qt_text.h"
 
 #include <QApplication>
@@ -31,7 +31,7 @@ template <class Boxes> int indexIn(const Boxes& boxes, const QObject* object) {
 
 } // namespace
 
-void FrmMain::installFieldChecks() {
+void RecordForm::installFieldChecks() {
     txtName->installEventFilter(this);
     txtExpWorth->installEventFilter(this);
     txtAnimate->installEventFilter(this);
@@ -43,10 +43,10 @@ void FrmMain::installFieldChecks() {
         box->installEventFilter(this);
 }
 
-bool FrmMain::eventFilter(QObject* watched, QEvent* event) {
+bool RecordForm::eventFilter(QObject* watched, QEvent* event) {
     auto* box = qobject_cast<QLineEdit*>(watched);
     if (box == nullptr)
-        return QWidget::eventFilter(watched, event);
+        return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::FocusIn: {
         // Also when the focus comes with the window's activation: a click into a box of an
@@ -74,19 +74,19 @@ bool FrmMain::eventFilter(QObject* watched, QEvent* event) {
     default:
         break;
     }
-    return QWidget::eventFilter(watched, event);
+    return QObject::eventFilter(watched, event);
 }
 
-bool FrmMain::isCheckedBox(const QObject* object) const {
+bool RecordForm::isCheckedBox(const QObject* object) const {
     return object == txtName || indexIn(txtAttributes, object) >= 0 ||
            indexIn(txtSavThrows, object) >= 0 || indexIn(txtThief, object) >= 0;
 }
 
-bool FrmMain::selectsAllOnFocus(const QObject* object) const {
+bool RecordForm::selectsAllOnFocus(const QObject* object) const {
     return isCheckedBox(object) || object == txtExpWorth || object == txtAnimate;
 }
 
-bool FrmMain::checkBox(QLineEdit& box) {
+bool RecordForm::checkBox(QLineEdit& box) {
     const QScopedValueRollback guard(checking_, true);
     const std::string text = box.text().toStdString();
     const auto show = [this](const MessageText* message) {
@@ -96,7 +96,7 @@ bool FrmMain::checkBox(QLineEdit& box) {
     };
 
     if (&box == txtName) {
-        const auto cut = nameCutToLimit(text, isCharacterFilePath(CurrentFile));
+        const auto cut = nameCutToLimit(text, characterFile_);
         if (cut)
             box.setText(QString::fromStdString(*cut));
         return show(cut ? &kNameTooLongMessage : nullptr);
@@ -110,46 +110,49 @@ bool FrmMain::checkBox(QLineEdit& box) {
         return false;
     }
     const int index = indexIn(txtAttributes, &box);
-    if (index == 0)
+    if (index == attribute::Strength)
         return checkStrengthBox();
     const CheckedText checked =
-        index == 1 ? checkExceptionalStrength(text, holds18(txtAttributes[0]->text().toStdString()))
-                   : checkAttribute(index, text);
+        index == attribute::StrengthBonus
+            ? checkExceptionalStrength(
+                  text, holds18(txtAttributes[attribute::Strength]->text().toStdString()))
+            : checkAttribute(index, text);
     box.setText(QString::fromStdString(checked.text));
     return show(checked.message);
 }
 
 // Strength decides over the exceptional strength: shown and focused at 18, otherwise "0",
 // hidden, and the focus goes on to dexterity, wherever it was going.
-bool FrmMain::checkStrengthBox() {
-    const StrengthCheck check = checkStrength(txtAttributes[0]->text().toStdString());
-    QLineEdit& bonus = *txtAttributes[1];
+bool RecordForm::checkStrengthBox() {
+    const StrengthCheck check =
+        checkStrength(txtAttributes[attribute::Strength]->text().toStdString());
+    QLineEdit& bonus = *txtAttributes[attribute::StrengthBonus];
     if (!check.holds18)
         bonus.setText(QStringLiteral("0"));
-    txtAttributes[0]->setText(QString::fromStdString(check.strength.text));
+    txtAttributes[attribute::Strength]->setText(QString::fromStdString(check.strength.text));
     if (check.strength.message != nullptr)
         ui_.message(toQString(check.strength.message->text),
                     toQString(check.strength.message->title));
-    lblAttributes[1]->setVisible(check.holds18);
+    lblAttributes[attributeLabel::StrengthBonus]->setVisible(check.holds18);
     bonus.setVisible(check.holds18);
-    (check.holds18 ? bonus : *txtAttributes[4]).setFocus();
+    (check.holds18 ? bonus : *txtAttributes[attribute::Dexterity]).setFocus();
     return check.strength.message != nullptr;
 }
 
 // A message box shown while the focus moved on takes the focus-in that would have selected the
 // text of the box the focus went to; select it now, and once more after the mouse press that
 // may have moved the focus has placed the cursor.
-void FrmMain::selectTextOfFocusTarget() {
-    auto* next = qobject_cast<QLineEdit*>(focusWidget());
+void RecordForm::selectTextOfFocusTarget() {
+    auto* next = qobject_cast<QLineEdit*>(window_.focusWidget());
     if (next == nullptr || !selectsAllOnFocus(next))
         return;
     next->selectAll();
     QTimer::singleShot(0, next, &QLineEdit::selectAll);
 }
 
-void FrmMain::checkFocusedBox() {
+void RecordForm::checkFocusedBox() {
     QWidget* focused = QApplication::focusWidget();
-    if (focused != nullptr && focused->window() == this && isCheckedBox(focused))
+    if (focused != nullptr && focused->window() == &window_ && isCheckedBox(focused))
         checkBox(*static_cast<QLineEdit*>(focused));
 }
 

@@ -1,8 +1,8 @@
 // The class rules: which controls the chosen class has.
 
 #include "editor/coded_lists.h"
+#include "editor/record_form.h"
 #include "editor/section_panel.h"
-#include "shell/frm_main.h"
 #include "tables/class_rules.h"
 
 #include <QComboBox>
@@ -11,12 +11,12 @@
 
 namespace tavrin {
 
-void FrmMain::applyClassRules() {
+void RecordForm::applyClassRules() {
     const std::optional<int> position = chosenEntry(*cboClass);
 
     const bool ranger = hasRacialEnemy(position);
-    if (!ranger)
-        record_.RacialEnemy = 0;
+    if (!ranger && record_ != nullptr)
+        record_->RacialEnemy = 0;
     cboRacialEnemy->setVisible(ranger);
     lblRacialEnemy->setVisible(ranger);
 
@@ -24,19 +24,20 @@ void FrmMain::applyClassRules() {
         for (QLineEdit* box : txtThief)
             box->setText(QStringLiteral("0"));
     }
-    fraSection[5]->setEnabled(hasThievingSkills(position));
+    fraSection[section::Thieving]->setEnabled(hasThievingSkills(position));
 
     const bool fallible = canFall(position);
     cboRep->setVisible(fallible);
-    lblAttributes[26]->setVisible(fallible);
+    lblAttributes[attributeLabel::Fallen]->setVisible(fallible);
     if (fallible)
-        cboRep->setCurrentIndex(fallenWhenClassChosen(record_.Reputation) ? 1 : 0);
+        cboRep->setCurrentIndex(
+            record_ != nullptr && fallenWhenClassChosen(record_->Reputation) ? 1 : 0);
 
     const bool mage = hasSpecialty(position);
     if (!mage)
         cboSpecialty->setCurrentIndex(0); // "Non-Specialized"
     cboSpecialty->setVisible(mage);
-    lblAttributes[27]->setVisible(mage);
+    lblAttributes[attributeLabel::Specialty]->setVisible(mage);
 }
 
 } // namespace tavrin

@@ -1,17 +1,15 @@
 // The file commands: open, save, export and reset.
 
-#include "editor/coded_lists.h"
-#include "model/character_reader.h"
+#include "editor/document.h"
+
+#include "editor/field_rules.h"
+#include "editor/record_form.h"
+#include "model/path_lookup.h"
 #include "model/rvh_export.h"
 #include "platform/ui.h"
-#include "shell/frm_main.h"
-#include "tables/class_rules.h"
 #include "widgets/qt_text.h"
 
-#include <QComboBox>
 #include <QFileInfo>
-#include <QLabel>
-#include <QLineEdit>
 
 namespace tavrin {
 namespace {
@@ -22,16 +20,20 @@ const QString kOpenFilter = QStringLiteral(
 
 } // namespace
 
-void FrmMain::openFile() {
-    play(sounds_.ClickSound);
+Document::Document(Ui& ui, RecordForm& form) : ui_(ui), form_(form) {}
+
+std::filesystem::path Document::inGameFolder(const std::filesystem::path& relative) const {
+    return findIgnoringCase(GameDirectory, relative);
+}
+
+Outcome Document::open() {
     const std::optional<ChosenFile> chosen =
         ui_.openFile({kOpenFilter, QStringLiteral("Open File"),
                       pathText(inGameFolder("Characters")), QString(), QString()});
     if (!chosen)
-        return;
+        return Outcome::Cancelled;
     IsSaved = false;
-    lblAttributes[1]->hide();
-    txtAttributes[1]->hide();
+    form_.hideExceptionalStrength();
 
     const std::filesystem::path candidate = toPath(chosen->path);
     DialogTlk tlk;
@@ -41,21 +43,22 @@ void FrmMain::openFile() {
     if (!opened) {
         const FailureMessage failure = messageFor(opened.error());
         ui_.message(toQString(failure.text), toQString(failure.title));
-        return;
+        return Outcome::Failed;
     }
     record_ = std::move(opened->record);
     kind_ = opened->kind;
     CurrentFile = candidate;
-    ShowRecord(true);
-    cboSection->setCurrentIndex(0);
-    cboSection->setFocus();
-    setCurrentTitle(chosen->title);
+    form_.setCharacterFile(isCharacterFilePath(CurrentFile));
+    form_.ShowRecord(record_, true, GameDirectory);
+    IsSaved = false;
+    form_.showFirstSection();
+    CurrentTitle = chosen->title;
+    return Outcome::Done;
 }
 
-void FrmMain::saveFile() {
-    play(sounds_.ClickSound);
+Outcome Document::save() {
     SaveSucceeded = false;
-    checkFocusedBox(); // the box being edited has not been checked yet
+    form_.checkFocusedBox(); // the box being edited has not been checked yet
 
     const bool character = kind_ == FileKind::Character;
     const std::optional<ChosenFile> chosen =
@@ -64,15 +67,16 @@ void FrmMain::saveFile() {
                       QStringLiteral("Save File"), QString(), withoutExtension(CurrentTitle),
                       savedFileSuffix()});
     if (!chosen)
-        return;
+        return Outcome::Cancelled;
 
-    std::expected<CharacterRecord, CaptureFailure> captured = CaptureRecord();
+    std::expected<CharacterRecord, CaptureFailure> captured = form_.CaptureRecord();
     if (!captured) {
         ui_.message(toQString(notSavableText(captured.error())), toQString(kValueNotValidTitle));
-        return;
+        return Outcome::Failed;
     }
-    const SaveRequest request{CurrentFile, toPath(chosen->path),      kind_, std::move(*captured),
-                              saveFacts(), inGameFolder("Dialog.tlk")};
+    const SaveRequest request{
+        CurrentFile,          toPath(chosen->path), kind_,
+        std::move(*captured), form_.saveFacts(),    inGameFolder("Dialog.tlk")};
     const SaveSteps steps{[this] { ui_.message(QStringLiteral("Updating DIALOG.TLK")); },
                           [this](const std::string& errorText) {
                               ui_.message(toQString(errorText), toQString(kTlkErrorTitle));
@@ -81,52 +85,46 @@ void FrmMain::saveFile() {
     std::expected<CharacterRecord, SaveFailure> saved = saveCharacterFile(request, tlk, steps);
     if (!saved) {
         ui_.message(toQString(kSaveErrorText), toQString(kFileErrorTitle));
-        return;
+        return Outcome::Failed;
     }
     record_ = std::move(*saved);
     CurrentFile = request.target;
+    form_.setCharacterFile(isCharacterFilePath(CurrentFile));
     ui_.message(QStringLiteral("Save completed successfully!"), QStringLiteral("FILE SAVE"));
     IsSaved = true;
     SaveSucceeded = true;
-    setCurrentTitle(chosen->title);
-    play(sounds_.CommentSound);
+    CurrentTitle = chosen->title;
+    return Outcome::Done;
 }
 
 // A name accepted without an extension keeps the open file's own, in its letter case, so that
 // saving "IMOEN" over "IMOEN.CRE" replaces that file instead of writing one the game ignores.
-QString FrmMain::savedFileSuffix() const {
+QString Document::savedFileSuffix() const {
     const QString own = QFileInfo(CurrentTitle).suffix();
     if (!own.isEmpty())
         return own;
     return kind_ == FileKind::Character ? QStringLiteral("chr") : QStringLiteral("cre");
 }
 
-SaveFacts FrmMain::saveFacts() const {
-    constexpr int kFemale = 1;
-    return {hasRacialEnemy(chosenEntry(*cboClass)), chosenEntry(*cboSex) == kFemale};
-}
-
-void FrmMain::exportToRvh() {
-    saveFile();
-    if (!SaveSucceeded)
-        return;
+Outcome Document::exportRvh() {
     const std::optional<ChosenFile> chosen =
         ui_.saveFile({QStringLiteral("BG Creature RVH File (*-c.rvh)|*-c.rvh"),
                       QStringLiteral("Export CRE to RVH file"), QString(),
                       withoutExtension(CurrentTitle), QStringLiteral("rvh")});
     if (!chosen)
-        return;
+        return Outcome::Cancelled;
     const std::filesystem::path package = rvhPackagePath(toPath(chosen->path));
-    if (exportRvh(CurrentFile, CurrentTitle.toStdString(), record_.Name, package))
-        ui_.message(QStringLiteral("RVH Export completed successfully!"),
-                    QStringLiteral("RVH Export"));
-    else
+    if (!tavrin::exportRvh(CurrentFile, CurrentTitle.toStdString(), record_.Name, package)) {
         ui_.message(toQString(kRvhErrorText), toQString(kFileErrorTitle));
+        return Outcome::Failed;
+    }
+    ui_.message(QStringLiteral("RVH Export completed successfully!"), QStringLiteral("RVH Export"));
+    return Outcome::Done;
 }
 
-void FrmMain::resetRecord() {
-    play(sounds_.ClickSound);
-    ShowRecord(false);
+void Document::reset() {
+    form_.ShowRecord(record_, false, GameDirectory);
+    IsSaved = false;
 }
 
 } // namespace tavrin

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "model/character_reader.h"
+#include "model/character_record.h"
+
+#include <QString>
+
+#include <filesystem>
+
+namespace tavrin {
+
+class RecordForm;
+class Ui;
+
+// How a file command ended.
+enum class Outcome {
+    Done,
+    Cancelled, // the user closed a dialog
+    Failed,    // a message box said why
+};
+
+// The open file: its path and name, its record and whether it is saved, and the commands that
+// open, save, export and reset it through the form.
+class Document {
+public:
+    Document(Ui& ui, RecordForm& form);
+
+    // The game folder the dialogs start in and Dialog.tlk, the portraits and the
+    // Characters folder are found in.
+    void setGameDirectory(std::filesystem::path folder) { GameDirectory = std::move(folder); }
+    // A file or folder of the game, found without regard to the case of its name.
+    std::filesystem::path inGameFolder(const std::filesystem::path& relative) const;
+
+    Outcome open();
+    Outcome save();
+    // The open creature in an RVH package; run after a save succeeded.
+    Outcome exportRvh();
+    // The record as it was read or last saved, onto the form again.
+    void reset();
+
+    bool isSaved() const { return IsSaved; }
+    void markSaved() { IsSaved = true; }
+    bool saveSucceeded() const { return SaveSucceeded; }
+    FileKind kind() const { return kind_; }
+    // The open file's name without its folder, as the title shows it.
+    const QString& title() const { return CurrentTitle; }
+
+private:
+    QString savedFileSuffix() const;
+
+    Ui& ui_;
+    RecordForm& form_;
+    std::filesystem::path GameDirectory;
+    CharacterRecord record_;
+    FileKind kind_ = FileKind::Creature;
+    std::filesystem::path CurrentFile;
+    QString CurrentTitle;
+    bool IsSaved = true;
+    bool SaveSucceeded = false;
+};
+
+} // namespace tavrin

@@ -1,0 +1,173 @@
+// The form's controls: the row above the panels, the stack of section panels, and the boxes
+// and lists as the panels add them.
+
+#include "editor/record_form.h"
+
+#include "editor/panel_layout.h"
+#include "editor/portraits_panel.h"
+#include "editor/section_panel.h"
+#include "tables/ui/frm_state.h"
+#include "tables/ui/inventory_panel.h"
+#include "widgets/qt_text.h"
+#include "widgets/twips.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace tavrin {
+namespace {
+
+const QColor kLightGrey{0xC0, 0xC0, 0xC0};
+
+} // namespace
+
+RecordForm::RecordForm(QWidget& window, Ui& ui, std::function<void()> clickSound)
+    : window_(window), ui_(ui), clickSound_(std::move(clickSound)) {
+    frmState = new FrmState(&window_, clickSound_);
+    layOutSections();
+    layOutTopRow();
+    rows_ = fieldRows();
+    installFieldChecks();
+    showEmptyState();
+}
+
+RecordForm::~RecordForm() = default;
+
+bool RecordForm::pointPortraitsAt(const std::filesystem::path& folder) {
+    return portraits_->pointListsAt(folder);
+}
+
+void RecordForm::hideExceptionalStrength() {
+    lblAttributes[attributeLabel::StrengthBonus]->hide();
+    txtAttributes[attribute::StrengthBonus]->hide();
+}
+
+void RecordForm::showFirstSection() {
+    cboSection->setCurrentIndex(0);
+    cboSection->setFocus();
+}
+
+void RecordForm::resetOutlines() {
+    inventory_->resetOutlines();
+}
+
+void RecordForm::closeDialogs() {
+    frmState->close();
+}
+
+void RecordForm::layOutTopRow() {
+    constexpr int top = 2400;
+    lblName = layout::label(window_, QStringLiteral("lblName"), QStringLiteral("Name:"),
+                            twipsRect(window_, 120, top, 540, layout::kRowHeight));
+    txtName = new QLineEdit(&window_);
+    txtName->setObjectName(QStringLiteral("txtName"));
+    txtName->setGeometry(twipsRect(window_, 720, top, 2220, layout::kRowHeight));
+    captions_.insert(txtName, lblName);
+
+    lblSection = layout::label(window_, QStringLiteral("lblSection"), QStringLiteral("Section:"),
+                               twipsRect(window_, 3120, top, 720, layout::kRowHeight));
+    cboSection = new QComboBox(&window_);
+    cboSection->setObjectName(QStringLiteral("cboSection"));
+    cboSection->setGeometry(twipsRect(window_, 3840, top, 2295, layout::kRowHeight));
+    for (const std::string_view name : sectionNames())
+        cboSection->addItem(toQString(name));
+    connect(cboSection, &QComboBox::currentIndexChanged, this, &RecordForm::showSection);
+}
+
+void RecordForm::layOutSections() {
+    for (int i = 0; i < static_cast<int>(fraSection.size()); ++i) {
+        auto* panel = new SectionPanel(i, &window_);
+        panel->setGeometry(twipsRect(window_, 120, 2880, 6015, 3000));
+        connect(panel, &SectionPanel::pointerMoved, this, &RecordForm::resetOutlines);
+        fraSection[static_cast<std::size_t>(i)] = panel;
+    }
+    layOutAttributesPanel(*fraSection[0]);
+    layOutMoreAttributesPanel(*fraSection[1]);
+    layOutProficienciesPanel(*fraSection[2]);
+    layOutSavingThrowsPanel(*fraSection[3]);
+    layOutResistancesPanel(*fraSection[4]);
+    layOutThievingPanel(*fraSection[section::Thieving]);
+
+    SectionPanel& portraits = *fraSection[section::Portraits];
+    portraits_ = new PortraitsPanel(&portraits);
+    portraits_->setGeometry(portraits.rect());
+    SectionPanel& inventory = *fraSection[section::Inventory];
+    inventory_ = new InventoryPanel(ui_, clickSound_, &inventory);
+    inventory_->setGeometry(inventory.rect());
+    // Both fill their section; following the pointer, they pass its moves on to the section.
+    portraits_->setMouseTracking(true);
+    inventory_->setMouseTracking(true);
+}
+
+void RecordForm::showSection(int position) {
+    if (position == static_cast<int>(sectionNames().size()) - 1) {
+        cboSection->setCurrentIndex(0); // the empty entry stands for the first section
+        return;
+    }
+    for (SectionPanel* panel : fraSection)
+        panel->hide();
+    if (position >= 0)
+        fraSection[static_cast<std::size_t>(position)]->show();
+}
+
+// Before a file is opened only the launcher panel shows, and nothing can be edited.
+void RecordForm::showEmptyState() {
+    cboSection->setCurrentIndex(section::Launcher);
+    showSection(section::Launcher);
+    txtName->setEnabled(false);
+    cboSection->setEnabled(false);
+    hideExceptionalStrength();
+    lblState->setText(QStringLiteral("Normal"));
+    QPalette grey = lblState->palette();
+    grey.setColor(QPalette::WindowText, kLightGrey);
+    lblState->setPalette(grey);
+}
+
+QLineEdit* RecordForm::addTextBox(QWidget& panel, const QString& name, QLabel* caption,
+                                  const QString& toolTip, const QRect& twips) {
+    auto* box = new QLineEdit(&panel);
+    box->setObjectName(name);
+    box->setToolTip(toolTip);
+    box->setGeometry(twips);
+    captions_.insert(box, caption);
+    return box;
+}
+
+QLineEdit* RecordForm::addAttributeBox(QWidget& panel, int index, QLabel* caption,
+                                       const QString& toolTip, const QRect& twips) {
+    QLineEdit*& box = txtAttributes[static_cast<std::size_t>(index)];
+    box = addTextBox(panel, QStringLiteral("txtAttributes_%1").arg(index), caption, toolTip, twips);
+    return box;
+}
+
+QLabel* RecordForm::addAttributeLabel(QWidget& panel, int index, const QString& text,
+                                      const QRect& twips, Qt::Alignment alignment) {
+    QLabel*& caption = lblAttributes[static_cast<std::size_t>(index)];
+    caption =
+        layout::label(panel, QStringLiteral("lblAttributes_%1").arg(index), text, twips, alignment);
+    return caption;
+}
+
+QComboBox* RecordForm::addList(QWidget& panel, const QString& name, QLabel* caption, CodedList list,
+                               const QRect& twips) {
+    auto* box = new QComboBox(&panel);
+    box->setObjectName(name);
+    box->setGeometry(twips);
+    const bool fixed =
+        list == CodedList::Attacks || list == CodedList::Fallen || list == CodedList::Specialty;
+    if (!fixed) {
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->setCompleter(nullptr); // typing never chooses an entry
+    }
+    for (const std::string_view entry : entriesOf(list))
+        box->addItem(toQString(entry));
+    // The drop-down shows whole entries even where the box is narrower.
+    box->view()->setMinimumWidth(box->view()->sizeHintForColumn(0) + 24);
+    captions_.insert(box, caption);
+    return box;
+}
+
+} // namespace tavrin

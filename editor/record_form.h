@@ -1,0 +1,207 @@
+#pragma once
+
+#include "editor/field_rules.h"
+#include "model/character_record.h"
+#include "model/character_writer.h"
+#include "tables/code_tables.h"
+#include "tables/value_tables.h"
+
+#include <QHash>
+#include <QObject>
+
+#include <array>
+#include <expected>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace tavrin {
+
+class FrmState;
+class InventoryPanel;
+class PortraitsPanel;
+class SectionPanel;
+class Ui;
+
+// The index of each box of txtAttributes, as its objectName shows it ("txtAttributes_7").
+namespace attribute {
+inline constexpr int Strength = 0;
+inline constexpr int StrengthBonus = 1;
+inline constexpr int Intelligence = 2;
+inline constexpr int Wisdom = 3;
+inline constexpr int Dexterity = 4;
+inline constexpr int Constitution = 5;
+inline constexpr int Charisma = 6;
+inline constexpr int CurrentHp = 7;
+inline constexpr int MaxHp = 8;
+inline constexpr int ArmorClass = 9;
+inline constexpr int Thac0 = 10;
+inline constexpr int Lore = 11;
+inline constexpr int Experience = 12;
+inline constexpr int Gold = 13;
+inline constexpr int FirstLevel = 14;      // three boxes
+inline constexpr int FirstResistance = 17; // eleven boxes
+} // namespace attribute
+
+// The index of each label of lblAttributes that the form changes.
+namespace attributeLabel {
+inline constexpr int StrengthBonus = 1;
+inline constexpr int Fallen = 26;
+inline constexpr int Specialty = 27;
+} // namespace attributeLabel
+
+// The section panels by their place in cboSection.
+namespace section {
+inline constexpr int Thieving = 5;
+inline constexpr int Portraits = 6;
+inline constexpr int Inventory = 7;
+inline constexpr int Launcher = 8;
+} // namespace section
+
+// The code tables the form shows the inventory by; the start-up loads them.
+struct CodeTables {
+    ItemCodeTable items;
+    SpellCodeTable spells;
+};
+
+// The editing part of the main window: the name and section row, the section panels with their
+// boxes and lists, the checks a box gets when it loses the focus, and the class rules. Values
+// move between a record and the boxes through one table of rows, in both directions.
+class RecordForm final : public QObject {
+    Q_OBJECT
+public:
+    // Builds the controls into the window; clickSound is played by the form's buttons.
+    RecordForm(QWidget& window, Ui& ui, std::function<void()> clickSound);
+    ~RecordForm() override;
+
+    CodeTables& codeTables() { return codeTables_; }
+    bool pointPortraitsAt(const std::filesystem::path& folder);
+
+    // The record onto the form. The form keeps the record: choosing a class clears its racial
+    // enemy, as a fresh read fixes its portrait names.
+    void ShowRecord(CharacterRecord& record, bool FreshRead,
+                    const std::filesystem::path& GameDirectory);
+    // The form's values in a copy of the shown record; the record itself is untouched.
+    std::expected<CharacterRecord, CaptureFailure> CaptureRecord() const;
+    // The chosen class and gender, as a save needs them.
+    SaveFacts saveFacts() const;
+
+    // Whether the open file is a character file: it limits the name and picks the portraits.
+    void setCharacterFile(bool characterFile) { characterFile_ = characterFile; }
+    // The box being edited, checked as if the focus had left it.
+    void checkFocusedBox();
+    // A file is being opened: the exceptional strength shows again only for a strength of 18.
+    void hideExceptionalStrength();
+    // The first section, the section list focused.
+    void showFirstSection();
+    // The label-buttons' outlines fall back to the idle colour.
+    void resetOutlines();
+    void closeDialogs();
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // One box or list and the field it stands for: how the field is shown in it and how its text
+    // is taken back (false when the text cannot be).
+    struct FieldRow {
+        const QWidget* control;
+        std::function<void(const CharacterRecord&)> show;
+        std::function<bool(CharacterRecord&)> take;
+    };
+    std::vector<FieldRow> fieldRows();
+
+    // Layout: the row above the panels and one function per panel.
+    void layOutTopRow();
+    void layOutSections();
+    void layOutAttributesPanel(QWidget& panel);
+    void layOutMoreAttributesPanel(QWidget& panel);
+    void layOutProficienciesPanel(QWidget& panel);
+    void layOutSavingThrowsPanel(QWidget& panel);
+    void layOutResistancesPanel(QWidget& panel);
+    void layOutThievingPanel(QWidget& panel);
+    void showEmptyState();
+    void showSection(int position);
+
+    // A box and the label that names it in the "Value Not Valid" message.
+    QLineEdit* addTextBox(QWidget& panel, const QString& name, QLabel* caption,
+                          const QString& toolTip, const QRect& twips);
+    QComboBox* addList(QWidget& panel, const QString& name, QLabel* caption, CodedList list,
+                       const QRect& twips);
+    // txtAttributes(index) and lblAttributes(index), kept at their index and named by it.
+    QLineEdit* addAttributeBox(QWidget& panel, int index, QLabel* caption, const QString& toolTip,
+                               const QRect& twips);
+    QLabel* addAttributeLabel(QWidget& panel, int index, const QString& text, const QRect& twips,
+                              Qt::Alignment alignment = Qt::AlignLeft);
+
+    void applyClassRules();
+    // The class-dependent controls by the entry shown after a record was shown.
+    void showClassControls(const CharacterRecord& record);
+
+    // Field checks on focus loss.
+    void installFieldChecks();
+    // True when the check explained itself in a message box.
+    bool checkBox(QLineEdit& box);
+    bool checkStrengthBox();
+    void selectTextOfFocusTarget();
+    bool isCheckedBox(const QObject* object) const;
+    bool selectsAllOnFocus(const QObject* object) const;
+
+    QWidget& window_;
+    Ui& ui_;
+    std::function<void()> clickSound_;
+    CodeTables codeTables_;
+    CharacterRecord* record_ = nullptr; // the shown record, owned by the open document
+    bool characterFile_ = false;
+    // A specialty without an entry (a kit) shown as "Non-Specialized": kept by the capture
+    // until another entry is chosen.
+    std::optional<std::int16_t> unlistedSpecialty_;
+
+    QLabel* lblName = nullptr;
+    QLineEdit* txtName = nullptr;
+    QLabel* lblSection = nullptr;
+    QComboBox* cboSection = nullptr;
+    std::array<SectionPanel*, 9> fraSection{};
+
+    // lblAttributes has gaps where the form has no label of that index.
+    std::array<QLineEdit*, 28> txtAttributes{};
+    std::array<QLabel*, 28> lblAttributes{};
+    QComboBox* cboAttacks = nullptr;
+    QComboBox* cboAlignment = nullptr;
+    QComboBox* cboRep = nullptr;
+    QComboBox* cboClass = nullptr;
+    QComboBox* cboSpecialty = nullptr;
+    QComboBox* cboRacialEnemy = nullptr;
+    QLabel* lblRacialEnemy = nullptr;
+    QComboBox* cboSex = nullptr;
+    QComboBox* cboRace = nullptr;
+    QComboBox* cboEA = nullptr;
+    QLineEdit* txtExpWorth = nullptr;
+    QLabel* lblState = nullptr;
+    QPushButton* cmdState = nullptr;
+    QLineEdit* txtAnimate = nullptr;
+    QPushButton* cmdAnimate = nullptr;
+    std::array<QComboBox*, 8> cboWeaponProficiencies{};
+    std::array<QLineEdit*, 5> txtSavThrows{};
+    std::array<QLineEdit*, 4> txtThief{};
+    PortraitsPanel* portraits_ = nullptr;
+    InventoryPanel* inventory_ = nullptr;
+    FrmState* frmState = nullptr;
+    // Built once the controls exist, in the order the record is shown and taken back.
+    std::vector<FieldRow> rows_;
+
+    // The label that names each box and editable list.
+    QHash<const QWidget*, const QLabel*> captions_;
+    // A box whose focus came from a mouse press selects its text once that press is handled.
+    QLineEdit* selectOnRelease_ = nullptr;
+    // While a check runs, the focus moves it makes check nothing more.
+    bool checking_ = false;
+};
+
+} // namespace tavrin
