@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs the whole suite twice: a normal build with
-# warnings as errors, and a build with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is missing, checks the formatting and the include lines against the layer order,
+# then builds and runs the whole suite twice: a normal build with warnings as errors, and a
+# build with AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 jobs=$(nproc)
+
+"$root/scripts/check_format.sh"
+"$root/scripts/check_includes.sh"
 
 "$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRIN_WERROR=ON
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs"

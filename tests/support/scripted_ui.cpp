@@ -25,8 +25,8 @@ void ScriptedUi::clear() {
     files_.clear();
 }
 
-MessageAnswer ScriptedUi::message(const QString& text, const QString& title,
-                                  MessageButtons buttons, MessageIcon icon) {
+MessageAnswer ScriptedUi::message(const QString& text, const QString& title, MessageButtons buttons,
+                                  MessageIcon icon) {
     calls_.push_back(Call{Kind::Message, text, title, buttons, icon, {}, {}});
     if (messages_.empty()) {
         ADD_FAILURE() << "unexpected message box: \"" << text.toStdString() << "\" titled \""
@@ -38,8 +38,7 @@ MessageAnswer ScriptedUi::message(const QString& text, const QString& title,
     return answer;
 }
 
-QString ScriptedUi::prompt(const QString& message, const QString& title,
-                           const QString& proposed) {
+QString ScriptedUi::prompt(const QString& message, const QString& title, const QString& proposed) {
     calls_.push_back(Call{Kind::Prompt, message, title, {}, {}, proposed, {}});
     if (prompts_.empty()) {
         ADD_FAILURE() << "unexpected prompt: \"" << message.toStdString() << "\"";
