@@ -9,6 +9,8 @@
 #include <QMenu>
 #include <QTest>
 
+#include <system_error>
+
 namespace tavrin::testing {
 namespace {
 
@@ -183,6 +185,38 @@ TEST_F(SaveTest, AFailedSaveLeavesTheRecordSoTheNextSaveStillRenames) {
         std::to_string(numberAt(saved, static_cast<std::size_t>(offsetOf("ShortNameRef")), 4))};
     tlk.ReadOrWriteReferences("Read", 2, tlkPath());
     EXPECT_EQ(tlk.TlkResult, (std::vector<std::string>{"Xzar", "Xzar"}));
+}
+
+// The table vanishing between the open and the save stops a renamed creature's save: the
+// table's own error box, then the save's, and neither the file nor the title changes.
+TEST_F(SaveTest, ARenameWhoseDialogTableVanishedSavesNothing) {
+    startWindow();
+    const auto file = openSample();
+    const std::string before = readFile(file);
+    std::filesystem::remove(tlkPath());
+    typeInto(box(QStringLiteral("txtName")), QStringLiteral("Xzar"),
+             box(QStringLiteral("txtAttributes_4")));
+    ui_.clear();
+    platform_.sounds.clear();
+    ui_.answerMessage(MessageAnswer::Ok); // "Updating DIALOG.TLK"
+    ui_.answerMessage(MessageAnswer::Ok); // the table's error
+    ui_.answerMessage(MessageAnswer::Ok); // the save's error
+    saveThroughButton(file, false);
+
+    const auto messages = shownMessages();
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages[0], "|Updating DIALOG.TLK");
+    const std::string tableError =
+        "Error Message|" + std::string(kTlkErrorLead) + "\r" +
+        std::make_error_code(std::errc::no_such_file_or_directory).message() + ".";
+    EXPECT_EQ(messages[1], tableError);
+    EXPECT_EQ(messages[2], "FILE ERROR|File Save Error...try again.");
+    EXPECT_EQ(readFile(file), before);
+    EXPECT_FALSE(std::filesystem::exists(tlkPath()));
+    EXPECT_EQ(label(QStringLiteral("lblCurrent"))->text(),
+              QStringLiteral("File Being Edited: hero.cre"));
+    // The button's click and the save's, no more.
+    EXPECT_EQ(platform_.soundNames(), (std::vector<std::string>{"click.wav", "click.wav"}));
 }
 
 TEST_F(SaveTest, WhatIsTypedIsStoredByTheCaptureRules) {
