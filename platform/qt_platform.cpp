@@ -1,16 +1,49 @@
 #include "qt_platform.h"
 
 #include "platform/game_directory.h"
+#include "platform/sound_wait.h"
 
 #include <QAudioDevice>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QMediaDevices>
 #include <QSoundEffect>
-#include <QTimer>
 #include <QUrl>
 
 namespace tavrin {
+namespace {
+
+// A sound through Qt's sound effect: played once its file has loaded, ended when it stops.
+class SoundEffectPlayer final : public SoundPlayer {
+public:
+    bool start(const std::filesystem::path& file) override {
+        connect(&effect_, &QSoundEffect::statusChanged, this, &SoundEffectPlayer::followStatus);
+        connect(&effect_, &QSoundEffect::playingChanged, this, [this] {
+            if (started_ && !effect_.isPlaying())
+                emit ended();
+        });
+        effect_.setSource(QUrl::fromLocalFile(QFileInfo(file).filePath()));
+        followStatus(); // the file may have been loaded, or refused, at once
+        return !failed_;
+    }
+    void stop() override { effect_.stop(); }
+
+private:
+    void followStatus() {
+        if (effect_.status() == QSoundEffect::Error) {
+            failed_ = true;
+            emit ended();
+        } else if (effect_.status() == QSoundEffect::Ready && !started_) {
+            started_ = true;
+            effect_.play();
+        }
+    }
+
+    QSoundEffect effect_;
+    bool started_ = false;
+    bool failed_ = false;
+};
+
+} // namespace
 
 GamePathLookup QtPlatform::gamePath() {
     return lookUpGamePath();
@@ -20,37 +53,8 @@ void QtPlatform::playSound(const std::filesystem::path& file) {
     // Without an output Qt's sound effect never reports its end.
     if (QMediaDevices::audioOutputs().isEmpty())
         return;
-
-    QSoundEffect effect;
-    QEventLoop loop;
-    bool started = false;
-    bool failed = false;
-    const auto followStatus = [&] {
-        if (effect.status() == QSoundEffect::Error) {
-            failed = true;
-            loop.quit();
-        } else if (effect.status() == QSoundEffect::Ready && !started) {
-            started = true;
-            effect.play();
-        }
-    };
-    QObject::connect(&effect, &QSoundEffect::statusChanged, &loop, followStatus);
-    QObject::connect(&effect, &QSoundEffect::playingChanged, &loop, [&] {
-        if (started && !effect.isPlaying())
-            loop.quit();
-    });
-    QTimer limit;
-    limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-
-    effect.setSource(QUrl::fromLocalFile(QFileInfo(file).filePath()));
-    followStatus(); // the file may have been loaded, or refused, at once
-    if (failed)
-        return;
-    limit.start(kLongestSound);
-    // The window must not react while a sound plays.
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    effect.stop();
+    SoundEffectPlayer player;
+    playToEnd(player, file, kLongestSound);
 }
 
 } // namespace tavrin
