@@ -24,7 +24,7 @@ TEST_F(ClassRulesTest, AClassWithoutThievingZeroesAndDisablesTheThievingPanel) {
     startWindow();
     openWithClass(4); // Thief
     EXPECT_TRUE(widget(QStringLiteral("fraSection_5"))->isEnabled());
-    EXPECT_EQ(thief(1), QStringLiteral("30"));
+    EXPECT_EQ(thief(1), QStringLiteral("33"));
     chooseClass("Fighter");
     EXPECT_FALSE(widget(QStringLiteral("fraSection_5"))->isEnabled());
     for (int i = 0; i < 4; ++i)
@@ -101,7 +101,7 @@ TEST_F(ClassRulesTest, AClassShownAsANumberRunsNoRules) {
     EXPECT_EQ(list(QStringLiteral("cboRacialEnemy"))->currentText(), QStringLiteral("Troll"));
     EXPECT_FALSE(widget(QStringLiteral("fraSection_5"))->isEnabled());
     EXPECT_FALSE(list(QStringLiteral("cboRep"))->isVisible());
-    EXPECT_EQ(box(QStringLiteral("txtThief_0"))->text(), QStringLiteral("20"));
+    EXPECT_EQ(box(QStringLiteral("txtThief_0"))->text(), QStringLiteral("21"));
 }
 
 } // namespace

@@ -151,23 +151,26 @@ CreatureBlock sampleCreature(FileKind kind) {
     const auto at = [](std::string_view field) { return offsetOf(field); };
     block.i32(at("LongNameRef"), 1).i32(at("ShortNameRef"), 0);
     block.i32(at("XpWorth"), 650).i32(at("Experience"), 89000).i32(at("Gold"), 1234);
-    block.i32(at("StateFlags"), 9).i16(at("CurrentHp"), 45).i16(at("MaxHp"), 50);
+    block.i32(at("StateFlags"), 9).i16(at("CurrentHp"), 45).i16(at("MaxHp"), 47);
     block.i16(at("AnimationId"), 0x6000);
     block.text(at("SmallPortrait"), "HEROS").text(at("LargePortrait"), "HEROL");
-    block.u8(at("Reputation"), 100).i16(at("ArmorClass"), 5).u8(at("Thac0"), 15);
+    block.u8(at("Reputation"), 100).i16(at("ArmorClass"), -2).u8(at("Thac0"), 15);
     block.u8(at("Attacks"), 2).u8(at("Lore"), 30);
+    const std::uint8_t savingThrows[] = {8, 9, 13, 19, 20};
     for (int i = 0; i < 5; ++i)
-        block.u8(at("SavingThrows") + i, static_cast<std::uint8_t>(10 + i));
+        block.u8(at("SavingThrows") + i, savingThrows[i]);
     for (int i = 0; i < 11; ++i)
-        block.u8(at("Resistances") + i, static_cast<std::uint8_t>(5 * i));
+        block.u8(at("Resistances") + i, static_cast<std::uint8_t>(60 + i));
+    const std::uint8_t thiefSkills[] = {21, 33, 42, 57};
     for (int i = 0; i < 4; ++i)
-        block.u8(at("ThiefSkills") + i, static_cast<std::uint8_t>(20 + 10 * i));
-    const std::uint8_t proficiencies[] = {2, 1, 0, 3, 0, 1, 0, 2};
+        block.u8(at("ThiefSkills") + i, thiefSkills[i]);
+    // 6 and 7 have no entry; their lists show the numbers.
+    const std::uint8_t proficiencies[] = {2, 1, 0, 3, 5, 4, 6, 7};
     for (int i = 0; i < 8; ++i)
         block.u8(at("Proficiencies") + i, proficiencies[i]);
-    block.u8(at("Levels"), 7);
-    block.u8(at("Strength"), 18).u8(at("StrengthBonus"), 50).u8(at("Intelligence"), 12);
-    block.u8(at("Wisdom"), 11).u8(at("Dexterity"), 16).u8(at("Constitution"), 15);
+    block.u8(at("Levels"), 27).u8(at("Levels") + 1, 24).u8(at("Levels") + 2, 22);
+    block.u8(at("Strength"), 18).u8(at("StrengthBonus"), 76).u8(at("Intelligence"), 12);
+    block.u8(at("Wisdom"), 11).u8(at("Dexterity"), 16).u8(at("Constitution"), 17);
     block.u8(at("Charisma"), 10);
     block.u8(at("RacialEnemy"), 129).i16(at("Specialty"), 0x4001).u8(at("EnemyAlly"), 2);
     block.u8(at("General"), 1).u8(at("Race"), 1).u8(at("ClassCode"), 12).u8(at("Gender"), 1);

@@ -88,8 +88,9 @@ protected:
 // The file offset of a creature field.
 int offsetOf(std::string_view field, FileKind kind = FileKind::Creature);
 
-// A creature block with every edited field set to a plain value, items in two slots; the
-// slot words stand where a file of that kind keeps them.
+// A creature block with every edited field set to a value no other box or list shows, so two
+// swapped boxes fail a test; items in two slots, the slot words where a file of that kind
+// keeps them.
 CreatureBlock sampleCreature(FileKind kind = FileKind::Creature);
 
 } // namespace tavrin::testing

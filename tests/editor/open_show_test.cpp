@@ -54,16 +54,22 @@ TEST_F(OpenTest, TheOpenButtonAsksForAFileAndShowsEveryValueOfIt) {
     EXPECT_FALSE(widget(QStringLiteral("imgResetDis"))->isVisible());
 
     const auto boxText = [this](const QString& name) { return box(name)->text(); };
+    // Every box, each with a value of its own.
     expectTexts(
-        {{"txtName", "Gorion"},      {"txtAttributes_0", "18"},     {"txtAttributes_1", "50"},
+        {{"txtName", "Gorion"},      {"txtAttributes_0", "18"},     {"txtAttributes_1", "76"},
          {"txtAttributes_2", "12"},  {"txtAttributes_3", "11"},     {"txtAttributes_4", "16"},
-         {"txtAttributes_5", "15"},  {"txtAttributes_6", "10"},     {"txtAttributes_7", "45"},
-         {"txtAttributes_8", "50"},  {"txtAttributes_9", "5"},      {"txtAttributes_10", "15"},
+         {"txtAttributes_5", "17"},  {"txtAttributes_6", "10"},     {"txtAttributes_7", "45"},
+         {"txtAttributes_8", "47"},  {"txtAttributes_9", "-2"},     {"txtAttributes_10", "15"},
          {"txtAttributes_11", "30"}, {"txtAttributes_12", "89000"}, {"txtAttributes_13", "1234"},
-         {"txtAttributes_14", "7"},  {"txtAttributes_15", "0"},     {"txtAttributes_16", "0"},
-         {"txtAttributes_17", "0"},  {"txtAttributes_18", "5"},     {"txtAttributes_27", "50"},
-         {"txtExpWorth", "650"},     {"txtAnimate", "6000"},        {"txtSavThrows_0", "10"},
-         {"txtSavThrows_4", "14"},   {"txtThief_0", "20"},          {"txtThief_3", "50"}},
+         {"txtAttributes_14", "27"}, {"txtAttributes_15", "24"},    {"txtAttributes_16", "22"},
+         {"txtAttributes_17", "60"}, {"txtAttributes_18", "61"},    {"txtAttributes_19", "62"},
+         {"txtAttributes_20", "63"}, {"txtAttributes_21", "64"},    {"txtAttributes_22", "65"},
+         {"txtAttributes_23", "66"}, {"txtAttributes_24", "67"},    {"txtAttributes_25", "68"},
+         {"txtAttributes_26", "69"}, {"txtAttributes_27", "70"},    {"txtExpWorth", "650"},
+         {"txtAnimate", "6000"},     {"txtSavThrows_0", "8"},       {"txtSavThrows_1", "9"},
+         {"txtSavThrows_2", "13"},   {"txtSavThrows_3", "19"},      {"txtSavThrows_4", "20"},
+         {"txtThief_0", "21"},       {"txtThief_1", "33"},          {"txtThief_2", "42"},
+         {"txtThief_3", "57"}},
         boxText);
     EXPECT_TRUE(box(QStringLiteral("txtAttributes_1"))->isVisibleTo(window_));
 
@@ -78,8 +84,13 @@ TEST_F(OpenTest, TheOpenButtonAsksForAFileAndShowsEveryValueOfIt) {
                  {"cboRep", "True"}, // a reputation below 110 shows "True"
                  {"cboSpecialty", "Non-Specialized"},
                  {"cboWeaponProficiencies_0", "2"},
+                 {"cboWeaponProficiencies_1", "1"},
+                 {"cboWeaponProficiencies_2", "0"},
                  {"cboWeaponProficiencies_3", "3"},
-                 {"cboWeaponProficiencies_7", "2"}},
+                 {"cboWeaponProficiencies_4", "5"},
+                 {"cboWeaponProficiencies_5", "4"},
+                 {"cboWeaponProficiencies_6", "6"},
+                 {"cboWeaponProficiencies_7", "7"}},
                 listText);
 
     // A ranger: racial enemy, Fallen and thieving, but no specialty.
@@ -294,7 +305,7 @@ TEST_F(OpenTest, ResetShowsTheRecordAgainAndTheExitThenAsks) {
     platform_.sounds.clear();
     click(widget(QStringLiteral("imgResetBut")));
     EXPECT_EQ(platform_.soundNames(), std::vector<std::string>{"click.wav"});
-    EXPECT_EQ(box(QStringLiteral("txtSavThrows_2"))->text(), QStringLiteral("12"));
+    EXPECT_EQ(box(QStringLiteral("txtSavThrows_2"))->text(), QStringLiteral("13"));
     EXPECT_EQ(box(QStringLiteral("txtName"))->text(), QStringLiteral("Gorion"));
     EXPECT_FALSE(frmState->chkState[5]->isChecked());
     EXPECT_EQ(label(QStringLiteral("lblPortraitS"))->text(), QStringLiteral("HEROS.bmp"));

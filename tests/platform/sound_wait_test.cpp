@@ -55,7 +55,7 @@ TEST(SoundWait, ASoundThatNeverEndsIsStoppedAfterFiveSeconds) {
     ASSERT_EQ(QtPlatform::kLongestSound, milliseconds(5000));
     ScriptedPlayer player(std::nullopt);
     const qint64 elapsed = millisecondsToPlay(player);
-    EXPECT_GE(elapsed, 5000);
+    EXPECT_GE(elapsed, 4750); // a coarse timer may fire up to 5% early
     EXPECT_LT(elapsed, 6000);
     EXPECT_EQ(player.stops, 1);
 }
