@@ -1,5 +1,7 @@
 #include "editor/coded_lists.h"
 
+#include "widgets/qt_text.h"
+
 #include <QComboBox>
 
 namespace tavrin {
@@ -11,7 +13,7 @@ void showCode(QComboBox& box, CodedList list, int code) {
     }
     box.setCurrentIndex(-1);
     if (box.isEditable())
-        box.setEditText(code == 0 && showsZeroAsEmpty(list) ? QString() : QString::number(code));
+        box.setEditText(toQString(shownText(list, code)));
 }
 
 std::optional<int> chosenEntry(const QComboBox& box) {

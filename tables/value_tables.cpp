@@ -331,4 +331,12 @@ std::span<const SlotRow> slotRows() {
     return kRows;
 }
 
+std::string shownText(CodedList list, int code) {
+    if (const auto entry = entryForCode(list, code))
+        return std::string(entriesOf(list)[static_cast<std::size_t>(*entry)]);
+    if (code == 0 && showsZeroAsEmpty(list))
+        return "";
+    return std::to_string(code);
+}
+
 } // namespace tavrin

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace tavrin {
@@ -37,6 +38,10 @@ std::optional<int> codeForText(CodedList list, std::string_view text);
 
 // Class, race and gender show code 0 as an empty box rather than as "0".
 bool showsZeroAsEmpty(CodedList list);
+
+// The text an editable list shows for a stored code: its entry's text, else the number (an
+// empty text for 0 where the list shows it so).
+std::string shownText(CodedList list, int code);
 
 // cboSection: ten entries, the last one empty.
 std::span<const std::string_view> sectionNames();

@@ -14,16 +14,6 @@ constexpr std::array kEditableLists = {
     CodedList::Alignment, CodedList::RacialEnemy, CodedList::Gender,     CodedList::EnemyAlly,
     CodedList::Class,     CodedList::Race,        CodedList::Proficiency};
 
-// What an editable box shows for a stored code: the entry's text, else the number (an empty
-// box for 0 where the list says so).
-std::string shownText(CodedList list, int code) {
-    if (const auto entry = entryForCode(list, code))
-        return std::string(entriesOf(list)[static_cast<std::size_t>(*entry)]);
-    if (code == 0 && showsZeroAsEmpty(list))
-        return "";
-    return std::to_string(code);
-}
-
 // What taking the box back stores when nobody touched it.
 std::optional<int> capturedCode(CodedList list, int code) {
     if (const auto entry = entryForCode(list, code))
