@@ -7,6 +7,7 @@
 #include "model/path_lookup.h"
 #include "model/rvh_export.h"
 #include "platform/ui.h"
+#include "widgets/file_title.h"
 #include "widgets/qt_text.h"
 
 #include <QFileInfo>

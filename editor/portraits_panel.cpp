@@ -2,6 +2,7 @@
 
 #include "model/path_lookup.h"
 #include "model/shown_text.h"
+#include "widgets/file_title.h"
 #include "widgets/image_list.h"
 #include "widgets/qt_text.h"
 #include "widgets/twips.h"

@@ -3,7 +3,6 @@
 #include <QString>
 
 #include <filesystem>
-#include <string>
 #include <string_view>
 
 namespace tavrin {
@@ -19,11 +18,6 @@ inline QString pathText(const std::filesystem::path& path) {
 
 inline std::filesystem::path toPath(const QString& path) {
     return {path.toStdU16String()};
-}
-
-// A file name without its four-character extension (".cre", ".bmp"); a shorter name whole.
-inline QString withoutExtension(const QString& fileName) {
-    return fileName.size() >= 4 ? fileName.chopped(4) : fileName;
 }
 
 } // namespace tavrin

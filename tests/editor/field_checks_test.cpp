@@ -4,7 +4,6 @@
 
 #include "editor/field_rules.h"
 #include "platform/qt_ui.h"
-#include "widgets/qt_text.h"
 
 #include <QApplication>
 #include <QFocusEvent>
