@@ -23,9 +23,11 @@ struct Row {
 };
 
 constexpr Row kAbilities[] = {
-    {4, 2, "Dexterity:", "25 Max."},    {5, 3, "Constitution:", "25 Max."},
-    {2, 4, "Intelligence:", "25 Max."}, {3, 5, "Wisdom:", "25 Max."},
-    {6, 6, "Charisma", "25 Max."},
+    {attribute::Dexterity, 2, "Dexterity:", "25 Max."},
+    {attribute::Constitution, 3, "Constitution:", "25 Max."},
+    {attribute::Intelligence, 4, "Intelligence:", "25 Max."},
+    {attribute::Wisdom, 5, "Wisdom:", "25 Max."},
+    {attribute::Charisma, 6, "Charisma", "25 Max."},
 };
 
 } // namespace
@@ -36,11 +38,12 @@ void RecordForm::layOutAttributesPanel(QWidget& panel) {
     // Left column: strength with its exceptional strength, then the other abilities.
     QLabel* strength = addAttributeLabel(panel, 0, QStringLiteral("Strength:"),
                                          twips(panel, 120, rowTop(0), 1200));
-    addAttributeBox(panel, 0, strength, QStringLiteral("25 Max."),
+    addAttributeBox(panel, attribute::Strength, strength, QStringLiteral("25 Max."),
                     twips(panel, 1380, rowTop(0), 540));
     addAttributeLabel(panel, 1, QStringLiteral("/"), twips(panel, 1950, rowTop(0), 120),
                       Qt::AlignHCenter);
-    addAttributeBox(panel, 1, strength, QStringLiteral("01 to 100 (00 also equals 100)"),
+    addAttributeBox(panel, attribute::StrengthBonus, strength,
+                    QStringLiteral("01 to 100 (00 also equals 100)"),
                     twips(panel, 2100, rowTop(0), 540));
     int row = 1;
     for (const Row& ability : kAbilities) {
@@ -63,8 +66,9 @@ void RecordForm::layOutAttributesPanel(QWidget& panel) {
                                           twips(panel, labelLeft, rowTop(at), labelWidth));
         addAttributeBox(panel, box, label, toolTip, twips(panel, boxLeft, rowTop(at), boxWidth));
     };
-    rightRow(9, 10, QStringLiteral("(Base) Armor Class:"), QStringLiteral("-20 to 10"), 0);
-    rightRow(10, 11, QStringLiteral("(Base) THAC0:"), QStringLiteral("0 to 20"), 1);
+    rightRow(attribute::ArmorClass, 10, QStringLiteral("(Base) Armor Class:"),
+             QStringLiteral("-20 to 10"), 0);
+    rightRow(attribute::Thac0, 11, QStringLiteral("(Base) THAC0:"), QStringLiteral("0 to 20"), 1);
 
     QLabel* attacks = addAttributeLabel(panel, 12, QStringLiteral("(Base) No. Attacks:"),
                                         twips(panel, labelLeft, rowTop(2), labelWidth));
@@ -75,15 +79,17 @@ void RecordForm::layOutAttributesPanel(QWidget& panel) {
     // Hit points: current "of" maximum, the maximum under the other boxes.
     QLabel* hitPoints = addAttributeLabel(panel, 8, QStringLiteral("(Base) HP:"),
                                           twips(panel, labelLeft, rowTop(3), 1080));
-    addAttributeBox(panel, 7, hitPoints, QStringLiteral("25000 Max."),
+    addAttributeBox(panel, attribute::CurrentHp, hitPoints, QStringLiteral("25000 Max."),
                     twips(panel, 3930, rowTop(3), 660));
     addAttributeLabel(panel, 9, QStringLiteral("of"), twips(panel, 4590, rowTop(3), 270),
                       Qt::AlignHCenter);
-    addAttributeBox(panel, 8, hitPoints, QStringLiteral("25000 Max."),
+    addAttributeBox(panel, attribute::MaxHp, hitPoints, QStringLiteral("25000 Max."),
                     twips(panel, boxLeft, rowTop(3), boxWidth));
 
-    rightRow(11, 20, QStringLiteral("(Base) Lore [Identify]:"), QStringLiteral("0 to 100"), 4);
-    rightRow(13, 13, QStringLiteral("Gold Pieces:"), QStringLiteral("5 Million Max."), 5);
+    rightRow(attribute::Lore, 20, QStringLiteral("(Base) Lore [Identify]:"),
+             QStringLiteral("0 to 100"), 4);
+    rightRow(attribute::Gold, 13, QStringLiteral("Gold Pieces:"), QStringLiteral("5 Million Max."),
+             5);
 }
 
 } // namespace tavrin

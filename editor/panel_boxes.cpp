@@ -70,7 +70,8 @@ void RecordForm::layOutSavingThrowsPanel(QWidget& panel) {
 void RecordForm::layOutResistancesPanel(QWidget& panel) {
     fillColumns(panel, kResistanceColumns, kResistances, QStringLiteral("lblResistances_"),
                 [&](int i, QLabel* caption, const QRect& place) {
-                    addAttributeBox(panel, 17 + i, caption, QStringLiteral("0 to 200"), place);
+                    addAttributeBox(panel, attribute::FirstResistance + i, caption,
+                                    QStringLiteral("0 to 200"), place);
                 });
 }
 

@@ -96,7 +96,7 @@ void RecordForm::layOutMoreAttributesPanel(QWidget& panel) {
         return label(panel, name, text, rightLabelAt(row));
     };
 
-    addAttributeBox(panel, 12,
+    addAttributeBox(panel, attribute::Experience,
                     addAttributeLabel(panel, 7, QStringLiteral("Total Exp:"), rightLabelAt(0)),
                     QStringLiteral("100 Million Max."), twips(panel, boxLeft, rowTop(0), boxWidth));
 
@@ -107,7 +107,8 @@ void RecordForm::layOutMoreAttributesPanel(QWidget& panel) {
                                      "0 to 100 (untested)"};
     for (int level = 0; level < 3; ++level) {
         const int left = boxLeft + level * (levelWidth + slashWidth);
-        addAttributeBox(panel, 14 + level, levels, QString::fromLatin1(levelTips[level]),
+        addAttributeBox(panel, attribute::FirstLevel + level, levels,
+                        QString::fromLatin1(levelTips[level]),
                         twips(panel, left, rowTop(1), levelWidth));
         if (level < 2)
             addAttributeLabel(panel, 23 + level, QStringLiteral("/"),

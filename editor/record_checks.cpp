@@ -133,8 +133,7 @@ bool RecordForm::checkStrengthBox() {
     if (check.strength.message != nullptr)
         ui_.message(toQString(check.strength.message->text),
                     toQString(check.strength.message->title));
-    lblAttributes[attributeLabel::StrengthBonus]->setVisible(check.holds18);
-    bonus.setVisible(check.holds18);
+    showExceptionalStrength(check.holds18);
     (check.holds18 ? bonus : *txtAttributes[attribute::Dexterity]).setFocus();
     return check.strength.message != nullptr;
 }

@@ -40,8 +40,13 @@ bool RecordForm::pointPortraitsAt(const std::filesystem::path& folder) {
 }
 
 void RecordForm::hideExceptionalStrength() {
-    lblAttributes[attributeLabel::StrengthBonus]->hide();
-    txtAttributes[attribute::StrengthBonus]->hide();
+    showExceptionalStrength(false);
+}
+
+// The one place the exceptional strength and its slash are shown or hidden.
+void RecordForm::showExceptionalStrength(bool shown) {
+    lblAttributes[attributeLabel::StrengthBonus]->setVisible(shown);
+    txtAttributes[attribute::StrengthBonus]->setVisible(shown);
 }
 
 void RecordForm::showFirstSection() {

@@ -140,6 +140,7 @@ private:
     QLabel* addAttributeLabel(QWidget& panel, int index, const QString& text, const QRect& twips,
                               Qt::Alignment alignment = Qt::AlignLeft);
 
+    void showExceptionalStrength(bool shown);
     void applyClassRules();
     // The class-dependent controls by the entry shown after a record was shown.
     void showClassControls(const CharacterRecord& record);

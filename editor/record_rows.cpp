@@ -104,8 +104,7 @@ std::vector<RecordForm::FieldRow> RecordForm::fieldRows() {
                     [this, &bonus](const CharacterRecord& r) {
                         if (r.Strength != 18)
                             return;
-                        lblAttributes[attributeLabel::StrengthBonus]->show();
-                        bonus.show();
+                        showExceptionalStrength(true);
                         bonus.setText(QString::number(r.StrengthBonus));
                     },
                     [this, &bonus](CharacterRecord& r) {
