@@ -3,7 +3,6 @@
 #include "tests/editor/editor_fixture.h"
 
 #include "editor/field_rules.h"
-#include "platform/qt_ui.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -193,53 +192,11 @@ TEST_F(FieldCheckTest, APopUpOrAnotherWindowTakingTheFocusChecksNothing) {
     EXPECT_EQ(lastMessage(), asShown(kAbilityMessage));
 }
 
-// The toolkit's own message boxes, each closed by OK as soon as it has become the active
-// window; the file dialogs are answered by the script.
-class ToolkitMessageBoxes final : public Ui {
-public:
-    explicit ToolkitMessageBoxes(ScriptedUi& script) : script_(script) {}
-
-    void setOwner(QWidget* owner) { boxes_.setOwner(owner); }
-
-    MessageAnswer message(const QString& text, const QString& title, MessageButtons buttons,
-                          MessageIcon icon) override {
-        QTimer closer;
-        QObject::connect(&closer, &QTimer::timeout, [] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box != nullptr && QApplication::activeWindow() == box)
-                box->accept();
-        });
-        closer.start(10);
-        shown.push_back(text);
-        return boxes_.message(text, title, buttons, icon);
-    }
-    QString prompt(const QString& message, const QString& title, const QString& proposed) override {
-        return script_.prompt(message, title, proposed);
-    }
-    std::optional<ChosenFile> openFile(const FileDialogRequest& request) override {
-        return script_.openFile(request);
-    }
-    std::optional<ChosenFile> saveFile(const FileDialogRequest& request) override {
-        return script_.saveFile(request);
-    }
-
-    std::vector<QString> shown;
-
-private:
-    ScriptedUi& script_;
-    QtUi boxes_;
-};
-
 // A check that explains itself in a message box leaves the box the focus went on to with its
 // whole text selected, as any other move of the focus does, so that typing replaces it.
 TEST_F(EditorTest, AfterACheckMessageTheNextBoxHasItsWholeTextSelected) {
-    ToolkitMessageBoxes boxes(ui_);
-    buildWindow(boxes);
-    boxes.setOwner(window_);
-    ASSERT_TRUE(startUp_->run());
-    window_->show();
-    window_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    startWindow();
+    ui_.showToolkitMessageBoxes(window_);
     openThroughButton(putCharacterFile("hero.cre", creatureFile(sampleCreature())));
 
     struct Leaving {
@@ -258,7 +215,7 @@ TEST_F(EditorTest, AfterACheckMessageTheNextBoxHasItsWholeTextSelected) {
         click(left);
         QTest::keyClick(left, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(left, QString::fromLatin1(c.typed));
-        const std::size_t before = boxes.shown.size();
+        const std::size_t before = ui_.messages().size();
         if (c.clicked < 0)
             QTest::keyClick(left, Qt::Key_Tab);
         else
@@ -266,7 +223,7 @@ TEST_F(EditorTest, AfterACheckMessageTheNextBoxHasItsWholeTextSelected) {
         // Once the box has gone, the window becomes active again, as a window manager makes it.
         window_->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
-        EXPECT_EQ(boxes.shown.size(), before + 1);
+        EXPECT_EQ(ui_.messages().size(), before + 1);
         ASSERT_TRUE(next->hasFocus());
         EXPECT_EQ(next->selectedText(), next->text());
     }

@@ -1,6 +1,9 @@
 #include "scripted_ui.h"
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +21,11 @@ std::vector<ScriptedUi::Call> ScriptedUi::messages() const {
     return result;
 }
 
+void ScriptedUi::showToolkitMessageBoxes(QWidget* owner) {
+    toolkit_ = std::make_unique<QtUi>();
+    toolkit_->setOwner(owner);
+}
+
 void ScriptedUi::clear() {
     calls_.clear();
     messages_.clear();
@@ -28,6 +36,16 @@ void ScriptedUi::clear() {
 MessageAnswer ScriptedUi::message(const QString& text, const QString& title, MessageButtons buttons,
                                   MessageIcon icon) {
     calls_.push_back(Call{Kind::Message, text, title, buttons, icon, {}, {}});
+    if (toolkit_) {
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box != nullptr && QApplication::activeWindow() == box)
+                box->accept();
+        });
+        closer.start(10);
+        return toolkit_->message(text, title, buttons, icon);
+    }
     if (messages_.empty()) {
         ADD_FAILURE() << "unexpected message box: \"" << text.toStdString() << "\" titled \""
                       << title.toStdString() << "\"";

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/qt_ui.h"
 #include "platform/ui.h"
 
 #include <deque>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -32,6 +34,11 @@ public:
 
     const std::vector<Call>& calls() const { return calls_; }
     std::vector<Call> messages() const;
+    // From now on message boxes are the toolkit's own, over the owner, each closed by OK as
+    // soon as it has become the active window. They are recorded as before and take no queued
+    // answer.
+    void showToolkitMessageBoxes(QWidget* owner);
+
     bool allAnswersUsed() const { return messages_.empty() && prompts_.empty() && files_.empty(); }
     void clear();
 
@@ -48,6 +55,7 @@ private:
     std::deque<MessageAnswer> messages_;
     std::deque<QString> prompts_;
     std::deque<std::optional<QString>> files_; // nullopt: cancel
+    std::unique_ptr<QtUi> toolkit_;
 };
 
 } // namespace tavrin::testing
