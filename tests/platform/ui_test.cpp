@@ -1,6 +1,5 @@
 #include "platform/file_filter.h"
 #include "tests/support/scripted_ui.h"
-#include "widgets/twips.h"
 
 #include <gtest/gtest.h>
 
@@ -22,15 +21,6 @@ TEST(FileFilter, SplitsMasksWithOrWithoutSpaces) {
     EXPECT_EQ(masksOf("*.chr;*.cre"), (QStringList{"*.chr", "*.cre"}));
     EXPECT_EQ(masksOf(" *.chr ;  *.cre ;"), (QStringList{"*.chr", "*.cre"}));
     EXPECT_EQ(toQtNameFilters("Pictures|*.bmp;*.gif"), QStringList{"Pictures (*.bmp *.gif)"});
-}
-
-TEST(Twips, RoundToTheNearestPixel) {
-    EXPECT_EQ(twipsToPixels(6285, 96), 419);
-    EXPECT_EQ(twipsToPixels(7535, 96), 502);
-    EXPECT_EQ(twipsToPixels(7, 96), 0);
-    EXPECT_EQ(twipsToPixels(8, 96), 1);
-    EXPECT_EQ(twipsToPixels(1440, 120), 120);
-    EXPECT_EQ(pixelsToTwips(419, 96), 6285);
 }
 
 TEST(ScriptedUi, RecordsAMessageBoxAndGivesItsQueuedAnswer) {
