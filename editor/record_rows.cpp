@@ -77,13 +77,19 @@ template <class Get> auto takeListCode(const QComboBox& box, CodedList list, Get
 } // namespace
 
 std::vector<RecordForm::FieldRow> RecordForm::fieldRows() {
+    static_assert(std::tuple_size_v<decltype(CharacterRecord::SavingThrows)> ==
+                  std::tuple_size_v<decltype(txtSavThrows)>);
+    static_assert(std::tuple_size_v<decltype(CharacterRecord::Proficiencies)> ==
+                  std::tuple_size_v<decltype(cboWeaponProficiencies)>);
+    static_assert(std::tuple_size_v<decltype(CharacterRecord::ThiefSkills)> ==
+                  std::tuple_size_v<decltype(txtThief)>);
+
     std::vector<FieldRow> rows;
-    const auto number = [&](int index, auto field) {
-        QLineEdit& box = *txtAttributes[static_cast<std::size_t>(index)];
-        rows.push_back({&box, showNumber(box, field), takeNumber(box, field)});
-    };
     const auto numberIn = [&](QLineEdit& box, auto field) {
         rows.push_back({&box, showNumber(box, field), takeNumber(box, field)});
+    };
+    const auto number = [&](int index, auto field) {
+        numberIn(*txtAttributes[static_cast<std::size_t>(index)], field);
     };
     const auto coded = [&](QComboBox& box, CodedList list, auto field) {
         rows.push_back({&box, showListCode(box, list, field), takeListCode(box, list, field)});
