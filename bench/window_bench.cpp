@@ -42,6 +42,9 @@ public:
     explicit SilentPlatform(std::filesystem::path game) : game_(std::move(game)) {}
     GamePathLookup gamePath() override { return {game_, std::nullopt, false}; }
     void playSound(const std::filesystem::path&) override {}
+    bool openDocument(const std::filesystem::path&) override { return false; }
+    bool openWebAddress(const std::string&) override { return false; }
+    ScreenArea screenArea() override { return {28800, 16200, 15480}; }
 
 private:
     std::filesystem::path game_;

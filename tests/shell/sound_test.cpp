@@ -1,5 +1,7 @@
 #include "shell/sound.h"
 
+#include "tests/support/recording_platform.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,13 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class RecordingPlatform final : public Platform {
-public:
-    GamePathLookup gamePath() override { return {}; }
-    void playSound(const fs::path& file) override { played.push_back(file); }
-
-    std::vector<fs::path> played;
-};
+using testing::RecordingPlatform;
 
 class ProgramFolder : public ::testing::Test {
 protected:
