@@ -105,20 +105,24 @@ TEST(TrayMenu, ChoosingAnItemReportsItsIndex) {
 TEST(TrayMenu, CheckMarksForStoredValues) {
     const struct {
         std::uint8_t stored;
-        std::uint8_t sound, limits;
+        std::uint8_t background, sound, limits;
         std::vector<std::string> checked;
     } cases[] = {
-        {2, 2, 2, {"mnuBounds_2", "mnuSounds_2"}},
-        {7, 0, 0, {"mnuBounds_0", "mnuSounds_0"}},
-        {9, 0, 0, {"mnuBounds_0", "mnuSounds_0"}},
+        {2, 2, 2, 2, {"mnuBkgd_2", "mnuBounds_2", "mnuSounds_2"}},
+        {7, 0, 0, 0, {"mnuBkgd_0", "mnuBounds_0", "mnuSounds_0"}},
+        {9, 0, 0, 0, {"mnuBkgd_0", "mnuBounds_0", "mnuSounds_0"}},
     };
+    const std::filesystem::path bin = toPath(QCoreApplication::applicationDirPath());
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.stored));
         TrayMenu menu;
-        std::uint8_t sound = c.stored, limits = c.stored;
+        ScriptedUi ui; // no message: example2.gif is in the program folder
+        std::uint8_t background = c.stored, sound = c.stored, limits = c.stored;
         SoundRoles roles;
         ApplySounds(sound, roles, menu);
         ApplyScreenLimits(limits, menu);
+        ApplyBackground(background, bin, ui, menu);
+        EXPECT_EQ(background, c.background);
         EXPECT_EQ(sound, c.sound);
         EXPECT_EQ(limits, c.limits);
         EXPECT_EQ(checkedItems(menu), c.checked);
