@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -38,10 +39,22 @@ QWidget* blackArea(const char* name, QWidget* parent) {
     return area;
 }
 
+// Comic Sans MS where the system has it, else a rounded or narrow face of about its width.
 QFont comicSans(double points) {
-    QFont font(QStringLiteral("Comic Sans MS"));
+    QFont font;
+    font.setFamilies({QStringLiteral("Comic Sans MS"), QStringLiteral("Comic Neue"),
+                      QStringLiteral("DejaVu Sans Condensed")});
     font.setPointSizeF(points);
     return font;
+}
+
+// An address as a link shows it: without the scheme and the closing slash.
+QString shownAddress(std::string_view address) {
+    QString shown = toQString(address);
+    shown.remove(QRegularExpression(QStringLiteral("^https?://")));
+    if (shown.endsWith(QLatin1Char('/')))
+        shown.chop(1);
+    return shown;
 }
 
 void setTextColour(QWidget& widget, const QColor& colour) {
@@ -55,7 +68,7 @@ void setTextColour(QWidget& widget, const QColor& colour) {
 class WebLink final : public QLabel {
 public:
     WebLink(std::string_view address, Platform& platform, QWidget* parent)
-        : QLabel(toQString(address), parent), address_(address), platform_(platform) {
+        : QLabel(shownAddress(address), parent), address_(address), platform_(platform) {
         setToolTip(text());
         setTextColour(*this, kLinkColour);
         QFont font = comicSans(12);
@@ -84,8 +97,8 @@ QString creditsText() {
                           "Baldur's Gate II\n"
                           "v.1.0.0\n"
                           "\n"
-                          "Written by the Tavrin project\n"
-                          "Contact: the issue tracker named in the README\n"
+                          "Written by the Tavrin contributors\n"
+                          "Contact: through the project's source repository\n"
                           "\n"
                           "Thanks\n"
                           "to the Gibberlings Three and the IESDP,\n"

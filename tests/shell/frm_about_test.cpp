@@ -148,9 +148,13 @@ TEST_F(FrmAboutTest, AClickIntoTheCreditsPassesTheFocusOn) {
 TEST_F(FrmAboutTest, TheLinksOpenTheirAddressesAndTheBoxStaysOpen) {
     auto* first = control<QLabel>("Label2_0");
     auto* second = control<QLabel>("Label2_1");
-    EXPECT_EQ(first->text(), toQString(kFanSiteAddress));
-    EXPECT_EQ(first->toolTip(), toQString(kFanSiteAddress));
-    EXPECT_EQ(second->text(), toQString(kFanSiteSecondAddress));
+    EXPECT_EQ(first->text(), QStringLiteral("www.gibberlings3.net"));
+    EXPECT_EQ(first->toolTip(), first->text());
+    EXPECT_EQ(second->text(), QStringLiteral("www.gibberlings3.net/forums"));
+    EXPECT_EQ(second->toolTip(), second->text());
+    // Both fit the box.
+    EXPECT_LE(first->geometry().right(), about_->width());
+    EXPECT_LE(second->geometry().right(), about_->width());
     QTest::mouseClick(first, Qt::LeftButton);
     QTest::mouseClick(second, Qt::LeftButton);
     EXPECT_EQ(platform_.webAddresses,
