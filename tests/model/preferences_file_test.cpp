@@ -1,5 +1,7 @@
 #include "model/preferences_file.h"
 
+#include "model/screen_limits.h"
+
 #include "tests/model/builders.h"
 
 #include <gtest/gtest.h>
@@ -203,6 +205,21 @@ TEST_F(PreferencesFile, AStoredValueOutOfRangeIsCorrectedOnUseAndStoredCorrected
     EXPECT_EQ(used, Preferences{});
     ASSERT_TRUE(SavePreferences(file(), used));
     EXPECT_EQ(readFile(file()), std::string(13, '\0'));
+}
+
+TEST_F(PreferencesFile, ALockedWindowStaysWhereItIsAndItsReleaseStillStoresThePlace) {
+    writeFile(file(), std::string(5001, '\0'));
+    Preferences values{0, 3, 0, 0, 0, 0};
+    const WindowPosition window{1200, 450};
+    const auto dragged =
+        limitedDragPosition(values.ScreenLimitMode, {1900, 800}, 6285, 7535, {28800, 16200, 15480});
+    EXPECT_EQ(dragged, std::nullopt);
+    // The release of the band takes the window's place, unchanged, and saves it.
+    values.WindowLeft = static_cast<std::int32_t>(window.left);
+    values.WindowTop = static_cast<std::int32_t>(window.top);
+    ASSERT_TRUE(SavePreferences(file(), values));
+    EXPECT_EQ(readFile(file()).substr(0, 13),
+              std::string("\x00\x00\x03\x00\xB0\x04\x00\x00\xC2\x01\x00\x00\x00", 13));
 }
 
 TEST(PreferenceCorrections, KeepEachTablesValuesAndMakeTheRestZero) {
