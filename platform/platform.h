@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/screen_limits.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -22,6 +24,15 @@ public:
     virtual GamePathLookup gamePath() = 0;
     // Plays a sound file to its end; silent when there is no audio output.
     virtual void playSound(const std::filesystem::path& file) = 0;
+
+    // --- The desktop: documents, web addresses, the screen ---
+    // Opens the document with the desktop's own handler for its kind, never through a command
+    // line; false when it cannot be opened (a missing file included).
+    virtual bool openDocument(const std::filesystem::path& file) = 0;
+    // Hands the web address to the desktop's browser; false when none took it.
+    virtual bool openWebAddress(const std::string& address) = 0;
+    // The primary screen's size and its work area's height, in twips.
+    virtual ScreenArea screenArea() = 0;
 };
 
 } // namespace tavrin

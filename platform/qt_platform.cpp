@@ -4,10 +4,15 @@
 #include "platform/sound_wait.h"
 
 #include <QAudioDevice>
+#include <QDesktopServices>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMediaDevices>
+#include <QScreen>
 #include <QSoundEffect>
 #include <QUrl>
+
+#include <cmath>
 
 namespace tavrin {
 namespace {
@@ -55,6 +60,31 @@ void QtPlatform::playSound(const std::filesystem::path& file) {
         return;
     SoundEffectPlayer player;
     playToEnd(player, file, kLongestSound);
+}
+
+bool QtPlatform::openDocument(const std::filesystem::path& file) {
+    // The desktop's handler would start and then report a missing file in its own words.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error))
+        return false;
+    return QDesktopServices::openUrl(
+        QUrl::fromLocalFile(QString::fromStdU16String(file.u16string())));
+}
+
+bool QtPlatform::openWebAddress(const std::string& address) {
+    return QDesktopServices::openUrl(QUrl(QString::fromStdString(address), QUrl::StrictMode));
+}
+
+ScreenArea QtPlatform::screenArea() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return {};
+    const double dpi = screen->logicalDotsPerInch();
+    const auto twips = [dpi](int pixels) {
+        return static_cast<int>(std::lround(pixels * 1440.0 / dpi));
+    };
+    return {twips(screen->geometry().width()), twips(screen->geometry().height()),
+            twips(screen->availableGeometry().height())};
 }
 
 } // namespace tavrin

@@ -16,6 +16,11 @@ public:
     // Plays the file to its end, taking no user input meanwhile; returns at once when this
     // machine has no audio output.
     void playSound(const std::filesystem::path& file) override;
+
+    // --- The desktop ---
+    bool openDocument(const std::filesystem::path& file) override;
+    bool openWebAddress(const std::string& address) override;
+    ScreenArea screenArea() override;
 };
 
 } // namespace tavrin

@@ -41,4 +41,20 @@ QPixmap resetDisabledPicture() {
     return picture(QStringLiteral("reset_disabled"));
 }
 
+QPixmap splashPicture() {
+    return picture(QStringLiteral("splash"));
+}
+
+QIcon programIcon() {
+    QIcon icon;
+    for (const int size : {16, 32, 48, 256})
+        icon.addPixmap(picture(QStringLiteral("icon_%1").arg(size)));
+    return icon;
+}
+
+QCursor programCursor() {
+    constexpr int kTip = 1; // the pointer's tip, one pixel in from the picture's corner
+    return QCursor(picture(QStringLiteral("cursor")), kTip, kTip);
+}
+
 } // namespace tavrin

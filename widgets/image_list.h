@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCursor>
+#include <QIcon>
 #include <QPixmap>
 
 namespace tavrin {
@@ -14,5 +16,12 @@ QPixmap ImageList1(int number);
 // The not-available looks that stand in for the save and reset buttons.
 QPixmap saveDisabledPicture();
 QPixmap resetDisabledPicture();
+
+// The start-up window's picture, 7455 x 4800 twips at 96 DPI.
+QPixmap splashPicture();
+// The program's icon, also the tray icon, in the sizes a desktop asks for.
+QIcon programIcon();
+// The program's own mouse pointer, over the window and its buttons; its tip is the hot spot.
+QCursor programCursor();
 
 } // namespace tavrin

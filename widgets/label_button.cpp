@@ -28,6 +28,16 @@ void OutlineShape::paintEvent(QPaintEvent*) {
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
+void resetOutlines(QWidget& window) {
+    QStringList names = {QStringLiteral("Shape1"), QStringLiteral("Shape2")};
+    for (int i = 0; i <= 9; ++i)
+        names.append(QStringLiteral("shaLaunch_%1").arg(i));
+    for (OutlineShape* outline : window.findChildren<OutlineShape*>())
+        // A dialog owned by the window has outlines of its own, Shape1 among them.
+        if (outline->window() == window.window() && names.contains(outline->objectName()))
+            outline->setColor(idleOutlineColor());
+}
+
 LabelButton::LabelButton(const QString& text, QWidget* parent) : QLabel(text, parent) {
     setMouseTracking(true);
     setAlignment(Qt::AlignCenter);

@@ -29,6 +29,12 @@ private:
     QColor color_;
 };
 
+// The outline reset, for the pointer over the window's background, a section panel or lblURL:
+// the outlines Shape1 and Shape2 (inventory) and shaLaunch(0) to shaLaunch(9) (launcher) inside
+// the window take the idle colour. Any other outline, and those of the window's dialogs, keep
+// their colour.
+void resetOutlines(QWidget& window);
+
 // A label that acts as a button: a press gives it a single-line border and its outline the idle
 // colour, a release removes the border, and the pointer moving over it gives its outline the
 // hover colour.

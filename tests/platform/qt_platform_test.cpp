@@ -2,7 +2,9 @@
 
 #include <QAudioDevice>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QMediaDevices>
+#include <QScreen>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -85,6 +87,25 @@ TEST(QtPlatform, AFileThatIsNoSoundReturns) {
     const fs::path file = fs::path(folder.path().toStdString()) / "broken.wav";
     std::ofstream(file) << "not a sound";
     EXPECT_LT(millisecondsToPlay(file), QtPlatform::kLongestSound.count() + 1000);
+}
+
+TEST(QtPlatform, AMissingDocumentCannotBeOpened) {
+    QTemporaryDir folder;
+    QtPlatform platform;
+    const fs::path missing = fs::path(folder.path().toStdString()) / "tavr2.cfg";
+    EXPECT_FALSE(platform.openDocument(missing));
+    EXPECT_FALSE(platform.openDocument(fs::path(folder.path().toStdString()))); // a folder
+}
+
+TEST(QtPlatform, TheScreenAndItsWorkAreaAreMeasuredInTwips) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const double twipsPerPixel = 1440.0 / screen->logicalDotsPerInch();
+    const ScreenArea area = QtPlatform().screenArea();
+    EXPECT_NEAR(area.width, screen->geometry().width() * twipsPerPixel, 1);
+    EXPECT_NEAR(area.height, screen->geometry().height() * twipsPerPixel, 1);
+    EXPECT_NEAR(area.workAreaHeight, screen->availableGeometry().height() * twipsPerPixel, 1);
+    EXPECT_GT(area.width, 0);
 }
 
 } // namespace

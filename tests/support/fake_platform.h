@@ -31,6 +31,21 @@ public:
     GamePathLookup gamePath() override { return lookup; }
     void playSound(const std::filesystem::path& file) override;
 
+    // The desktop: what was opened, and a 1920 x 1080 screen with a 48-pixel panel.
+    std::vector<std::filesystem::path> documents;
+    std::vector<std::string> webAddresses;
+    bool documentsOpen = true; // false: the desktop has no handler for any document
+    ScreenArea screen{28800, 16200, 15480};
+    bool openDocument(const std::filesystem::path& file) override {
+        documents.push_back(file);
+        return documentsOpen && std::filesystem::is_regular_file(file);
+    }
+    bool openWebAddress(const std::string& address) override {
+        webAddresses.push_back(address);
+        return true;
+    }
+    ScreenArea screenArea() override { return screen; }
+
 private:
     const ScriptedUi* ui_ = nullptr;
 };

@@ -188,5 +188,17 @@ TEST(ImageList1, LightLabelsReadOnThePanelBackground) {
     EXPECT_GT((lightGrey + 0.05) / (panel + 0.05), 4.5);
 }
 
+TEST(ProgramPictures, SplashIconAndPointerHaveTheirSizes) {
+    EXPECT_EQ(splashPicture().size(), QSize(497, 320)); // 7455 x 4800 twips at 96 DPI
+    const QIcon icon = programIcon();
+    EXPECT_EQ(icon.availableSizes(),
+              (QList<QSize>{QSize(16, 16), QSize(32, 32), QSize(48, 48), QSize(256, 256)}));
+    const QCursor pointer = programCursor();
+    EXPECT_EQ(pointer.pixmap().size(), QSize(32, 32));
+    EXPECT_EQ(pointer.hotSpot(), QPoint(1, 1));
+    // The pointer's tip is drawn at its hot spot.
+    EXPECT_GT(qAlpha(pointer.pixmap().toImage().pixel(2, 3)), 200);
+}
+
 } // namespace
 } // namespace tavrin

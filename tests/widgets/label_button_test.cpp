@@ -1,5 +1,6 @@
 #include "widgets/label_button.h"
 
+#include <QDialog>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -63,6 +64,31 @@ TEST_F(LabelButtonTest, ReleaseAwayFromTheLabelOnlyRemovesTheBorder) {
 TEST_F(LabelButtonTest, TheOutlineLeavesEveryMouseEventToTheLabel) {
     const QPoint onOutlineEdge = outline_->geometry().topLeft() + QPoint(1, 1);
     EXPECT_NE(window_.childAt(onOutlineEdge), outline_);
+}
+
+TEST(ResetOutlines, PutsTheInventoryAndLauncherOutlinesBackToIdle) {
+    QWidget window;
+    auto* panel = new QWidget(&window); // the outlines lie on panels inside the window
+    const auto outline = [&](const QString& name) {
+        auto* shape = new OutlineShape(panel);
+        shape->setObjectName(name);
+        shape->setColor(kHoverOutline);
+        return shape;
+    };
+    OutlineShape* reset[] = {outline(QStringLiteral("Shape1")), outline(QStringLiteral("Shape2")),
+                             outline(QStringLiteral("shaLaunch_0")),
+                             outline(QStringLiteral("shaLaunch_9"))};
+    OutlineShape* other = outline(QStringLiteral("Shape3"));
+    QDialog dialog(&window); // the about box has a Shape1 of its own
+    auto* dialogOutline = new OutlineShape(&dialog);
+    dialogOutline->setObjectName(QStringLiteral("Shape1"));
+    dialogOutline->setColor(kHoverOutline);
+
+    resetOutlines(window);
+    for (OutlineShape* shape : reset)
+        EXPECT_EQ(shape->color(), idleOutlineColor()) << shape->objectName().toStdString();
+    EXPECT_EQ(other->color(), kHoverOutline);
+    EXPECT_EQ(dialogOutline->color(), kHoverOutline);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
-// Draws the pictures of the window's image list into a folder, once at their own size
-// (NN.png) and once at twice it (NN@2x.png) for high-DPI screens.
+// Draws the pictures of the window's image list and the program's other pictures into a
+// folder, once at their own size (NN.png) and once at twice it (NN@2x.png) for high-DPI
+// screens; given a second folder, also the two example backgrounds as GIF files there.
+#include "gif_writer.h"
 #include "pictures.h"
 
 #include <QDir>
@@ -73,6 +75,12 @@ std::vector<Picture> allPictures() {
     add("29", [](double r) { return portraitPlaceholder(QSize(42, 64), r); });
     add("30", [](double r) { return panelBackground(QSize(401, 200), r); });
     add("31", [](double r) { return windowBackground(QSize(419, 502), r); });
+    add("splash", [](double r) { return splashPicture(QSize(497, 320), r); });
+    add("cursor", [](double r) { return pointerPicture(QSize(32, 32), r); });
+    for (const int size : {16, 32, 48, 256}) {
+        add(QStringLiteral("icon_%1").arg(size),
+            [size](double r) { return programIcon(QSize(size, size), r); });
+    }
     add("save_disabled",
         [](double r) { return captionButton(largeButton, "Save", Look::Disabled, r); });
     add("reset_disabled",
@@ -89,8 +97,8 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     QTextStream err(stderr);
     const QStringList arguments = app.arguments();
-    if (arguments.size() != 2) {
-        err << "usage: tavrin-draw-assets OUTPUT_FOLDER\n";
+    if (arguments.size() != 2 && arguments.size() != 3) {
+        err << "usage: tavrin-draw-assets IMAGES_FOLDER [DATA_FOLDER]\n";
         return 2;
     }
     const QDir folder(arguments.at(1));
@@ -104,6 +112,20 @@ int main(int argc, char** argv) {
             QImage image = picture.draw(ratio);
             image.setDevicePixelRatio(1.0);
             if (!image.save(path, "PNG")) {
+                err << "cannot write " << path << "\n";
+                return 1;
+            }
+        }
+    }
+    if (arguments.size() == 3) {
+        const QDir data(arguments.at(2));
+        // The window's size at 96 DPI, over which a background is stretched.
+        const QSize window(419, 502);
+        for (const auto& [example, name] : {std::pair{1, "example.gif"}, {2, "example2.gif"}}) {
+            const QString path = data.filePath(QString::fromLatin1(name));
+            QImage image = tavrin::art::exampleBackground(window, example, 1.0);
+            image.setDevicePixelRatio(1.0);
+            if (!tavrin::art::writeGif(image, path) || QImage(path).size() != window) {
                 err << "cannot write " << path << "\n";
                 return 1;
             }

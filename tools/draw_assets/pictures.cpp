@@ -1,5 +1,6 @@
 #include "pictures.h"
 
+#include "painting.h"
 #include "textures.h"
 
 #include <QFont>
@@ -13,16 +14,6 @@
 #include <vector>
 
 namespace tavrin::art {
-namespace {
-
-const QColor windowColour(71, 56, 37); // the window's own colour, under every picture
-const QColor rimColour(18, 12, 6);
-
-struct Metal {
-    QColor top;
-    QColor middle;
-    QColor bottom;
-};
 
 Metal metalFor(Look look) {
     switch (look) {
@@ -81,7 +72,7 @@ QPainterPath roundedRect(const QRectF& rect, double radius) {
     return path;
 }
 
-QFont serifFont(double pixelSize, bool bold = true) {
+QFont serifFont(double pixelSize, bool bold) {
     QFont font("DejaVu Serif");
     font.setPixelSize(static_cast<int>(std::lround(pixelSize)));
     font.setBold(bold);
@@ -409,8 +400,6 @@ void darkenEdges(QPainter& painter, const QRectF& all, double radius, double cle
     painter.fillRect(all, vignette);
 }
 
-} // namespace
-
 QImage captionButton(QSize size, const QString& caption, Look look, double pixelRatio) {
     QImage image = canvas(size, pixelRatio);
     QPainter painter(&image);
@@ -520,9 +509,13 @@ QImage panelBackground(QSize size, double pixelRatio) {
     return image;
 }
 
-QImage windowBackground(QSize size, double pixelRatio) {
-    QImage image = paintedTexture(
-        size, pixelRatio, [](double x, double y) { return leatherAt(x, y, windowColour, 17u); });
+namespace {
+
+// The window's face on a ground of the given texture: the title plate, the buttons' shadows,
+// the panels' slot, the knot of the bottom row and the frame.
+QImage chromeBackground(QSize size, double pixelRatio,
+                        const std::function<QColor(double, double)>& ground) {
+    QImage image = paintedTexture(size, pixelRatio, ground);
     QPainter painter(&image);
     beginPainting(painter);
     const QRectF all(0, 0, size.width(), size.height());
@@ -570,6 +563,24 @@ QImage windowBackground(QSize size, double pixelRatio) {
         paintRivet(painter, corner, 2.6, Look::Normal);
     }
     return image;
+}
+
+} // namespace
+
+QImage windowBackground(QSize size, double pixelRatio) {
+    return chromeBackground(size, pixelRatio,
+                            [](double x, double y) { return leatherAt(x, y, windowColour, 17u); });
+}
+
+QImage exampleBackground(QSize size, int example, double pixelRatio) {
+    if (example == 1) {
+        return chromeBackground(size, pixelRatio, [](double x, double y) {
+            return stoneAt(x, y, QColor(58, 66, 78), 211u);
+        });
+    }
+    return chromeBackground(size, pixelRatio, [](double x, double y) {
+        return leatherAt(x, y, QColor(92, 30, 28), 307u);
+    });
 }
 
 } // namespace tavrin::art

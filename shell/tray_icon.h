@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QSystemTrayIcon>
+
+#include <functional>
+#include <vector>
+
+class QMenu;
+class QWidget;
+
+namespace tavrin {
+
+// What the tray icon's three mouse actions do to the program's windows.
+class TrayActions {
+public:
+    // The forms looked at by a single click, in this order: frmSplash, frmAbout, frmPath,
+    // frmAnimate, frmState, as they are at that moment (a form not open is left out or null).
+    using Forms = std::function<std::vector<QWidget*>()>;
+
+    TrayActions(QWidget& mainWindow, Forms forms, QMenu& menu);
+
+    // Left release: nothing while the main window is minimised; otherwise the first visible form
+    // gets the focus, else the main window.
+    void singleClick();
+    // Left double click: a minimised main window is shown, normal, and gets the focus;
+    // otherwise nothing.
+    void doubleClick();
+    // Right release: mnuTray opens at the pointer, whether the main window is shown or not.
+    void rightClick(const QPoint& pointer);
+
+private:
+    QWidget& mainWindow_;
+    Forms forms_;
+    QMenu& menu_;
+};
+
+// The icon in the desktop's notification area, with the program's icon and the tool tip
+// "Tavrin - Baldur's Gate", passing its activations to the actions. Where the desktop has no
+// notification area (available() is false) the icon is never seen and the program runs on.
+class TrayIcon final : public QObject {
+public:
+    TrayIcon(TrayActions& actions, QObject* parent = nullptr);
+
+    static bool available();
+
+    // Puts the icon into the notification area; RemoveTrayIcon takes it out again.
+    void AddTrayIcon();
+    void RemoveTrayIcon();
+
+    QSystemTrayIcon& icon() { return icon_; }
+
+private:
+    void activated(QSystemTrayIcon::ActivationReason reason);
+
+    TrayActions& actions_;
+    QSystemTrayIcon icon_;
+};
+
+} // namespace tavrin

@@ -1,0 +1,84 @@
+#include "shell/tray_menu.h"
+
+#include <QAction>
+
+namespace tavrin {
+namespace {
+
+QMenu* submenu(QMenu& menu, const char* name, const QString& caption) {
+    QMenu* sub = menu.addMenu(caption);
+    sub->setObjectName(QString::fromLatin1(name));
+    return sub;
+}
+
+QAction* item(QMenu& menu, const QString& name, const QString& caption) {
+    QAction* action = menu.addAction(caption);
+    action->setObjectName(name);
+    return action;
+}
+
+// The items of a submenu, named "mnuBkgd_0" and so on, each reporting its index.
+template <std::size_t N>
+void fill(QMenu& menu, std::array<QAction*, N>& items, const char* name,
+          const std::array<const char*, N>& captions, TrayMenu& tray,
+          void (TrayMenu::*chosen)(int)) {
+    for (std::size_t i = 0; i < N; ++i) {
+        items[i] = item(menu, QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(i),
+                        QString::fromLatin1(captions[i]));
+        items[i]->setCheckable(true);
+        const int index = static_cast<int>(i);
+        QObject::connect(items[i], &QAction::triggered, &tray,
+                         [&tray, chosen, index] { (tray.*chosen)(index); });
+    }
+}
+
+template <std::size_t N> void check(std::array<QAction*, N>& items, int i) {
+    for (QAction* action : items)
+        action->setChecked(false);
+    if (i >= 0 && static_cast<std::size_t>(i) < N)
+        items[static_cast<std::size_t>(i)]->setChecked(true);
+}
+
+} // namespace
+
+TrayMenu::TrayMenu(QWidget* parent) : QMenu(parent) {
+    setObjectName(QStringLiteral("mnuTray"));
+
+    mnuBackground = submenu(*this, "mnuBackground", QStringLiteral("Background"));
+    fill<5>(*mnuBackground, mnuBkgd, "mnuBkgd",
+            {"Default", "Example", "Example 2", "Custom 1", "Custom 2"}, *this,
+            &TrayMenu::backgroundChosen);
+    mnuBkgd[2]->setVisible(false); // its value can come only from the file
+
+    mnuScreen = submenu(*this, "mnuScreen", QStringLiteral("Screen Limits"));
+    fill<4>(*mnuScreen, mnuBounds, "mnuBounds",
+            {"Boundless", "Bound to Screen", "Bound and Docking", "Locked in Place"}, *this,
+            &TrayMenu::screenLimitChosen);
+
+    mnuSound = submenu(*this, "mnuSound", QStringLiteral("Sound Settings"));
+    fill<3>(*mnuSound, mnuSounds, "mnuSounds", {"Click Only", "No Sound", "Full Sound"}, *this,
+            &TrayMenu::soundChosen);
+
+    addSeparator();
+    mnuWebSite = item(*this, QStringLiteral("mnuWebSite"), QStringLiteral("Goto Web Site..."));
+    addSeparator();
+    mnuHelp = item(*this, QStringLiteral("mnuHelp"), QStringLiteral("Help..."));
+    addSeparator();
+    mnuAbout = item(*this, QStringLiteral("mnuAbout"), QStringLiteral("About..."));
+    addSeparator();
+    mnuExit = item(*this, QStringLiteral("mnuExit"), QStringLiteral("Exit"));
+}
+
+void TrayMenu::checkBackground(int i) {
+    check(mnuBkgd, i);
+}
+
+void TrayMenu::checkScreenLimit(int i) {
+    check(mnuBounds, i);
+}
+
+void TrayMenu::checkSound(int i) {
+    check(mnuSounds, i);
+}
+
+} // namespace tavrin

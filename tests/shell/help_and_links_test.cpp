@@ -1,0 +1,72 @@
+#include "shell/help_and_links.h"
+
+#include "tests/support/fake_platform.h"
+#include "tests/support/scripted_ui.h"
+#include "widgets/qt_text.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace tavrin {
+namespace {
+
+using testing::FakePlatform;
+using testing::ScriptedUi;
+
+const QString kComingSoon = QStringLiteral(
+    "Look for a new, more complete\r\nand up to date help file in\r\nthe next release!");
+
+TEST(HelpCommand, OpensTheDocumentOfTheProgramFolderAfterItsNote) {
+    QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/tavrin \"help\" & more-XXXXXX"));
+    const auto program = toPath(folder.path());
+    std::ofstream(program / "tavr2.cfg") << "help";
+    ScriptedUi ui;
+    FakePlatform platform;
+    ui.answerMessage(MessageAnswer::Ok);
+    HelpCommand(ui, platform, program);
+
+    ASSERT_EQ(ui.messages().size(), 1U);
+    EXPECT_EQ(ui.messages()[0].text, kComingSoon);
+    EXPECT_EQ(ui.messages()[0].title, QString()); // the application title
+    EXPECT_EQ(ui.messages()[0].icon, MessageIcon::None);
+    // The folder's quote and ampersand reach the desktop as part of a path, not a command.
+    EXPECT_EQ(platform.documents, std::vector<std::filesystem::path>{program / "tavr2.cfg"});
+}
+
+TEST(HelpCommand, SaysTheDocumentIsMissingWhenItCannotBeOpened) {
+    const struct { bool present, handler; } cases[] = {{false, true}, {true, false}};
+    for (const auto& c : cases) {
+        QTemporaryDir folder;
+        const auto program = toPath(folder.path());
+        if (c.present)
+            std::ofstream(program / "tavr2.cfg") << "help";
+        ScriptedUi ui;
+        FakePlatform platform;
+        platform.documentsOpen = c.handler;
+        ui.answerMessage(MessageAnswer::Ok);
+        ui.answerMessage(MessageAnswer::Ok);
+        HelpCommand(ui, platform, program);
+        ASSERT_EQ(ui.messages().size(), 2U);
+        EXPECT_EQ(ui.messages()[0].text, kComingSoon);
+        EXPECT_EQ(ui.messages()[1].text, QStringLiteral("tavr2.cfg is missing."));
+        EXPECT_EQ(ui.messages()[1].title, QStringLiteral("Missing File"));
+        EXPECT_EQ(ui.messages()[1].icon, MessageIcon::Information);
+        EXPECT_EQ(ui.messages()[1].buttons, MessageButtons::Ok);
+    }
+}
+
+TEST(ShippedHelp, TheHelpDocumentLiesInTheProgramFolder) {
+    QFile file(QCoreApplication::applicationDirPath() + QStringLiteral("/tavr2.cfg"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const std::string text = file.readAll().toStdString();
+    EXPECT_NE(text.find("quendar.cfg"), std::string::npos); // it explains the settings file
+    EXPECT_GT(text.size(), 2000U);
+}
+
+} // namespace
+} // namespace tavrin
