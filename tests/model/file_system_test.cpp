@@ -36,7 +36,7 @@ TEST(CopyInto, StreamsARangeThroughTheBufferAndStopsWhereTheFileEnds) {
         SCOPED_TRACE(std::to_string(c.offset) + " " + std::to_string(c.length));
         auto in = openForReading(realFileSystem(), dir / "in");
         ASSERT_TRUE(in);
-        auto out = SafeReplacement::begin(realFileSystem(), dir / "out", "out.tmp");
+        auto out = SafeReplacement::begin(realFileSystem(), dir / "out");
         ASSERT_TRUE(out);
         std::vector<char> buffer(kCopyBlockSize);
         auto copied =
@@ -55,7 +55,7 @@ TEST(CopyInto, EachWriteEndsAtAWholeBlockOfTheReplacement) {
     FaultyFileSystem fs;
     auto in = openForReading(fs, dir / "in");
     ASSERT_TRUE(in);
-    auto out = SafeReplacement::begin(fs, dir / "out", "out.tmp");
+    auto out = SafeReplacement::begin(fs, dir / "out");
     ASSERT_TRUE(out);
     ASSERT_TRUE(out->write(std::string(18, 'h')));
     std::vector<char> buffer(kCopyBlockSize);
@@ -66,8 +66,8 @@ TEST(CopyInto, EachWriteEndsAtAWholeBlockOfTheReplacement) {
     for (const std::string& entry : fs.log())
         if (entry.starts_with("write "))
             writes.push_back(entry);
-    EXPECT_EQ(writes, (std::vector<std::string>{"write out.tmp 18", "write out.tmp 65518",
-                                                "write out.tmp 65536", "write out.tmp 118"}));
+    EXPECT_EQ(writes, (std::vector<std::string>{"write tmp1 18", "write tmp1 65518",
+                                                "write tmp1 65536", "write tmp1 118"}));
     EXPECT_EQ(readFile(dir / "out"),
               std::string(18, 'h') +
                   patternOf(3 * kCopyBlockSize).substr(5, 2 * kCopyBlockSize + 100));
