@@ -5,6 +5,7 @@
 #include <optional>
 #include <random>
 #include <utility>
+#include <vector>
 
 namespace tavrin {
 namespace {
@@ -68,6 +69,55 @@ bool samePath(const std::filesystem::path& a, const std::filesystem::path& b) {
     std::error_code ec;
     const bool same = std::filesystem::equivalent(a, b, ec);
     return !ec && same;
+}
+
+// Copies the whole file into a new one, flushed to disk.
+FileResult<void> copyWhole(FileSystem& fs, const std::filesystem::path& file, FileHandle into) {
+    auto source = openForReading(fs, file);
+    if (!source)
+        return std::unexpected(source.error());
+    std::vector<char> buffer(kCopyBlockSize);
+    for (std::uint64_t at = 0; at < source->length;) {
+        auto got = fs.readAt(source->file.handle(), at, buffer);
+        if (!got)
+            return std::unexpected(got.error());
+        if (*got == 0)
+            break;
+        if (auto written = fs.write(into, std::span(buffer).first(*got)); !written)
+            return written;
+        at += *got;
+    }
+    return fs.flush(into);
+}
+
+// The file's content under a fresh name of the folder: a second name where the file system
+// has hard links, else a copy.
+FileResult<std::filesystem::path> keepUnderFreshName(FileSystem& fs,
+                                                     const std::filesystem::path& file,
+                                                     const std::filesystem::path& folder) {
+    std::filesystem::path kept;
+    auto linked = onFreshName(fs, folder, [&](const std::filesystem::path& candidate) {
+        kept = candidate;
+        return fs.link(file, candidate);
+    });
+    if (linked)
+        return kept;
+    auto handle = onFreshName(fs, folder, [&](const std::filesystem::path& candidate) {
+        kept = candidate;
+        return fs.createNew(candidate, file);
+    });
+    if (!handle)
+        return std::unexpected(handle.error());
+    OpenFile copy(fs, *handle);
+    auto copied = copyWhole(fs, file, copy.handle());
+    if (copied)
+        copied = copy.close();
+    if (!copied) {
+        (void)copy.close();
+        (void)fs.remove(kept);
+        return std::unexpected(copied.error());
+    }
+    return kept;
 }
 
 } // namespace
@@ -279,15 +329,13 @@ FileResult<void> commitTogether(SafeReplacement& first, SafeReplacement& second)
     // The first target's old content, under a second name until both renames are done.
     std::filesystem::path old;
     if (first.targetExisted_) {
-        auto kept = onFreshName(fs, folder, [&](const std::filesystem::path& candidate) {
-            old = candidate;
-            return fs.link(first.target_, candidate);
-        });
+        auto kept = keepUnderFreshName(fs, first.target_, folder);
         if (!kept) {
             first.abandon();
             second.abandon();
-            return kept;
+            return std::unexpected(kept.error());
         }
+        old = std::move(*kept);
     }
     const auto dropOld = [&] {
         if (!old.empty())

@@ -179,12 +179,11 @@ private:
 };
 
 // The operations a fault is injected into, to try every step of a write whose failure must
-// leave every file as it was.
+// leave every file as it was. (A failed link is no failure: a copy takes its place.)
 inline constexpr std::array kWriteSteps = {
     FaultyFileSystem::Op::OpenRead, FaultyFileSystem::Op::Size,   FaultyFileSystem::Op::ReadAt,
     FaultyFileSystem::Op::Create,   FaultyFileSystem::Op::Write,  FaultyFileSystem::Op::Flush,
-    FaultyFileSystem::Op::Close,    FaultyFileSystem::Op::Rename, FaultyFileSystem::Op::Link,
-    FaultyFileSystem::Op::Kind};
+    FaultyFileSystem::Op::Close,    FaultyFileSystem::Op::Rename, FaultyFileSystem::Op::Kind};
 std::string_view nameOf(FaultyFileSystem::Op op);
 
 } // namespace tavrin::testing

@@ -268,6 +268,31 @@ TEST(SafeReplacement, CommittingTogetherPutsTheFirstBackWhenTheSecondFails) {
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"file", "folder", "table"}));
 }
 
+TEST(SafeReplacement, WithoutHardLinksTheFirstTargetIsKeptAsACopy) {
+    for (const bool secondFails : {false, true}) {
+        SCOPED_TRACE(secondFails ? "second rename fails" : "both renames succeed");
+        TempDir dir;
+        writeFile(dir / "table", "old table");
+        FaultyFileSystem fs;
+        fs.failAt(FaultyFileSystem::Op::Link, 1);
+        auto first = SafeReplacement::begin(fs, dir / "table");
+        auto second = SafeReplacement::begin(fs, dir / "file");
+        ASSERT_TRUE(first && second);
+        ASSERT_TRUE(first->write(std::string_view("new table")));
+        ASSERT_TRUE(second->write(std::string_view("new file")));
+        if (secondFails)
+            fs::create_directory(dir / "file");
+        EXPECT_EQ(commitTogether(*first, *second).has_value(), !secondFails);
+        EXPECT_EQ(readFile(dir / "table"), secondFails ? "old table" : "new table");
+        if (!secondFails) {
+            EXPECT_EQ(readFile(dir / "file"), "new file");
+        }
+        EXPECT_EQ(dir.names(), (std::vector<std::string>{"file", "table"}));
+        // tmp3 is the name the link failed to give; tmp4 the copy of the old table.
+        EXPECT_EQ(std::ranges::count(fs.log(), std::string("write tmp4 9")), 1);
+    }
+}
+
 TEST(OpenRead, RefusesWithoutWaitingAnythingButARegularFileAndNamesIt) {
     TempDir dir;
     ::mkfifo((dir / "pipe").c_str(), 0644);
