@@ -103,7 +103,7 @@ void BM_PlainFlushedCopy(benchmark::State& state) {
     resetPeakMemory();
     for (auto _ : state) {
         auto in = openForReading(fs, table);
-        auto out = SafeReplacement::begin(fs, copy, "copy.iee");
+        auto out = SafeReplacement::begin(fs, copy);
         if (!in || !out) {
             state.SkipWithError("cannot open");
             break;

@@ -43,6 +43,13 @@ int failed(std::string_view text) {
     return kFailed;
 }
 
+// Tells why the file was not opened: a file that is not a regular file is named first.
+int refusedOpen(const fs::path& file, OpenFailure failure) {
+    if (failure == OpenFailure::NotRegularFile)
+        tell(describeFailure(file, notRegularFileError()));
+    return failed(messageFor(failure).text);
+}
+
 // Dialog.tlk of the game folder given, else of the game directory, named in any case.
 fs::path tlkPathFor(const Arguments& arguments) {
     fs::path folder;
@@ -62,7 +69,7 @@ std::expected<OpenedFile, int> openFile(const fs::path& file, const fs::path& tl
     DialogTlk tlk;
     auto opened = readCharacterFile(file, tlkPath, tlk);
     if (!opened)
-        return std::unexpected(failed(messageFor(opened.error()).text));
+        return std::unexpected(refusedOpen(file, opened.error()));
     if (tlk.TlkFailed)
         tell(tlk.TlkErrorText);
     return std::move(*opened);
@@ -74,46 +81,51 @@ SaveFacts factsOf(const CharacterRecord& record) {
 }
 
 // A string reference: a whole number from 0 to 4294967295, written in decimal.
-bool isReference(std::string_view text) {
+std::optional<std::uint32_t> referenceOf(std::string_view text) {
     std::uint32_t value = 0;
     const auto* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value);
-    return !text.empty() && error == std::errc() && stop == end;
+    if (text.empty() || error != std::errc() || stop != end)
+        return std::nullopt;
+    return value;
 }
 
-std::string asItIs(std::string_view text) {
-    return std::string(text);
-}
-
-// One of the two table commands: what each word must be, and how each result is printed.
-struct TableCommand {
-    std::string_view choice; // of ReadOrWriteReferences
-    bool (*accepts)(std::string_view word);
-    std::string_view refusal; // why a word is refused
-    std::string (*printed)(std::string_view result);
-};
-
-constexpr TableCommand kTlkGet{"Read", isReference, "not a string reference", jsonString};
-constexpr TableCommand kTlkAppend{"Write", fitsWindows1252,
-                                  "a character that Windows-1252 cannot hold", asItIs};
-
-int runTable(const TableCommand& command, const fs::path& table,
-             std::span<const std::string> words) {
-    bool refused = false;
+// Refuses the words that `accepts` does not take, telling why; true when all are taken.
+template <class Accepts>
+bool allAccepted(std::span<const std::string> words, Accepts accepts, std::string_view refusal) {
+    bool all = true;
     for (const std::string& word : words)
-        if (!command.accepts(word)) {
-            tell(refusalOf(word, command.refusal));
-            refused = true;
+        if (!accepts(word)) {
+            tell(refusalOf(word, refusal));
+            all = false;
         }
-    if (refused)
+    return all;
+}
+
+int tlkGet(const fs::path& table, std::span<const std::string> words) {
+    if (!allAccepted(
+            words, [](const std::string& w) { return referenceOf(w).has_value(); },
+            "not a string reference"))
         return kFailed;
-    DialogTlk tlk;
-    tlk.TlkRequest.assign(words.begin(), words.end());
-    tlk.ReadOrWriteReferences(command.choice, static_cast<int>(words.size()), table);
-    if (tlk.TlkFailed)
-        return failed(tlk.TlkErrorText);
-    for (const std::string& result : tlk.TlkResult)
-        std::cout << command.printed(result) << '\n';
+    std::vector<std::uint32_t> references;
+    for (const std::string& word : words)
+        references.push_back(*referenceOf(word));
+    const auto texts = readTexts(table, references);
+    if (!texts)
+        return failed(texts.error().boxText());
+    for (const std::string& text : *texts)
+        std::cout << jsonString(text) << '\n';
+    return kSucceeded;
+}
+
+int tlkAppend(const fs::path& table, std::span<const std::string> words) {
+    if (!allAccepted(words, fitsWindows1252, "a character that Windows-1252 cannot hold"))
+        return kFailed;
+    const auto references = appendTexts(table, words);
+    if (!references)
+        return failed(references.error().boxText());
+    for (const std::uint32_t reference : *references)
+        std::cout << reference << '\n';
     return kSucceeded;
 }
 
@@ -168,7 +180,7 @@ int exportRvhCommand(std::span<const std::string> words) {
     DialogTlk tlk;
     const auto opened = readCharacterFile(file, tlkPathFor(*arguments), tlk);
     if (!opened)
-        return failed(messageFor(opened.error()).text);
+        return refusedOpen(file, opened.error());
     if (opened->kind != FileKind::Creature)
         return failed(kNotACreatureFile);
     // The package holds the name twice; without the table there is no name to put there.
@@ -190,9 +202,9 @@ int tlkCommand(std::span<const std::string> words) {
     const fs::path table = words[1];
     const auto rest = words.subspan(2);
     if (words[0] == "get")
-        return runTable(kTlkGet, table, rest);
+        return tlkGet(table, rest);
     if (words[0] == "append")
-        return runTable(kTlkAppend, table, rest);
+        return tlkAppend(table, rest);
     return usage();
 }
 

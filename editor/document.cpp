@@ -42,6 +42,10 @@ Outcome Document::open() {
     if (tlk.TlkFailed)
         ui_.message(toQString(tlk.TlkErrorText), toQString(kTlkErrorTitle));
     if (!opened) {
+        // Named first: the fixed box alone does not say what is wrong with a FIFO or a device.
+        if (opened.error() == OpenFailure::NotRegularFile)
+            ui_.message(toQString(describeFailure(candidate, notRegularFileError())),
+                        toQString(kFileErrorTitle));
         const FailureMessage failure = messageFor(opened.error());
         ui_.message(toQString(failure.text), toQString(failure.title));
         return Outcome::Failed;

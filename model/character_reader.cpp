@@ -113,14 +113,20 @@ Read readInventory(const Source& source, std::span<const char> block, FileKind k
 
 std::string lookUpName(const CharacterRecord& record, const std::filesystem::path& tlkPath,
                        DialogTlk& tlk, FileSystem& fs) {
-    const auto request = [](std::int32_t reference) {
-        return std::to_string(reference < 0 ? 0 : reference);
+    const auto reference = [](std::int32_t value) {
+        return static_cast<std::uint32_t>(value < 0 ? 0 : value);
     };
-    tlk.TlkRequest = {request(record.LongNameRef), request(record.ShortNameRef)};
-    tlk.ReadOrWriteReferences("Read", 2, tlkPath, fs);
-    if (tlk.TlkFailed || tlk.TlkResult.size() < 2)
+    const std::array references = {reference(record.LongNameRef), reference(record.ShortNameRef)};
+    tlk.TlkRequest = {std::to_string(references[0]), std::to_string(references[1])};
+    auto texts = readTexts(tlkPath, references, fs);
+    if (!texts) {
+        tlk.noteFailure(texts.error());
         return {};
-    return tlk.TlkResult[record.ShortNameRef >= 0 ? 1 : 0];
+    }
+    tlk.TlkFailed = false;
+    tlk.TlkErrorText.clear();
+    tlk.TlkResult = *texts;
+    return (*texts)[record.ShortNameRef >= 0 ? 1 : 0];
 }
 
 std::expected<FileKind, OpenFailure> kindOf(const Source& source) {
@@ -148,6 +154,7 @@ FailureMessage messageFor(OpenFailure failure) {
     case OpenFailure::NotCharacterOrCreatureFile:
         return {"This is not a BG2 Character or Creature File.", kWrongFileTypeTitle};
     case OpenFailure::FileOpenError:
+    case OpenFailure::NotRegularFile:
         break;
     }
     return {"File Open Error...try again.", kFileErrorTitle};
@@ -160,6 +167,8 @@ std::expected<OpenedFile, OpenFailure> readCharacterFile(const std::filesystem::
     if (!opened)
         return std::unexpected(opened.error() == std::errc::no_such_file_or_directory
                                    ? OpenFailure::NotCharacterOrCreatureFile
+                               : opened.error() == notRegularFileError()
+                                   ? OpenFailure::NotRegularFile
                                    : OpenFailure::FileOpenError);
     const Source source(fs, opened->file.handle(), opened->length);
 

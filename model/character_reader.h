@@ -11,7 +11,14 @@
 
 namespace tavrin {
 
-enum class OpenFailure { NotCharacterFile, NotCharacterOrCreatureFile, FileOpenError };
+// NotRegularFile: a FIFO, a device or a folder, refused without being read; its box is the one
+// of FileOpenError, and describeFailure(file, notRegularFileError()) names the file.
+enum class OpenFailure {
+    NotCharacterFile,
+    NotCharacterOrCreatureFile,
+    FileOpenError,
+    NotRegularFile
+};
 
 struct FailureMessage {
     std::string_view text;

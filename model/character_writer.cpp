@@ -5,6 +5,7 @@
 #include "model/text_codec.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <optional>
 #include <string>
@@ -131,48 +132,41 @@ std::expected<CharacterRecord, SaveFailure> saveCharacterFile(const SaveRequest&
     }
     saved.Name = fromWindows1252(storedName);
 
-    const auto tlkFailed = [&] {
-        if (steps.tlkAppendFailed)
-            steps.tlkAppendFailed(tlk.TlkErrorText);
-        return saveFailed();
-    };
-    std::uint32_t firstReference = 0;
+    std::optional<PreparedAppend> append;
     if (renamed) {
         if (steps.beforeTlkAppend)
             steps.beforeTlkAppend();
-        // The two new names get the table's count C and C + 1.
-        const auto next = tlk.NextReference(request.tlkPath, fs);
-        if (!next)
-            return tlkFailed();
-        // Both references must fit the creature's signed 32-bit fields.
-        if (*next >= std::numeric_limits<std::int32_t>::max())
+        const std::vector<std::string> names = {
+            saved.Name.empty() ? std::string(EmptyNamePlaceholder) : saved.Name, saved.Name};
+        const std::array reads = {request.currentFile, request.target};
+        auto prepared = prepareAppend(request.tlkPath, names, fs, reads);
+        if (!prepared) {
+            tlk.noteFailure(prepared.error());
+            if (steps.tlkAppendFailed)
+                steps.tlkAppendFailed(tlk.TlkErrorText);
             return saveFailed();
-        firstReference = *next;
-        saved.LongNameRef = static_cast<std::int32_t>(firstReference);
-        saved.ShortNameRef = static_cast<std::int32_t>(firstReference + 1);
+        }
+        // Both references must fit the creature's signed 32-bit fields.
+        if (prepared->references.back() > std::numeric_limits<std::int32_t>::max())
+            return saveFailed();
+        saved.LongNameRef = static_cast<std::int32_t>(prepared->references[0]);
+        saved.ShortNameRef = static_cast<std::int32_t>(prepared->references[1]);
+        append.emplace(std::move(*prepared));
     }
 
     const std::filesystem::path& destination =
         isSameFile(request.currentFile, request.target) ? request.currentFile : request.target;
-    const std::filesystem::path temporaryName = destination.filename().string() + ".tmp";
-    auto out = SafeReplacement::begin(fs, destination, temporaryName, request.currentFile);
+    // The table the names went to cannot also be the creature file.
+    if (append && isSameFile(destination, request.tlkPath))
+        return saveFailed();
+    const std::array reads = {request.currentFile, request.tlkPath};
+    auto out = SafeReplacement::begin(fs, destination, request.currentFile, reads);
     if (!out)
         return saveFailed();
     if (!writePatchedCopy(fs, request.currentFile, kind, saved, request.facts, *out))
         return saveFailed();
-
-    if (renamed) {
-        tlk.TlkRequest = {saved.Name.empty() ? std::string(EmptyNamePlaceholder) : saved.Name,
-                          saved.Name};
-        tlk.ReadOrWriteReferences("Write", 2, request.tlkPath, fs);
-        if (tlk.TlkFailed)
-            return tlkFailed();
-        // Another program appended in between: the stored references would be wrong.
-        if (tlk.TlkResult != std::vector<std::string>{std::to_string(firstReference),
-                                                      std::to_string(firstReference + 1)})
-            return saveFailed();
-    }
-    if (!out->commit())
+    const auto committed = append ? commitTogether(append->table, *out) : out->commit();
+    if (!committed)
         return saveFailed();
     return saved;
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <charconv>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,68 +28,97 @@ struct Table {
     std::uint32_t dataOffset() const { return readU32(header, kDataOffsetAt); }
 };
 
-struct Failure {
-    std::string detail;
-};
-
-Failure systemFailure(std::error_code ec) {
-    return {ec.message()};
+std::unexpected<TlkError> failed(std::string detail) {
+    return std::unexpected(TlkError{std::move(detail)});
 }
 
-std::expected<Table, Failure> openTable(FileSystem& fs, const std::filesystem::path& path) {
+std::unexpected<TlkError> systemFailure(const std::filesystem::path& path, std::error_code ec) {
+    return failed(describeFailure(path, ec));
+}
+
+TlkResultOf<Table> openTable(FileSystem& fs, const std::filesystem::path& path) {
     auto opened = openForReading(fs, path);
     if (!opened)
-        return std::unexpected(systemFailure(opened.error()));
+        return systemFailure(path, opened.error());
     Table table{std::move(opened->file), opened->length, {}};
     if (auto read = readPaddedAt(fs, table.file.handle(), 0, table.header); !read)
-        return std::unexpected(systemFailure(read.error()));
+        return systemFailure(path, read.error());
+    if (std::string_view(table.header.data(), kTlkSignature.size()) != kTlkSignature ||
+        table.length < kTlkSignature.size())
+        return failed(path.string() + " is not a dialog table: it does not begin with \"" +
+                      std::string(kTlkSignature) + "\"");
     return table;
 }
 
-// The two things an append relies on: the data area follows the entries, and the file holds
-// both areas.
-std::optional<Failure> checkAppendable(const Table& table, std::uint64_t added) {
+std::string cannotTake(const std::filesystem::path& path, std::string_view why) {
+    return path.string() + " cannot take new texts: " + std::string(why);
+}
+
+// What an append relies on: the data area follows the entries, the file holds both areas,
+// and every entry's text lies inside the data area.
+TlkResultOf<void> checkAppendable(FileSystem& fs, const Table& table,
+                                  const std::filesystem::path& path, std::uint64_t added) {
     const std::uint64_t count = table.count();
     const std::uint64_t dataOffset = table.dataOffset();
     const std::uint64_t entriesEnd = kHeaderSize + kEntrySize * count;
     if (dataOffset != entriesEnd)
-        return Failure{"Dialog.tlk cannot take new texts: its data area starts at " +
-                       std::to_string(dataOffset) + " instead of " + std::to_string(entriesEnd) +
-                       ", behind its " + std::to_string(count) + " entries"};
+        return failed(cannotTake(path, "its data area starts at " + std::to_string(dataOffset) +
+                                           " instead of " + std::to_string(entriesEnd) +
+                                           ", behind its " + std::to_string(count) + " entries"));
     if (table.length < dataOffset)
-        return Failure{"Dialog.tlk cannot take new texts: the file ends at " +
-                       std::to_string(table.length) + ", inside its " + std::to_string(count) +
-                       " entries"};
+        return failed(cannotTake(path, "the file ends at " + std::to_string(table.length) +
+                                           ", inside its " + std::to_string(count) + " entries"));
     if (count + added >= kNoTextReference ||
         entriesEnd + kEntrySize * added > std::numeric_limits<std::uint32_t>::max())
-        return Failure{"Dialog.tlk cannot take new texts: it holds too many entries"};
-    return std::nullopt;
+        return failed(cannotTake(path, "it holds too many entries"));
+
+    const std::uint64_t dataLength = table.length - dataOffset;
+    constexpr std::uint64_t kEntriesPerBlock = kCopyBlockSize / kEntrySize;
+    std::vector<char> block(kEntriesPerBlock * kEntrySize);
+    for (std::uint64_t first = 0; first < count; first += kEntriesPerBlock) {
+        const std::uint64_t entries = std::min(kEntriesPerBlock, count - first);
+        const auto bytes = std::span(block).first(static_cast<std::size_t>(entries * kEntrySize));
+        if (auto read =
+                readPaddedAt(fs, table.file.handle(), kHeaderSize + kEntrySize * first, bytes);
+            !read)
+            return systemFailure(path, read.error());
+        for (std::uint64_t i = 0; i < entries; ++i) {
+            const auto at = static_cast<std::size_t>(kEntrySize * i + kEntryTextOffsetAt);
+            const std::uint64_t end = std::uint64_t{readU32(bytes, at)} + readU32(bytes, at + 4);
+            if (end > dataLength)
+                return failed(cannotTake(path, "the text of its entry " +
+                                                   std::to_string(first + i) +
+                                                   " ends past the end of the file"));
+        }
+    }
+    return {};
 }
 
-// The leading decimal number of the text; text that does not begin with one counts as 0.
-std::int64_t referenceOf(std::string_view text) {
+// The leading decimal number of the text (text that does not begin with one counts as 0), or
+// nullopt for a number no table holds.
+std::optional<std::uint32_t> asReference(std::string_view text) {
     while (!text.empty() && text.front() == ' ')
         text.remove_prefix(1);
     if (!text.empty() && text.front() == '+')
         text.remove_prefix(1);
     std::int64_t value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec == std::errc::result_out_of_range)
-        return std::numeric_limits<std::int64_t>::max();
-    return ec == std::errc{} ? value : 0;
+    if (ec == std::errc::result_out_of_range || value < 0 ||
+        value > std::numeric_limits<std::uint32_t>::max())
+        return std::nullopt;
+    return ec == std::errc{} ? static_cast<std::uint32_t>(value) : 0;
 }
 
-std::expected<std::string, Failure> readText(FileSystem& fs, const Table& table,
-                                             std::int64_t reference) {
+TlkResultOf<std::string> readText(FileSystem& fs, const Table& table,
+                                  const std::filesystem::path& path, std::uint32_t reference) {
     if (reference == kNoTextReference)
         return std::string(kNoText);
-    if (reference < 0 || reference >= table.count())
+    if (reference >= table.count())
         return std::string(kInvalidReference);
     std::array<char, 8> place{};
-    const std::uint64_t entry =
-        kHeaderSize + kEntrySize * static_cast<std::uint64_t>(reference) + kEntryTextOffsetAt;
+    const std::uint64_t entry = kHeaderSize + kEntrySize * reference + kEntryTextOffsetAt;
     if (auto read = readPaddedAt(fs, table.file.handle(), entry, place); !read)
-        return std::unexpected(systemFailure(read.error()));
+        return systemFailure(path, read.error());
     const std::uint64_t start = std::uint64_t{table.dataOffset()} + readU32(place, 0);
     const std::uint64_t length = readU32(place, 4);
     // A text running past the end of the file gives the bytes that are there.
@@ -96,52 +126,85 @@ std::expected<std::string, Failure> readText(FileSystem& fs, const Table& table,
     std::string bytes(static_cast<std::size_t>(present), '\0');
     auto got = fs.readAt(table.file.handle(), start, bytes);
     if (!got)
-        return std::unexpected(systemFailure(got.error()));
+        return systemFailure(path, got.error());
     bytes.resize(*got);
     return fromWindows1252(bytes);
 }
 
 // Copies `length` bytes of the table from `offset` through the buffer.
-std::optional<Failure> copyRange(FileSystem& fs, const Table& table, std::uint64_t offset,
-                                 std::uint64_t length, std::span<char> buffer,
-                                 SafeReplacement& out) {
+TlkResultOf<void> copyRange(FileSystem& fs, const Table& table, const std::filesystem::path& path,
+                            std::uint64_t offset, std::uint64_t length, std::span<char> buffer,
+                            SafeReplacement& out) {
     auto copied = copyInto(fs, table.file.handle(), offset, length, buffer, out);
     if (!copied)
-        return systemFailure(copied.error());
+        return systemFailure(path, copied.error());
     if (*copied != length)
-        return Failure{"Dialog.tlk became shorter while it was being copied"};
-    return std::nullopt;
+        return failed(path.string() + " became shorter while it was being copied");
+    return {};
 }
 
-std::optional<Failure> append(FileSystem& fs, Table& table, const std::vector<std::string>& texts,
-                              const std::filesystem::path& tlkPath) {
-    const std::uint64_t count = table.count();
-    const std::uint64_t dataOffset = table.dataOffset();
-    if (auto refused = checkAppendable(table, texts.size()))
-        return refused;
-    std::uint64_t textEnd = table.length - dataOffset; // the data area's length
+} // namespace
+
+std::string TlkError::boxText() const {
+    return std::string(kTlkErrorLead) + "\r" + detail + ".";
+}
+
+TlkResultOf<std::vector<std::string>> readTexts(const std::filesystem::path& tlkPath,
+                                                std::span<const std::uint32_t> references,
+                                                FileSystem& fs) {
+    auto table = openTable(fs, tlkPath);
+    if (!table)
+        return std::unexpected(table.error());
+    std::vector<std::string> texts;
+    for (const std::uint32_t reference : references) {
+        auto text = readText(fs, *table, tlkPath, reference);
+        if (!text)
+            return std::unexpected(text.error());
+        texts.push_back(std::move(*text));
+    }
+    if (auto closed = table->file.close(); !closed)
+        return systemFailure(tlkPath, closed.error());
+    return texts;
+}
+
+TlkResultOf<PreparedAppend> prepareAppend(const std::filesystem::path& tlkPath,
+                                          std::span<const std::string> utf8Texts, FileSystem& fs,
+                                          std::span<const std::filesystem::path> reads) {
+    auto table = openTable(fs, tlkPath);
+    if (!table)
+        return std::unexpected(table.error());
+    std::vector<std::string> texts;
+    for (const std::string& text : utf8Texts)
+        texts.push_back(toWindows1252(text));
+    if (auto appendable = checkAppendable(fs, *table, tlkPath, texts.size()); !appendable)
+        return std::unexpected(appendable.error());
+    const std::uint64_t count = table->count();
+    const std::uint64_t dataOffset = table->dataOffset();
+    std::uint64_t textEnd = table->length - dataOffset; // the data area's length
     std::uint64_t added = 0;
     for (const std::string& text : texts)
         added += text.size();
     if (textEnd + added > std::numeric_limits<std::uint32_t>::max())
-        return Failure{"Dialog.tlk cannot take new texts: its data area would pass 4 GiB"};
+        return failed(cannotTake(tlkPath, "its data area would pass 4 GiB"));
 
-    auto out = SafeReplacement::begin(fs, tlkPath, tlkTemporaryPath(tlkPath));
+    auto out = SafeReplacement::begin(fs, tlkPath, {}, reads);
     if (!out)
-        return systemFailure(out.error());
+        return systemFailure(tlkPath, out.error());
 
-    std::array<char, kHeaderSize> header = table.header;
+    std::array<char, kHeaderSize> header = table->header;
     writeNumber(header, kCountAt, 4, static_cast<std::int64_t>(count + texts.size()));
     writeNumber(header, kDataOffsetAt, 4,
                 static_cast<std::int64_t>(dataOffset + kEntrySize * texts.size()));
     if (auto written = out->write(header); !written)
-        return systemFailure(written.error());
+        return systemFailure(tlkPath, written.error());
 
     std::vector<char> buffer(kCopyBlockSize);
-    if (auto failed = copyRange(fs, table, kHeaderSize, kEntrySize * count, buffer, *out))
-        return failed;
+    if (auto copied = copyRange(fs, *table, tlkPath, kHeaderSize, kEntrySize * count, buffer, *out);
+        !copied)
+        return std::unexpected(copied.error());
 
     std::vector<char> entries(kEntrySize * texts.size(), '\0');
+    std::vector<std::uint32_t> references;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const std::size_t at = kEntrySize * i;
         writeNumber(entries, at, 2, kEntryFlags);
@@ -149,91 +212,77 @@ std::optional<Failure> append(FileSystem& fs, Table& table, const std::vector<st
         writeNumber(entries, at + kEntryTextOffsetAt + 4, 4,
                     static_cast<std::int64_t>(texts[i].size()));
         textEnd += texts[i].size();
+        references.push_back(static_cast<std::uint32_t>(count + i));
     }
     if (auto written = out->write(entries); !written)
-        return systemFailure(written.error());
+        return systemFailure(tlkPath, written.error());
 
-    if (auto failed = copyRange(fs, table, dataOffset, table.length - dataOffset, buffer, *out))
-        return failed;
+    if (auto copied =
+            copyRange(fs, *table, tlkPath, dataOffset, table->length - dataOffset, buffer, *out);
+        !copied)
+        return std::unexpected(copied.error());
     for (const std::string& text : texts)
         if (auto written = out->write(text); !written)
-            return systemFailure(written.error());
+            return systemFailure(tlkPath, written.error());
 
     // The old table is closed before the new one takes its name.
-    if (auto closed = table.file.close(); !closed)
-        return systemFailure(closed.error());
-    if (auto committed = out->commit(); !committed)
-        return systemFailure(committed.error());
-    return std::nullopt;
+    if (auto closed = table->file.close(); !closed)
+        return systemFailure(tlkPath, closed.error());
+    if (auto finished = out->finish(); !finished)
+        return systemFailure(tlkPath, finished.error());
+    return PreparedAppend{std::move(references), std::move(*out)};
 }
 
-} // namespace
-
-std::filesystem::path tlkTemporaryPath(const std::filesystem::path& tlkPath) {
-    std::string text = tlkPath.string();
-    text.resize(text.size() >= 3 ? text.size() - 3 : 0);
-    return text + "iee";
+TlkResultOf<std::vector<std::uint32_t>> appendTexts(const std::filesystem::path& tlkPath,
+                                                    std::span<const std::string> texts,
+                                                    FileSystem& fs) {
+    auto prepared = prepareAppend(tlkPath, texts, fs);
+    if (!prepared)
+        return std::unexpected(prepared.error());
+    if (auto committed = prepared->table.commit(); !committed)
+        return systemFailure(tlkPath, committed.error());
+    return std::move(prepared->references);
 }
 
-void DialogTlk::fail(std::string_view detail) {
+void DialogTlk::noteFailure(const TlkError& error) {
     TlkFailed = true;
     TlkResult.clear();
-    TlkErrorText = std::string(kTlkErrorLead) + "\r" + std::string(detail) + ".";
+    TlkErrorText = error.boxText();
 }
 
 void DialogTlk::ReadOrWriteReferences(std::string_view Choice, int Count,
                                       const std::filesystem::path& TlkPath, FileSystem& fs) {
     TlkFailed = false;
     TlkErrorText.clear();
-    auto table = openTable(fs, TlkPath);
-    if (!table)
-        return fail(table.error().detail);
-    if (Choice != "Read" && Choice != "Write")
-        return fail(kTlkChoiceNotRecognized);
+    if (Choice != "Read" && Choice != "Write") {
+        // The table is opened first: a missing table is told before the choice.
+        auto table = openTable(fs, TlkPath);
+        return noteFailure(table ? TlkError{std::string(kTlkChoiceNotRecognized)} : table.error());
+    }
     if (Count < 0 || static_cast<std::size_t>(Count) > TlkRequest.size())
-        return fail("the request holds fewer elements than its count");
+        return noteFailure({"the request holds fewer elements than its count"});
     const auto requests = std::span(TlkRequest).first(static_cast<std::size_t>(Count));
 
     std::vector<std::string> results;
     if (Choice == "Read") {
-        for (const std::string& request : requests) {
-            auto text = readText(fs, *table, referenceOf(request));
-            if (!text)
-                return fail(text.error().detail);
-            results.push_back(std::move(*text));
-        }
-        if (auto closed = table->file.close(); !closed)
-            return fail(systemFailure(closed.error()).detail);
-    } else {
-        std::vector<std::string> texts;
+        std::vector<std::uint32_t> references;
         for (const std::string& request : requests)
-            texts.push_back(toWindows1252(request));
-        if (auto failed = append(fs, *table, texts, TlkPath))
-            return fail(failed->detail);
+            references.push_back(asReference(request).value_or(kNoTextReference - 1));
+        auto texts = readTexts(TlkPath, references, fs);
+        if (!texts)
+            return noteFailure(texts.error());
+        results = std::move(*texts);
         for (std::size_t i = 0; i < requests.size(); ++i)
-            results.push_back(std::to_string(std::uint64_t{table->count()} + i));
+            if (!asReference(requests[i]))
+                results[i] = std::string(kInvalidReference);
+    } else {
+        auto references = appendTexts(TlkPath, requests, fs);
+        if (!references)
+            return noteFailure(references.error());
+        for (const std::uint32_t reference : *references)
+            results.push_back(std::to_string(reference));
     }
     TlkResult = std::move(results);
-}
-
-std::optional<std::uint32_t> DialogTlk::NextReference(const std::filesystem::path& TlkPath,
-                                                      FileSystem& fs) {
-    TlkFailed = false;
-    TlkErrorText.clear();
-    auto table = openTable(fs, TlkPath);
-    if (!table) {
-        fail(table.error().detail);
-        return std::nullopt;
-    }
-    if (auto refused = checkAppendable(*table, 0)) {
-        fail(refused->detail);
-        return std::nullopt;
-    }
-    if (auto closed = table->file.close(); !closed) {
-        fail(systemFailure(closed.error()).detail);
-        return std::nullopt;
-    }
-    return table->count();
 }
 
 } // namespace tavrin

@@ -3,8 +3,9 @@
 #include "model/file_system.h"
 
 #include <cstdint>
+#include <expected>
 #include <filesystem>
-#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,9 +22,45 @@ inline constexpr std::string_view kNoText = "<No Text>";
 inline constexpr std::string_view kInvalidReference = "<Invalid Reference>";
 // The reference that stands for no text.
 inline constexpr std::uint32_t kNoTextReference = 4294967295u;
+// The first eight bytes of every table this program reads or extends.
+inline constexpr std::string_view kTlkSignature = "TLK V1  ";
 
-// The game's string table Dialog.tlk: reads texts by reference and appends texts. The object
-// holds the state of one caller; nothing is shown, a failure leaves its box text here.
+// Why a call on the table failed: the detail of the "Error Message" box.
+struct TlkError {
+    std::string detail;
+    // The whole text of the box.
+    std::string boxText() const;
+};
+
+template <class T> using TlkResultOf = std::expected<T, TlkError>;
+
+// The texts (UTF-8) of the references, in their order: "<No Text>" for 4294967295,
+// "<Invalid Reference>" for a reference the table does not hold.
+TlkResultOf<std::vector<std::string>> readTexts(const std::filesystem::path& tlkPath,
+                                                std::span<const std::uint32_t> references,
+                                                FileSystem& fs = realFileSystem());
+
+// An append written to its temporary file and flushed, not in place yet: commit the table (or
+// commit it together with the file that stores the references) to make it count.
+struct PreparedAppend {
+    std::vector<std::uint32_t> references; // of the new texts, in their order
+    SafeReplacement table;
+};
+
+// Checks the table and writes the extended one beside it. `reads` are further files the
+// operation reads, which the replacement leaves alone.
+TlkResultOf<PreparedAppend> prepareAppend(const std::filesystem::path& tlkPath,
+                                          std::span<const std::string> texts,
+                                          FileSystem& fs = realFileSystem(),
+                                          std::span<const std::filesystem::path> reads = {});
+
+// Appends the texts (UTF-8) and returns their references (the old count C, C + 1, ...).
+TlkResultOf<std::vector<std::uint32_t>> appendTexts(const std::filesystem::path& tlkPath,
+                                                    std::span<const std::string> texts,
+                                                    FileSystem& fs = realFileSystem());
+
+// The game's string table Dialog.tlk through one procedure, for callers that keep its state:
+// nothing is shown, a failure leaves its box text here.
 class DialogTlk {
 public:
     std::vector<std::string> TlkRequest; // UTF-8 texts, or references as decimal text
@@ -36,17 +73,8 @@ public:
                                const std::filesystem::path& TlkPath,
                                FileSystem& fs = realFileSystem());
 
-    // The reference the next appended text will get (the table's string count C), after the
-    // same checks as an append. On failure sets TlkFailed and TlkErrorText like an append.
-    std::optional<std::uint32_t> NextReference(const std::filesystem::path& TlkPath,
-                                               FileSystem& fs = realFileSystem());
-
-private:
-    void fail(std::string_view detail);
+    // Takes the outcome of a typed call: clears TlkFailed, or sets it with the error's text.
+    void noteFailure(const TlkError& error);
 };
-
-// The temporary file an append writes: the table's path with its last three characters
-// replaced by "iee" (Dialog.tlk -> Dialog.iee).
-std::filesystem::path tlkTemporaryPath(const std::filesystem::path& tlkPath);
 
 } // namespace tavrin

@@ -1,121 +1,167 @@
 #include "model/file_system.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <charconv>
+#include <optional>
+#include <random>
 #include <utility>
+#include <vector>
 
 namespace tavrin {
 namespace {
 
-std::error_code lastError() {
-    return {errno, std::generic_category()};
-}
-
-std::unexpected<std::error_code> failure() {
-    return std::unexpected(lastError());
-}
-
-class RealFileSystem final : public FileSystem {
+class FileErrorCategory final : public std::error_category {
 public:
-    FileResult<FileHandle> openRead(const std::filesystem::path& file) override {
-        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            return failure();
-        return fd;
-    }
-
-    FileResult<std::uint64_t> size(FileHandle file) override {
-        struct stat info {};
-        if (::fstat(file, &info) != 0)
-            return failure();
-        if (S_ISDIR(info.st_mode))
-            return std::unexpected(std::make_error_code(std::errc::is_a_directory));
-        return static_cast<std::uint64_t>(info.st_size);
-    }
-
-    FileResult<std::size_t> readAt(FileHandle file, std::uint64_t offset,
-                                   std::span<char> into) override {
-        std::size_t done = 0;
-        while (done < into.size()) {
-            const ssize_t got = ::pread(file, into.data() + done, into.size() - done,
-                                        static_cast<off_t>(offset + done));
-            if (got < 0) {
-                if (errno == EINTR)
-                    continue;
-                return failure();
-            }
-            if (got == 0)
-                break;
-            done += static_cast<std::size_t>(got);
-        }
-        return done;
-    }
-
-    FileResult<FileHandle> create(const std::filesystem::path& file) override {
-        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd < 0)
-            return failure();
-        return fd;
-    }
-
-    FileResult<void> write(FileHandle file, std::span<const char> bytes) override {
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t put = ::write(file, bytes.data() + done, bytes.size() - done);
-            if (put < 0) {
-                if (errno == EINTR)
-                    continue;
-                return failure();
-            }
-            done += static_cast<std::size_t>(put);
-        }
-        return {};
-    }
-
-    FileResult<void> flush(FileHandle file) override {
-        if (::fsync(file) != 0)
-            return failure();
-        return {};
-    }
-
-    FileResult<void> close(FileHandle file) override {
-        if (::close(file) != 0)
-            return failure();
-        return {};
-    }
-
-    FileResult<void> rename(const std::filesystem::path& from,
-                            const std::filesystem::path& to) override {
-        if (::rename(from.c_str(), to.c_str()) != 0)
-            return failure();
-        return {};
-    }
-
-    FileResult<void> remove(const std::filesystem::path& file) override {
-        if (::unlink(file.c_str()) != 0)
-            return failure();
-        return {};
-    }
-
-    FileResult<void> copyPermissions(const std::filesystem::path& from,
-                                     const std::filesystem::path& to) override {
-        struct stat info {};
-        if (::stat(from.c_str(), &info) != 0)
-            return failure();
-        if (::chmod(to.c_str(), info.st_mode & 07777) != 0)
-            return failure();
-        return {};
-    }
+    const char* name() const noexcept override { return "tavrin file"; }
+    std::string message(int) const override { return "not a regular file"; }
 };
+
+const FileErrorCategory& fileErrorCategory() {
+    static const FileErrorCategory category;
+    return category;
+}
+
+constexpr std::string_view kTemporaryLead = ".tavrin-";
+constexpr std::string_view kTemporaryEnd = ".tmp";
+constexpr std::size_t kTemporaryLetters = 6;
+constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyz0123456789";
+
+// The process number of a temporary file's name.
+std::optional<std::uint64_t> processOf(std::string_view name) {
+    if (!isTemporaryName(name))
+        return std::nullopt;
+    name.remove_prefix(kTemporaryLead.size());
+    std::uint64_t id = 0;
+    std::from_chars(name.data(), name.data() + name.size(), id);
+    return id;
+}
+
+std::filesystem::path folderOf(const std::filesystem::path& file) {
+    const std::filesystem::path folder = file.parent_path();
+    return folder.empty() ? std::filesystem::path(".") : folder;
+}
+
+std::string freshTemporaryName(FileSystem& fs) {
+    static std::mt19937_64 random{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, kLetters.size() - 1);
+    std::string name = std::string(kTemporaryLead) + std::to_string(fs.processId()) + "-";
+    for (std::size_t i = 0; i < kTemporaryLetters; ++i)
+        name += kLetters[pick(random)];
+    return name + std::string(kTemporaryEnd);
+}
+
+// Runs `make` on fresh temporary names of the folder until one is not taken yet.
+template <class Make>
+auto onFreshName(FileSystem& fs, const std::filesystem::path& folder, Make make)
+    -> decltype(make(folder)) {
+    constexpr int kTries = 100;
+    for (int i = 1;; ++i) {
+        std::filesystem::path candidate = folder / freshTemporaryName(fs);
+        auto made = make(candidate);
+        if (made || made.error() != std::errc::file_exists || i == kTries)
+            return made;
+    }
+}
+
+bool samePath(const std::filesystem::path& a, const std::filesystem::path& b) {
+    if (a.lexically_normal() == b.lexically_normal())
+        return true;
+    std::error_code ec;
+    const bool same = std::filesystem::equivalent(a, b, ec);
+    return !ec && same;
+}
+
+// Copies the whole file into a new one, flushed to disk.
+FileResult<void> copyWhole(FileSystem& fs, const std::filesystem::path& file, FileHandle into) {
+    auto source = openForReading(fs, file);
+    if (!source)
+        return std::unexpected(source.error());
+    std::vector<char> buffer(kCopyBlockSize);
+    for (std::uint64_t at = 0; at < source->length;) {
+        auto got = fs.readAt(source->file.handle(), at, buffer);
+        if (!got)
+            return std::unexpected(got.error());
+        if (*got == 0)
+            break;
+        if (auto written = fs.write(into, std::span(buffer).first(*got)); !written)
+            return written;
+        at += *got;
+    }
+    return fs.flush(into);
+}
+
+// The file's content under a fresh name of the folder: a second name where the file system
+// has hard links, else a copy.
+FileResult<std::filesystem::path> keepUnderFreshName(FileSystem& fs,
+                                                     const std::filesystem::path& file,
+                                                     const std::filesystem::path& folder) {
+    std::filesystem::path kept;
+    auto linked = onFreshName(fs, folder, [&](const std::filesystem::path& candidate) {
+        kept = candidate;
+        return fs.link(file, candidate);
+    });
+    if (linked)
+        return kept;
+    auto handle = onFreshName(fs, folder, [&](const std::filesystem::path& candidate) {
+        kept = candidate;
+        return fs.createNew(candidate, file);
+    });
+    if (!handle)
+        return std::unexpected(handle.error());
+    OpenFile copy(fs, *handle);
+    auto copied = copyWhole(fs, file, copy.handle());
+    if (copied)
+        copied = copy.close();
+    if (!copied) {
+        (void)copy.close();
+        (void)fs.remove(kept);
+        return std::unexpected(copied.error());
+    }
+    return kept;
+}
 
 } // namespace
 
-FileSystem& realFileSystem() {
-    static RealFileSystem fs;
-    return fs;
+std::error_code notRegularFileError() {
+    return {1, fileErrorCategory()};
+}
+
+std::string describeFailure(const std::filesystem::path& file, std::error_code error) {
+    if (error == notRegularFileError())
+        return file.string() + " is not a regular file";
+    return error.message();
+}
+
+bool isTemporaryName(std::string_view name) {
+    if (!name.starts_with(kTemporaryLead) || !name.ends_with(kTemporaryEnd))
+        return false;
+    name.remove_prefix(kTemporaryLead.size());
+    name.remove_suffix(kTemporaryEnd.size());
+    const std::size_t dash = name.find('-');
+    if (dash == 0 || dash == std::string_view::npos || name.size() - dash - 1 != kTemporaryLetters)
+        return false;
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    const auto isLetter = [](char c) { return kLetters.find(c) != std::string_view::npos; };
+    return dash <= 19 &&
+           std::all_of(name.begin(), name.begin() + static_cast<long>(dash), isDigit) &&
+           std::all_of(name.begin() + static_cast<long>(dash) + 1, name.end(), isLetter);
+}
+
+void removeStaleTemporaries(FileSystem& fs, const std::filesystem::path& folder,
+                            std::span<const std::filesystem::path> keep) {
+    auto names = fs.namesIn(folder);
+    if (!names)
+        return;
+    for (const std::string& name : *names) {
+        const auto process = processOf(name);
+        if (!process || fs.processRunning(*process))
+            continue;
+        const std::filesystem::path file = folder / name;
+        if (std::ranges::any_of(keep, [&](const auto& kept) { return samePath(kept, file); }))
+            continue;
+        if (fs.kindOf(file) == EntryKind::RegularFile)
+            (void)fs.remove(file);
+    }
 }
 
 OpenFile::OpenFile(OpenFile&& other) noexcept
@@ -166,7 +212,7 @@ FileResult<std::string> readWholeFile(FileSystem& fs, const std::filesystem::pat
 std::filesystem::path replacedFileOf(const std::filesystem::path& path) {
     std::filesystem::path file = path;
     std::error_code ec;
-    // A loop of links ends here; the rename then reports it.
+    // A loop of links ends here, at a link, which the replacement then refuses.
     for (int hops = 0; hops < 40 && std::filesystem::is_symlink(file, ec); ++hops) {
         const std::filesystem::path link = std::filesystem::read_symlink(file, ec);
         if (ec)
@@ -178,34 +224,41 @@ std::filesystem::path replacedFileOf(const std::filesystem::path& path) {
 
 FileResult<SafeReplacement> SafeReplacement::begin(FileSystem& fs,
                                                    const std::filesystem::path& target,
-                                                   const std::filesystem::path& temporaryName) {
-    return begin(fs, target, temporaryName, target);
-}
-
-FileResult<SafeReplacement> SafeReplacement::begin(FileSystem& fs,
-                                                   const std::filesystem::path& target,
-                                                   const std::filesystem::path& temporaryName,
-                                                   const std::filesystem::path& permissionsFrom) {
+                                                   const std::filesystem::path& like,
+                                                   std::span<const std::filesystem::path> reads) {
     std::filesystem::path replaced = replacedFileOf(target);
-    std::filesystem::path temporary = replaced.parent_path() / temporaryName.filename();
-    auto handle = fs.create(temporary);
+    auto kind = fs.kindOf(replaced);
+    if (!kind)
+        return std::unexpected(kind.error());
+    if (*kind == EntryKind::Other)
+        return std::unexpected(notRegularFileError());
+    const bool existed = *kind == EntryKind::RegularFile;
+
+    const std::filesystem::path folder = folderOf(replaced);
+    std::vector<std::filesystem::path> keep(reads.begin(), reads.end());
+    keep.push_back(replaced);
+    removeStaleTemporaries(fs, folder, keep);
+
+    const std::filesystem::path& model = existed ? replaced : like;
+    std::filesystem::path temporary;
+    auto handle = onFreshName(fs, folder, [&](const std::filesystem::path& candidate) {
+        temporary = candidate;
+        return fs.createNew(candidate, model);
+    });
     if (!handle)
         return std::unexpected(handle.error());
-    std::error_code ec;
-    const std::filesystem::path& permissions =
-        std::filesystem::exists(replaced, ec) ? replaced : permissionsFrom;
-    return SafeReplacement(fs, std::move(replaced), std::move(temporary), permissions, *handle);
+    return SafeReplacement(fs, std::move(replaced), std::move(temporary), existed, *handle);
 }
 
 SafeReplacement::SafeReplacement(FileSystem& fs, std::filesystem::path target,
-                                 std::filesystem::path temporary,
-                                 std::filesystem::path permissionsFrom, FileHandle handle)
+                                 std::filesystem::path temporary, bool targetExisted,
+                                 FileHandle handle)
     : fs_(&fs), target_(std::move(target)), temporary_(std::move(temporary)),
-      permissionsFrom_(std::move(permissionsFrom)), handle_(handle) {}
+      targetExisted_(targetExisted), handle_(handle) {}
 
 SafeReplacement::SafeReplacement(SafeReplacement&& other) noexcept
     : fs_(other.fs_), target_(std::move(other.target_)), temporary_(std::move(other.temporary_)),
-      permissionsFrom_(std::move(other.permissionsFrom_)), handle_(other.handle_),
+      targetExisted_(other.targetExisted_), handle_(other.handle_),
       open_(std::exchange(other.open_, false)), finished_(std::exchange(other.finished_, false)),
       pending_(std::exchange(other.pending_, false)), written_(other.written_) {}
 
@@ -252,18 +305,62 @@ FileResult<void> SafeReplacement::finish() {
 FileResult<void> SafeReplacement::commit() {
     if (auto finished = finish(); !finished)
         return finished;
-    std::error_code ec;
-    if (std::filesystem::exists(permissionsFrom_, ec)) {
-        if (auto kept = fs_->copyPermissions(permissionsFrom_, temporary_); !kept) {
-            abandon();
-            return kept;
-        }
-    }
     if (auto renamed = fs_->rename(temporary_, target_); !renamed) {
         abandon();
         return renamed;
     }
     pending_ = false;
+    // The new name is in place; a folder that cannot be flushed does not undo it.
+    (void)fs_->flushFolder(folderOf(target_));
+    return {};
+}
+
+FileResult<void> commitTogether(SafeReplacement& first, SafeReplacement& second) {
+    if (auto finished = first.finish(); !finished) {
+        second.abandon();
+        return finished;
+    }
+    if (auto finished = second.finish(); !finished) {
+        first.abandon();
+        return finished;
+    }
+    FileSystem& fs = *first.fs_;
+    const std::filesystem::path folder = folderOf(first.target_);
+    // The first target's old content, under a second name until both renames are done.
+    std::filesystem::path old;
+    if (first.targetExisted_) {
+        auto kept = keepUnderFreshName(fs, first.target_, folder);
+        if (!kept) {
+            first.abandon();
+            second.abandon();
+            return std::unexpected(kept.error());
+        }
+        old = std::move(*kept);
+    }
+    const auto dropOld = [&] {
+        if (!old.empty())
+            (void)fs.remove(old);
+    };
+    if (auto renamed = fs.rename(first.temporary_, first.target_); !renamed) {
+        dropOld();
+        first.abandon();
+        second.abandon();
+        return renamed;
+    }
+    first.pending_ = false;
+    if (auto renamed = fs.rename(second.temporary_, second.target_); !renamed) {
+        second.abandon();
+        if (!old.empty())
+            (void)fs.rename(old, first.target_);
+        else
+            (void)fs.remove(first.target_);
+        (void)fs.flushFolder(folder);
+        return renamed;
+    }
+    second.pending_ = false;
+    dropOld();
+    (void)fs.flushFolder(folder);
+    (void)fs.flushFolder(folderOf(second.target_));
     return {};
 }
 

@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace tavrin {
 
@@ -15,20 +17,36 @@ template <class T> using FileResult = std::expected<T, std::error_code>;
 // A file opened through a FileSystem; the number means nothing outside it.
 using FileHandle = int;
 
+// What a name in a folder stands for, without following a symbolic link at that name.
+enum class EntryKind { Absent, RegularFile, Other };
+
+// The failure of opening or replacing something that is not a regular file (a FIFO, a device,
+// a folder, a loop of links).
+std::error_code notRegularFileError();
+
+// The failure as a user reads it: a file that is not a regular file is named, any other
+// failure is the system's description.
+std::string describeFailure(const std::filesystem::path& file, std::error_code error);
+
 // The small file interface every reader and writer of model/ goes through, so that tests can
 // make any single step fail. Errors carry the system's description (error_code::message()).
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
 
+    // Opens without waiting for a writer (a FIFO never blocks) and refuses, with
+    // notRegularFileError(), anything that is not a regular file.
     virtual FileResult<FileHandle> openRead(const std::filesystem::path& file) = 0;
     virtual FileResult<std::uint64_t> size(FileHandle file) = 0;
     // Reads from the offset into the buffer; fewer bytes than asked only at the end of the file.
     virtual FileResult<std::size_t> readAt(FileHandle file, std::uint64_t offset,
                                            std::span<char> into) = 0;
 
-    // Creates the file, or empties it when it exists, for writing from its start.
-    virtual FileResult<FileHandle> create(const std::filesystem::path& file) = 0;
+    // Creates a file of this name for writing, failing with file_exists when any entry (a
+    // symbolic link included) has the name. When `like` names a file, the new one gets its
+    // permissions and, where this process may give them, its owner and group, from the start.
+    virtual FileResult<FileHandle> createNew(const std::filesystem::path& file,
+                                             const std::filesystem::path& like) = 0;
     virtual FileResult<void> write(FileHandle file, std::span<const char> bytes) = 0;
     // Makes everything written so far reach the disk.
     virtual FileResult<void> flush(FileHandle file) = 0;
@@ -37,9 +55,19 @@ public:
     // Replaces `to` in one step.
     virtual FileResult<void> rename(const std::filesystem::path& from,
                                     const std::filesystem::path& to) = 0;
+    // Gives the file `from` the second name `to` (a hard link); fails when `to` exists.
+    virtual FileResult<void> link(const std::filesystem::path& from,
+                                  const std::filesystem::path& to) = 0;
     virtual FileResult<void> remove(const std::filesystem::path& file) = 0;
-    virtual FileResult<void> copyPermissions(const std::filesystem::path& from,
-                                             const std::filesystem::path& to) = 0;
+    virtual FileResult<EntryKind> kindOf(const std::filesystem::path& entry) = 0;
+    // The names of the entries of a folder.
+    virtual FileResult<std::vector<std::string>> namesIn(const std::filesystem::path& folder) = 0;
+    // Makes the folder's entries (a rename into it) reach the disk.
+    virtual FileResult<void> flushFolder(const std::filesystem::path& folder) = 0;
+
+    // This process's number, and whether a process of a number runs on this machine.
+    virtual std::uint64_t processId() = 0;
+    virtual bool processRunning(std::uint64_t id) = 0;
 };
 
 FileSystem& realFileSystem();
@@ -80,19 +108,27 @@ FileResult<std::string> readWholeFile(FileSystem& fs, const std::filesystem::pat
 // The file a write to `path` must replace: the real file behind a chain of symbolic links.
 std::filesystem::path replacedFileOf(const std::filesystem::path& path);
 
-// Replaces a file safely: the new content goes to a temporary file in the target's folder,
-// is flushed to disk, and is renamed over the target (the real file behind a symbolic link,
-// keeping its permissions) by commit(). Until then the target is untouched; a replacement
-// that is not committed removes its temporary file.
+// Temporary files are named ".tavrin-<process>-<six letters or digits>.tmp": short, so a
+// target of 255 bytes still has room, and marked with the process that writes them.
+bool isTemporaryName(std::string_view name);
+
+// Removes the temporary files of the folder whose process no longer runs (a killed save left
+// them), never one of the files in `keep`.
+void removeStaleTemporaries(FileSystem& fs, const std::filesystem::path& folder,
+                            std::span<const std::filesystem::path> keep);
+
+// Replaces a file safely: the new content goes to a temporary file of a fresh name in the
+// target's folder, is flushed to disk, and is renamed over the target (the real file behind a
+// symbolic link, keeping its permissions and owner) by commit(). Until then the target is
+// untouched; a replacement that is not committed removes its temporary file.
 class SafeReplacement {
 public:
-    // `temporaryName` is the temporary file's name in the folder of the replaced file.
+    // The target must be a regular file or absent. `like` gives the permissions when the
+    // target does not exist yet; `reads` are the files the operation reads, which the removal
+    // of stale temporary files leaves alone.
     static FileResult<SafeReplacement> begin(FileSystem& fs, const std::filesystem::path& target,
-                                             const std::filesystem::path& temporaryName);
-    // Keeps the permissions of this file when the target does not exist yet.
-    static FileResult<SafeReplacement> begin(FileSystem& fs, const std::filesystem::path& target,
-                                             const std::filesystem::path& temporaryName,
-                                             const std::filesystem::path& permissionsFrom);
+                                             const std::filesystem::path& like = {},
+                                             std::span<const std::filesystem::path> reads = {});
 
     SafeReplacement(SafeReplacement&& other) noexcept;
     SafeReplacement& operator=(SafeReplacement&&) = delete;
@@ -109,15 +145,19 @@ public:
     // Finishes when not done yet, then renames the temporary file over the target.
     FileResult<void> commit();
 
+    // Commits both or neither: when the second rename fails, the first target is put back as
+    // it was (its old content is kept under a second name until both are in place).
+    friend FileResult<void> commitTogether(SafeReplacement& first, SafeReplacement& second);
+
 private:
     SafeReplacement(FileSystem& fs, std::filesystem::path target, std::filesystem::path temporary,
-                    std::filesystem::path permissionsFrom, FileHandle handle);
+                    bool targetExisted, FileHandle handle);
     void abandon();
 
     FileSystem* fs_;
     std::filesystem::path target_;
     std::filesystem::path temporary_;
-    std::filesystem::path permissionsFrom_;
+    bool targetExisted_;
     FileHandle handle_;
     bool open_ = true;
     bool finished_ = false;

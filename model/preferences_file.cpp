@@ -73,7 +73,7 @@ FileResult<void> rewrite(const std::filesystem::path& file, FileSystem& fs,
     if (!content)
         return std::unexpected(content.error());
     change(*content);
-    auto out = SafeReplacement::begin(fs, file, file.filename().string() + ".tmp");
+    auto out = SafeReplacement::begin(fs, file);
     if (!out)
         return std::unexpected(out.error());
     if (auto written = out->write(*content); !written)
@@ -117,7 +117,8 @@ std::optional<std::filesystem::path> preferencesFolder(const std::filesystem::pa
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);
         const std::filesystem::path probe = folder / ".quendar.cfg.probe";
-        auto handle = fs.create(probe);
+        (void)fs.remove(probe); // one a crash left behind
+        auto handle = fs.createNew(probe, {});
         if (!handle)
             return false;
         const bool closed = fs.close(*handle).has_value();

@@ -65,7 +65,8 @@ bool exportRvh(const std::filesystem::path& savedFile, std::string_view currentT
     if (kHeaderSize + length + 2 * storedName.size() > std::numeric_limits<std::uint32_t>::max())
         return false;
 
-    auto out = SafeReplacement::begin(fs, package, package.filename().string() + ".tmp");
+    const std::array reads = {savedFile};
+    auto out = SafeReplacement::begin(fs, package, {}, reads);
     if (!out)
         return false;
     if (!out->write(headerFor(length, storedName.size(), toWindows1252(currentTitle))))

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the formatting and the include lines against the layer order,
 # then builds and runs the whole suite twice: a normal build with warnings as errors, and a
-# build with AddressSanitizer and UndefinedBehaviorSanitizer.
+# build with AddressSanitizer and UndefinedBehaviorSanitizer; then runs each fuzz target for
+# 20 seconds, failing on any finding.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -16,3 +17,5 @@ ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
 "$root/scripts/build.sh" "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DTAVRIN_WERROR=ON \
     -DTAVRIN_SANITIZE=ON -DTAVRIN_BENCHMARKS=OFF
 ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"
+
+"$root/scripts/fuzz.sh" 20

@@ -114,10 +114,10 @@ bool fitsInt16(int value) {
 // Reads up to capacity records into records, each made by make (nullopt when its values do
 // not fit). One record more than the capacity is a failure; the records before it stay.
 template <typename Record, typename Make>
-bool loadTable(const std::filesystem::path& file, std::size_t capacity,
+bool loadTable(FileSystem& fs, const std::filesystem::path& file, std::size_t capacity,
                std::vector<Record>& records, Make make) {
     records.clear();
-    const auto content = readWholeFile(realFileSystem(), file);
+    const auto content = readWholeFile(fs, file);
     if (!content)
         return false;
     TvReader reader(*content);
@@ -142,9 +142,9 @@ bool loadTable(const std::filesystem::path& file, std::size_t capacity,
 
 } // namespace
 
-bool LoadItemCodeTable(const std::filesystem::path& file, ItemCodeTable& table) {
+bool LoadItemCodeTable(const std::filesystem::path& file, ItemCodeTable& table, FileSystem& fs) {
     return loadTable(
-        file, kItemCapacity, table.records, [](const TvRecord& raw) -> std::optional<ItemCode> {
+        fs, file, kItemCapacity, table.records, [](const TvRecord& raw) -> std::optional<ItemCode> {
             if (!fitsInt16(raw.number))
                 return std::nullopt;
             return ItemCode{fromWindows1252(raw.first), static_cast<std::int16_t>(raw.number),
@@ -152,14 +152,15 @@ bool LoadItemCodeTable(const std::filesystem::path& file, ItemCodeTable& table) 
         });
 }
 
-bool LoadSpellCodeTable(const std::filesystem::path& file, SpellCodeTable& table) {
-    return loadTable(
-        file, kSpellCapacity, table.records, [](const TvRecord& raw) -> std::optional<SpellCode> {
-            if (!fitsInt16(raw.number) || !fitsInt16(raw.number - 1))
-                return std::nullopt;
-            return SpellCode{fromWindows1252(raw.first), static_cast<std::int16_t>(raw.number - 1),
-                             fromWindows1252(raw.last)};
-        });
+bool LoadSpellCodeTable(const std::filesystem::path& file, SpellCodeTable& table, FileSystem& fs) {
+    return loadTable(fs, file, kSpellCapacity, table.records,
+                     [](const TvRecord& raw) -> std::optional<SpellCode> {
+                         if (!fitsInt16(raw.number) || !fitsInt16(raw.number - 1))
+                             return std::nullopt;
+                         return SpellCode{fromWindows1252(raw.first),
+                                          static_cast<std::int16_t>(raw.number - 1),
+                                          fromWindows1252(raw.last)};
+                     });
 }
 
 std::string_view FindItemDescription(const ItemCodeTable& table, std::string_view code) {

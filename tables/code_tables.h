@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/file_system.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -31,8 +33,10 @@ struct SpellCodeTable {
 // Read bg2items.tv (at most 5001 records) and bg2spells.tv (at most 501 records). False on
 // any failure: a missing or unreadable file, a record cut short, one record too many. The
 // records read before a failure stay in the table.
-bool LoadItemCodeTable(const std::filesystem::path& file, ItemCodeTable& table);
-bool LoadSpellCodeTable(const std::filesystem::path& file, SpellCodeTable& table);
+bool LoadItemCodeTable(const std::filesystem::path& file, ItemCodeTable& table,
+                       FileSystem& fs = realFileSystem());
+bool LoadSpellCodeTable(const std::filesystem::path& file, SpellCodeTable& table,
+                        FileSystem& fs = realFileSystem());
 
 inline constexpr std::string_view kNoItemDescription = "Manual Entry - No Description --->";
 

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QTreeWidget>
+#include <sys/stat.h>
 
 namespace tavrin::testing {
 namespace {
@@ -249,6 +250,23 @@ TEST_F(OpenTest, ARefusedOrFailedOpenLeavesTheEditorAsItWas) {
         shownMessages(),
         std::vector<std::string>{"Wrong File Type|This is not a BG2 Character or Creature File."});
     EXPECT_FALSE(std::filesystem::exists(game_ / "Characters" / "nobody.cre"));
+}
+
+TEST_F(OpenTest, AFifoIsNamedAndRefusedWithoutWaiting) {
+    startWindow();
+    openThroughButton(putCharacterFile("hero.cre", creatureFile(sampleCreature())));
+    const auto fifo = game_ / "Characters" / "pipe.cre";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    ui_.clear();
+    ui_.answerMessage(MessageAnswer::Ok);
+    ui_.answerMessage(MessageAnswer::Ok);
+    openThroughButton(fifo);
+    EXPECT_EQ(shownMessages(),
+              (std::vector<std::string>{"FILE ERROR|" + fifo.string() + " is not a regular file",
+                                        "FILE ERROR|File Open Error...try again."}));
+    EXPECT_EQ(label(QStringLiteral("lblCurrent"))->text(),
+              QStringLiteral("File Being Edited: hero.cre"));
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
 
 TEST_F(OpenTest, CancellingTheDialogChangesNothing) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace tavrin::testing {
@@ -191,6 +192,14 @@ std::vector<std::string> TempDir::names() const {
     return out;
 }
 
+std::uint64_t endedProcessId() {
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return static_cast<std::uint64_t>(child);
+}
+
 std::string_view nameOf(FaultyFileSystem::Op op) {
     using Op = FaultyFileSystem::Op;
     switch (op) {
@@ -210,10 +219,16 @@ std::string_view nameOf(FaultyFileSystem::Op op) {
         return "close";
     case Op::Rename:
         return "rename";
+    case Op::Link:
+        return "link";
     case Op::Remove:
         return "remove";
-    case Op::Permissions:
-        return "permissions";
+    case Op::Kind:
+        return "kind";
+    case Op::Names:
+        return "names";
+    case Op::FlushFolder:
+        return "flushFolder";
     }
     return "?";
 }
@@ -228,6 +243,14 @@ bool FaultyFileSystem::step(Op op, const std::string& what) {
     return ++calls_[op] == failNth_ && op == failOp_;
 }
 
+std::string FaultyFileSystem::logged(const std::filesystem::path& file) {
+    const std::string name = file.filename().string();
+    if (!isTemporaryName(name))
+        return name;
+    const auto [it, added] = temporaries_.try_emplace(name, temporaries_.size() + 1);
+    return "tmp" + std::to_string(it->second);
+}
+
 std::string FaultyFileSystem::nameOf(FileHandle file) const {
     const auto found = names_.find(file);
     return found == names_.end() ? "?" : found->second;
@@ -240,11 +263,11 @@ std::unexpected<std::error_code> injected() {
 } // namespace
 
 FileResult<FileHandle> FaultyFileSystem::openRead(const std::filesystem::path& file) {
-    if (step(Op::OpenRead, file.filename().string()))
+    if (step(Op::OpenRead, logged(file)))
         return injected();
     auto handle = real_.openRead(file);
     if (handle)
-        names_[*handle] = file.filename().string();
+        names_[*handle] = logged(file);
     return handle;
 }
 
@@ -261,12 +284,13 @@ FileResult<std::size_t> FaultyFileSystem::readAt(FileHandle file, std::uint64_t 
     return real_.readAt(file, offset, into);
 }
 
-FileResult<FileHandle> FaultyFileSystem::create(const std::filesystem::path& file) {
-    if (step(Op::Create, file.filename().string()))
+FileResult<FileHandle> FaultyFileSystem::createNew(const std::filesystem::path& file,
+                                                   const std::filesystem::path& like) {
+    if (step(Op::Create, logged(file)))
         return injected();
-    auto handle = real_.create(file);
+    auto handle = real_.createNew(file, like);
     if (handle)
-        names_[*handle] = file.filename().string();
+        names_[*handle] = logged(file);
     return handle;
 }
 
@@ -293,22 +317,41 @@ FileResult<void> FaultyFileSystem::close(FileHandle file) {
 
 FileResult<void> FaultyFileSystem::rename(const std::filesystem::path& from,
                                           const std::filesystem::path& to) {
-    if (step(Op::Rename, from.filename().string() + " " + to.filename().string()))
+    if (step(Op::Rename, logged(from) + " " + logged(to)))
         return injected();
     return real_.rename(from, to);
 }
 
+FileResult<void> FaultyFileSystem::link(const std::filesystem::path& from,
+                                        const std::filesystem::path& to) {
+    if (step(Op::Link, logged(from) + " " + logged(to)))
+        return injected();
+    return real_.link(from, to);
+}
+
 FileResult<void> FaultyFileSystem::remove(const std::filesystem::path& file) {
-    if (step(Op::Remove, file.filename().string()))
+    if (step(Op::Remove, logged(file)))
         return injected();
     return real_.remove(file);
 }
 
-FileResult<void> FaultyFileSystem::copyPermissions(const std::filesystem::path& from,
-                                                   const std::filesystem::path& to) {
-    if (step(Op::Permissions, to.filename().string()))
+FileResult<EntryKind> FaultyFileSystem::kindOf(const std::filesystem::path& entry) {
+    if (step(Op::Kind, logged(entry)))
         return injected();
-    return real_.copyPermissions(from, to);
+    return real_.kindOf(entry);
+}
+
+FileResult<std::vector<std::string>>
+FaultyFileSystem::namesIn(const std::filesystem::path& folder) {
+    if (step(Op::Names, folder.filename().string()))
+        return injected();
+    return real_.namesIn(folder);
+}
+
+FileResult<void> FaultyFileSystem::flushFolder(const std::filesystem::path& folder) {
+    if (step(Op::FlushFolder, folder.filename().string()))
+        return injected();
+    return real_.flushFolder(folder);
 }
 
 } // namespace tavrin::testing

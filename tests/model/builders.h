@@ -113,8 +113,12 @@ private:
     std::filesystem::path root_;
 };
 
+// The number of a process that has ended: no process of that number runs.
+std::uint64_t endedProcessId();
+
 // The real file system, except that the n-th call of one operation fails. Every call is logged
-// as "operation file-name", a write as "write file-name byte-count".
+// as "operation file-name", a write as "write file-name byte-count"; temporary files are
+// logged as tmp1, tmp2, ... in the order they first appear.
 class FaultyFileSystem final : public FileSystem {
 public:
     enum class Op {
@@ -126,8 +130,11 @@ public:
         Flush,
         Close,
         Rename,
+        Link,
         Remove,
-        Permissions
+        Kind,
+        Names,
+        FlushFolder
     };
 
     void failAt(Op op, int nth) {
@@ -141,35 +148,42 @@ public:
     FileResult<std::uint64_t> size(FileHandle file) override;
     FileResult<std::size_t> readAt(FileHandle file, std::uint64_t offset,
                                    std::span<char> into) override;
-    FileResult<FileHandle> create(const std::filesystem::path& file) override;
+    FileResult<FileHandle> createNew(const std::filesystem::path& file,
+                                     const std::filesystem::path& like) override;
     FileResult<void> write(FileHandle file, std::span<const char> bytes) override;
     FileResult<void> flush(FileHandle file) override;
     FileResult<void> close(FileHandle file) override;
     FileResult<void> rename(const std::filesystem::path& from,
                             const std::filesystem::path& to) override;
+    FileResult<void> link(const std::filesystem::path& from,
+                          const std::filesystem::path& to) override;
     FileResult<void> remove(const std::filesystem::path& file) override;
-    FileResult<void> copyPermissions(const std::filesystem::path& from,
-                                     const std::filesystem::path& to) override;
+    FileResult<EntryKind> kindOf(const std::filesystem::path& entry) override;
+    FileResult<std::vector<std::string>> namesIn(const std::filesystem::path& folder) override;
+    FileResult<void> flushFolder(const std::filesystem::path& folder) override;
+    std::uint64_t processId() override { return real_.processId(); }
+    bool processRunning(std::uint64_t id) override { return real_.processRunning(id); }
 
 private:
     bool step(Op op, const std::string& what); // logs; true when this call must fail
+    std::string logged(const std::filesystem::path& file);
     std::string nameOf(FileHandle file) const;
 
     FileSystem& real_ = realFileSystem();
     std::map<Op, int> calls_;
     std::map<FileHandle, std::string> names_;
+    std::map<std::string, std::size_t> temporaries_;
     std::vector<std::string> log_;
     Op failOp_ = Op::OpenRead;
     int failNth_ = 0;
 };
 
-// The operations a fault is injected into, to try every step of a write.
+// The operations a fault is injected into, to try every step of a write whose failure must
+// leave every file as it was. (A failed link is no failure: a copy takes its place.)
 inline constexpr std::array kWriteSteps = {
-    FaultyFileSystem::Op::OpenRead,   FaultyFileSystem::Op::Size,
-    FaultyFileSystem::Op::ReadAt,     FaultyFileSystem::Op::Create,
-    FaultyFileSystem::Op::Write,      FaultyFileSystem::Op::Flush,
-    FaultyFileSystem::Op::Close,      FaultyFileSystem::Op::Rename,
-    FaultyFileSystem::Op::Permissions};
+    FaultyFileSystem::Op::OpenRead, FaultyFileSystem::Op::Size,   FaultyFileSystem::Op::ReadAt,
+    FaultyFileSystem::Op::Create,   FaultyFileSystem::Op::Write,  FaultyFileSystem::Op::Flush,
+    FaultyFileSystem::Op::Close,    FaultyFileSystem::Op::Rename, FaultyFileSystem::Op::Kind};
 std::string_view nameOf(FaultyFileSystem::Op op);
 
 } // namespace tavrin::testing

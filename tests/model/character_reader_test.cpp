@@ -164,7 +164,7 @@ TEST_F(ReaderTest, RefusesFilesThatAreNoCharacterOrCreature) {
     }
 }
 
-TEST_F(ReaderTest, AMissingFileIsNoCharacterOrCreatureFileAndAFolderCannotBeRead) {
+TEST_F(ReaderTest, AMissingFileIsNoCharacterOrCreatureFileAndAFolderIsNoRegularFile) {
     auto missing = readCharacterFile(dir / "absent.cre", dir / "Dialog.tlk", tlk);
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error(), OpenFailure::NotCharacterOrCreatureFile);
@@ -173,7 +173,8 @@ TEST_F(ReaderTest, AMissingFileIsNoCharacterOrCreatureFileAndAFolderCannotBeRead
     std::filesystem::create_directory(dir / "folder.cre");
     auto folder = readCharacterFile(dir / "folder.cre", dir / "Dialog.tlk", tlk);
     ASSERT_FALSE(folder);
-    EXPECT_EQ(folder.error(), OpenFailure::FileOpenError);
+    EXPECT_EQ(folder.error(), OpenFailure::NotRegularFile);
+    EXPECT_EQ(messageFor(folder.error()).text, "File Open Error...try again.");
 }
 
 TEST(OpenMessages, NameTheThreeFailures) {

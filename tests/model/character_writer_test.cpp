@@ -362,8 +362,7 @@ TEST_F(WriterTest, AFailedAppendStopsTheSaveAndWritesNothing) {
     } cases[] = {
         {"missing table", std::nullopt, "No such file or directory."},
         {"table with its data in the wrong place", TlkBuilder().dataOffset(0).data("\n").bytes(),
-         "Dialog.tlk cannot take new texts: its data area starts at 0 instead of 18, behind its "
-         "0 entries."},
+         " cannot take new texts: its data area starts at 0 instead of 18, behind its 0 entries."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -382,7 +381,7 @@ TEST_F(WriterTest, AFailedAppendStopsTheSaveAndWritesNothing) {
         EXPECT_EQ(events[0], "updating");
         EXPECT_EQ(events[1], "There has been an error in the program. The specific information "
                              "for this error is as follows:\r" +
-                                 c.error);
+                                 (c.table ? tlkPath.string() : "") + c.error);
         EXPECT_EQ(readFile(file), before);
         if (c.table) {
             EXPECT_EQ(readFile(tlkPath), *c.table);
@@ -446,7 +445,7 @@ TEST_F(WriterTest, ReplacesTheRealFileBehindALinkAndKeepsItsPermissions) {
     EXPECT_EQ(std::filesystem::status(real).permissions(), std::filesystem::perms(0600));
 }
 
-TEST_F(WriterTest, PatchesTheCopyAppendsAndOnlyThenReplacesTheFile) {
+TEST_F(WriterTest, WritesBothNewFilesAndOnlyThenReplacesTheTableAndTheFile) {
     const auto file = dir / "file.cre";
     writeFile(file, creatureFile(patterned()));
     SaveRequest request = opened(file);
@@ -457,16 +456,19 @@ TEST_F(WriterTest, PatchesTheCopyAppendsAndOnlyThenReplacesTheFile) {
     const auto at = [&](const std::string& entry) {
         return std::ranges::find(log, entry) - log.begin();
     };
-    ASSERT_LT(at("rename file.cre.tmp file.cre"), std::ssize(log));
-    EXPECT_LT(at("flush file.cre.tmp"), at("create Dialog.iee"));
-    EXPECT_LT(at("rename Dialog.iee Dialog.tlk"), at("rename file.cre.tmp file.cre"));
+    // tmp1 is the new table, tmp2 the new creature file, tmp3 the old table's second name.
+    ASSERT_LT(at("remove tmp3"), std::ssize(log));
+    EXPECT_LT(at("flush tmp1"), at("create tmp2"));
+    EXPECT_LT(at("flush tmp2"), at("link Dialog.tlk tmp3"));
+    EXPECT_LT(at("link Dialog.tlk tmp3"), at("rename tmp1 Dialog.tlk"));
+    EXPECT_LT(at("rename tmp1 Dialog.tlk"), at("rename tmp2 file.cre"));
+    EXPECT_LT(at("rename tmp2 file.cre"), at("remove tmp3"));
+    EXPECT_LT(at("remove tmp3"), at("flushFolder " + dir.path().filename().string()));
 }
 
 TEST_F(WriterTest, AFailureAtAnyStepLeavesTheFileAsItWas) {
     const auto file = dir / "file.cre";
     const std::string before = creatureFile(patterned().i32(8, 1).i32(12, 2));
-    const std::string appended =
-        tlkWithAppended({"Zero", "Old Long", "Old Short"}, {"Edwin", "Edwin"});
     writeFile(file, before);
     SaveRequest request = opened(file);
     request.record.Name = "Edwin";
@@ -485,9 +487,8 @@ TEST_F(WriterTest, AFailureAtAnyStepLeavesTheFileAsItWas) {
             ASSERT_FALSE(saved);
             EXPECT_EQ(readFile(file), before);
             EXPECT_EQ(dir.names(), (std::vector<std::string>{"Dialog.tlk", "file.cre"}));
-            // Only the last rename can fail after the append; two unused strings stay then.
-            const std::string table = readFile(tlkPath);
-            EXPECT_TRUE(table == tlkBefore || table == appended);
+            // The table is put back when the file's own rename fails.
+            EXPECT_EQ(readFile(tlkPath), tlkBefore);
         }
     }
 }

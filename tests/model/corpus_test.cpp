@@ -133,8 +133,10 @@ TEST_F(CorpusTest, TheEmptyTableIsRefusedForAnAppendAndLeftUntouched) {
     EXPECT_TRUE(tlk.TlkFailed);
     EXPECT_EQ(tlk.TlkErrorText,
               "There has been an error in the program. The specific information for this error "
-              "is as follows:\rDialog.tlk cannot take new texts: its data area starts at 0 "
-              "instead of 18, behind its 0 entries.");
+              "is as follows:\r" +
+                  (dir / "Dialog.tlk").string() +
+                  " cannot take new texts: its data area starts at 0 instead of 18, behind its 0 "
+                  "entries.");
     EXPECT_EQ(readFile(dir / "Dialog.tlk"), before);
     EXPECT_EQ(dir.names(), std::vector<std::string>{"Dialog.tlk"});
 }

@@ -145,34 +145,35 @@ TEST_F(DialogTlkTest, RefusesATableWhoseDataDoesNotFollowItsEntries) {
         std::string detail;
     } cases[] = {
         {"data offset 0 on an empty table", TlkBuilder().dataOffset(0).data("\n").bytes(),
-         "Dialog.tlk cannot take new texts: its data area starts at 0 instead of 18, behind its "
-         "0 entries"},
+         " cannot take new texts: its data area starts at 0 instead of 18, behind its 0 entries"},
         {"data behind a gap",
          TlkBuilder().text("x").dataOffset(50).data(std::string(20, ' ')).bytes(),
-         "Dialog.tlk cannot take new texts: its data area starts at 50 instead of 44, behind its "
-         "1 entries"},
+         " cannot take new texts: its data area starts at 50 instead of 44, behind its 1 entries"},
         {"entries cut off", TlkBuilder().text("x").text("y").bytes().substr(0, 50),
-         "Dialog.tlk cannot take new texts: the file ends at 50, inside its 2 entries"},
+         " cannot take new texts: the file ends at 50, inside its 2 entries"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         writeFile(path, c.bytes);
         append({"A", "B"});
         EXPECT_TRUE(tlk.TlkFailed);
-        EXPECT_EQ(tlk.TlkErrorText, kLead + c.detail + ".");
+        EXPECT_EQ(tlk.TlkErrorText, kLead + path.string() + c.detail + ".");
         EXPECT_EQ(readFile(path), c.bytes);
         EXPECT_EQ(dir.names(), std::vector<std::string>{"Dialog.tlk"});
-        EXPECT_FALSE(tlk.NextReference(path));
-        EXPECT_EQ(tlk.TlkErrorText, kLead + c.detail + ".");
+        auto prepared = prepareAppend(path, std::vector<std::string>{});
+        ASSERT_FALSE(prepared);
+        EXPECT_EQ(prepared.error().boxText(), kLead + path.string() + c.detail + ".");
     }
 }
 
-TEST_F(DialogTlkTest, NextReferenceIsTheStringCount) {
+TEST_F(DialogTlkTest, TheTypedCallsAppendFromTheStringCountAndReadBack) {
     writeFile(path, TlkBuilder().text("a").text("b").text("c").bytes());
-    EXPECT_EQ(tlk.NextReference(path), 3u);
-    EXPECT_FALSE(tlk.TlkFailed);
-    append({"d"});
-    EXPECT_EQ(tlk.TlkResult, std::vector<std::string>{"3"});
+    const std::vector<std::string> texts = {"d", "Caf\u00e9"};
+    EXPECT_EQ(appendTexts(path, texts), (std::vector<std::uint32_t>{3, 4}));
+    const std::vector<std::uint32_t> references = {4, 0, 5, kNoTextReference};
+    EXPECT_EQ(readTexts(path, references),
+              (std::vector<std::string>{"Caf\u00e9", "a", "<Invalid Reference>", "<No Text>"}));
+    EXPECT_EQ(readFile(path), tlkWithAppended({"a", "b", "c"}, {"d", "Caf\xe9"}));
 }
 
 TEST_F(DialogTlkTest, CopiesAreasOfWholeBlocksExactly) {
@@ -190,13 +191,19 @@ TEST_F(DialogTlkTest, CopiesAreasOfWholeBlocksExactly) {
     EXPECT_EQ(readFile(path), tlkWithAppended(texts, appended));
 }
 
-TEST_F(DialogTlkTest, ALeftOverTemporaryFileLeavesNothingBehind) {
-    writeFile(dir / "Dialog.iee", std::string(5000, '#'));
+TEST_F(DialogTlkTest, AKilledAppendsTemporaryFileIsRemovedAndTheUsersOwnFilesStay) {
+    const std::string stale =
+        ".tavrin-" + std::to_string(testing::endedProcessId()) + "-abc123.tmp";
+    writeFile(dir / stale, std::string(5000, '#'));
+    writeFile(dir / "Dialog.iee", "mine");
+    writeFile(dir / "Dialog.tlk.tmp", "mine too");
     writeFile(path, TlkBuilder().text("Old").bytes());
     append({"New"});
     ASSERT_FALSE(tlk.TlkFailed) << tlk.TlkErrorText;
     EXPECT_EQ(readFile(path), tlkWithAppended({"Old"}, {"New"}));
-    EXPECT_EQ(dir.names(), std::vector<std::string>{"Dialog.tlk"});
+    EXPECT_EQ(dir.names(),
+              (std::vector<std::string>{"Dialog.iee", "Dialog.tlk", "Dialog.tlk.tmp"}));
+    EXPECT_EQ(readFile(dir / "Dialog.iee"), "mine");
 }
 
 TEST_F(DialogTlkTest, ReplacesTheRealFileBehindALinkAndKeepsItsPermissions) {
@@ -240,11 +247,6 @@ TEST_F(DialogTlkTest, AFailureAtAnyStepOfAnAppendLeavesTheTableAsItWas) {
     EXPECT_EQ(counting.calls(FaultyFileSystem::Op::Flush), 1);
     EXPECT_EQ(counting.calls(FaultyFileSystem::Op::Rename), 1);
     EXPECT_NE(after, before);
-}
-
-TEST(TlkTemporaryPath, ReplacesTheLastThreeCharacters) {
-    EXPECT_EQ(tlkTemporaryPath("/games/bg2/Dialog.tlk"), "/games/bg2/Dialog.iee");
-    EXPECT_EQ(tlkTemporaryPath("/games/bg2/dialog.TLK"), "/games/bg2/dialog.iee");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "tests/model/builders.h"
 
 #include <string>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -143,6 +144,14 @@ TEST_F(GameDirectory, APrefixWithoutRegistryHasNoGamePath) {
     const auto lookup = lookUp();
     EXPECT_EQ(lookup.GameDirectory, prefix / "drive_c" / "");
     EXPECT_EQ(lookup.message, std::string(kGamePathNotFound));
+}
+
+TEST_F(GameDirectory, AFifoRegistryIsNotWaitedForAndGivesNoGamePath) {
+    ASSERT_EQ(::mkfifo((prefix / "system.reg").c_str(), 0644), 0);
+    const auto lookup = lookUp();
+    EXPECT_EQ(lookup.GameDirectory, prefix / "drive_c" / "");
+    EXPECT_EQ(lookup.message, std::string(kGamePathNotFound));
+    EXPECT_TRUE(fs::is_fifo(prefix / "system.reg"));
 }
 
 TEST_F(GameDirectory, WithoutAPrefixTheHomeFolderIsTheFallback) {

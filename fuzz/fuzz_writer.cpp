@@ -1,0 +1,113 @@
+// The writer over any file the reader accepts: a save changes only the written fields (and a
+// renamed creature's table only by the two appended texts); a save that fails at any changing
+// step leaves every file as it was.
+
+#include "fuzz/fuzz_check.h"
+#include "fuzz/memory_file_system.h"
+#include "model/character_reader.h"
+#include "model/character_writer.h"
+#include "model/field_map.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+using namespace tavrin;
+
+namespace {
+
+const std::string kSource = "/mem/a.cre";
+const std::string kOther = "/mem/b.cre";
+const std::string kTable = "/mem/Dialog.tlk";
+
+std::string table() {
+    std::string bytes = std::string("TLK V1  \0\0", 10);
+    const auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            bytes += static_cast<char>((v >> (8 * i)) & 0xff);
+    };
+    u32(2);
+    u32(18 + 2 * 26);
+    for (std::uint32_t offset : {0u, 4u}) {
+        bytes += std::string("\1\0", 2) + std::string(16, '\0');
+        u32(offset);
+        u32(4);
+    }
+    return bytes + "LongShrt";
+}
+
+// The offsets a save may change.
+std::vector<bool> writtenMask(FileKind kind, std::size_t length) {
+    std::vector<bool> mask(length, false);
+    const auto mark = [&](std::size_t from, std::size_t count) {
+        for (std::size_t i = from; i < from + count && i < length; ++i)
+            mask[i] = true;
+    };
+    const auto base = static_cast<std::size_t>(CreBaseOf(kind));
+    for (const FieldInfo& field : fieldMap())
+        if (field.writtenFor(kind))
+            mark(base + static_cast<std::size_t>(field.creatureOffset),
+                 static_cast<std::size_t>(field.width * (field.isText() ? 1 : field.count)));
+    if (kind == FileKind::Character) {
+        mark(kCharacterNameOffset, kCharacterNameWrittenWidth);
+        for (const SoundByte& sound : characterSoundBytes())
+            mark(base + static_cast<std::size_t>(sound.creatureOffset), 1);
+    }
+    return mask;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 2)
+        return 0;
+    const std::uint8_t control = data[0];
+    const int failAt = data[1] % 32;
+    const std::string file(reinterpret_cast<const char*>(data) + 2, size - 2);
+
+    fuzz::MemoryFileSystem fs;
+    fs.put(kSource, file);
+    fs.put(kTable, table());
+    DialogTlk tlk;
+    auto opened = readCharacterFile(kSource, kTable, tlk, fs);
+    if (!opened)
+        return 0;
+    const auto before = fs.files();
+
+    CharacterRecord record = opened->record;
+    record.PreviousName = record.Name;
+    if (control & 1)
+        record.Name = "Renamed";
+    record.Gold = static_cast<std::int32_t>(control) * 1000;
+    record.Strength = control >> 3;
+    const bool renamed = opened->kind == FileKind::Creature && record.Name != record.PreviousName;
+    const std::string target = control & 2 ? kOther : kSource;
+    const SaveRequest request{
+        kSource, target, opened->kind, record, SaveFacts{(control & 4) != 0, (control & 8) != 0},
+        kTable};
+    fs.failChangeAt(failAt);
+    const auto saved = saveCharacterFile(request, tlk, {}, fs);
+
+    if (!saved) {
+        FUZZ_CHECK(fs.failed());
+        FUZZ_CHECK(fs.files() == before);
+        return 0;
+    }
+    const std::string& written = fs.files().at(target);
+    FUZZ_CHECK(written.size() >= file.size());
+    const auto mask = writtenMask(opened->kind, file.size());
+    for (std::size_t i = 0; i < file.size(); ++i)
+        FUZZ_CHECK(mask[i] || written[i] == file[i]);
+    FUZZ_CHECK(fs.files().at(kSource) == (target == kSource ? written : file));
+
+    const std::string& newTable = fs.files().at(kTable);
+    if (!renamed) {
+        FUZZ_CHECK(newTable == before.at(kTable));
+        return 0;
+    }
+    const std::array references = {0u, 1u, 2u, 3u};
+    const auto texts = readTexts(kTable, references, fs);
+    FUZZ_CHECK(texts && *texts == (std::vector<std::string>{"Long", "Shrt", "Renamed", "Renamed"}));
+    FUZZ_CHECK(saved->LongNameRef == 2 && saved->ShortNameRef == 3);
+    return 0;
+}

@@ -1,0 +1,199 @@
+// The file interface on a POSIX system.
+
+#include "model/file_system.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tavrin {
+namespace {
+
+std::unexpected<std::error_code> failure() {
+    return std::unexpected(std::error_code(errno, std::generic_category()));
+}
+
+// Closes and removes a file that could not be made as asked, keeping the first failure.
+std::unexpected<std::error_code> discard(int fd, const std::filesystem::path& file) {
+    const int error = errno;
+    ::close(fd);
+    ::unlink(file.c_str());
+    return std::unexpected(std::error_code(error, std::generic_category()));
+}
+
+class PosixFileSystem final : public FileSystem {
+public:
+    FileResult<FileHandle> openRead(const std::filesystem::path& file) override {
+        // Looked at before the open, so that a device is never opened at all.
+        struct stat info {};
+        if (::stat(file.c_str(), &info) != 0)
+            return failure();
+        if (!S_ISREG(info.st_mode))
+            return std::unexpected(notRegularFileError());
+        const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return failure();
+        // The name may have been given to something else in between.
+        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+            ::close(fd);
+            return std::unexpected(notRegularFileError());
+        }
+        return fd;
+    }
+
+    FileResult<std::uint64_t> size(FileHandle file) override {
+        struct stat info {};
+        if (::fstat(file, &info) != 0)
+            return failure();
+        return static_cast<std::uint64_t>(info.st_size);
+    }
+
+    FileResult<std::size_t> readAt(FileHandle file, std::uint64_t offset,
+                                   std::span<char> into) override {
+        std::size_t done = 0;
+        while (done < into.size()) {
+            const ssize_t got = ::pread(file, into.data() + done, into.size() - done,
+                                        static_cast<off_t>(offset + done));
+            if (got < 0) {
+                if (errno == EINTR)
+                    continue;
+                return failure();
+            }
+            if (got == 0)
+                break;
+            done += static_cast<std::size_t>(got);
+        }
+        return done;
+    }
+
+    FileResult<FileHandle> createNew(const std::filesystem::path& file,
+                                     const std::filesystem::path& like) override {
+        struct stat model {};
+        const bool hasModel =
+            !like.empty() && ::stat(like.c_str(), &model) == 0 && S_ISREG(model.st_mode);
+        // Without a model the umask decides, as for any new file; with one the file is never
+        // readable by more people than the model is.
+        const mode_t mode = hasModel ? (model.st_mode & 0600) : 0666;
+        const int fd =
+            ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd < 0)
+            return failure();
+        if (!hasModel)
+            return fd;
+        if (::geteuid() == 0) {
+            if ((model.st_uid != 0 || model.st_gid != ::getegid()) &&
+                ::fchown(fd, model.st_uid, model.st_gid) != 0)
+                return discard(fd, file);
+        } else if (model.st_gid != ::getegid()) {
+            // A member of the file's group keeps it; anyone else gets their own group.
+            (void)::fchown(fd, static_cast<uid_t>(-1), model.st_gid);
+        }
+        // After the owner: a change of owner clears the set-user and set-group bits.
+        if (::fchmod(fd, model.st_mode & 07777) != 0)
+            return discard(fd, file);
+        return fd;
+    }
+
+    FileResult<void> write(FileHandle file, std::span<const char> bytes) override {
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t put = ::write(file, bytes.data() + done, bytes.size() - done);
+            if (put < 0) {
+                if (errno == EINTR)
+                    continue;
+                return failure();
+            }
+            done += static_cast<std::size_t>(put);
+        }
+        return {};
+    }
+
+    FileResult<void> flush(FileHandle file) override {
+        if (::fsync(file) != 0)
+            return failure();
+        return {};
+    }
+
+    FileResult<void> close(FileHandle file) override {
+        if (::close(file) != 0)
+            return failure();
+        return {};
+    }
+
+    FileResult<void> rename(const std::filesystem::path& from,
+                            const std::filesystem::path& to) override {
+        if (::rename(from.c_str(), to.c_str()) != 0)
+            return failure();
+        return {};
+    }
+
+    FileResult<void> link(const std::filesystem::path& from,
+                          const std::filesystem::path& to) override {
+        if (::link(from.c_str(), to.c_str()) != 0)
+            return failure();
+        return {};
+    }
+
+    FileResult<void> remove(const std::filesystem::path& file) override {
+        if (::unlink(file.c_str()) != 0)
+            return failure();
+        return {};
+    }
+
+    FileResult<EntryKind> kindOf(const std::filesystem::path& entry) override {
+        struct stat info {};
+        if (::lstat(entry.c_str(), &info) != 0) {
+            if (errno == ENOENT)
+                return EntryKind::Absent;
+            return failure();
+        }
+        return S_ISREG(info.st_mode) ? EntryKind::RegularFile : EntryKind::Other;
+    }
+
+    FileResult<std::vector<std::string>> namesIn(const std::filesystem::path& folder) override {
+        std::vector<std::string> names;
+        std::error_code error;
+        for (std::filesystem::directory_iterator it(folder, error), end; it != end;
+             it.increment(error)) {
+            if (error)
+                break;
+            names.push_back(it->path().filename().string());
+        }
+        if (error)
+            return std::unexpected(error);
+        return names;
+    }
+
+    FileResult<void> flushFolder(const std::filesystem::path& folder) override {
+        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            return failure();
+        // Some file systems cannot flush a folder; their renames are then as safe as they get.
+        const bool flushed = ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
+        const int error = errno;
+        ::close(fd);
+        if (!flushed)
+            return std::unexpected(std::error_code(error, std::generic_category()));
+        return {};
+    }
+
+    std::uint64_t processId() override { return static_cast<std::uint64_t>(::getpid()); }
+
+    bool processRunning(std::uint64_t id) override {
+        if (id == 0 || id > static_cast<std::uint64_t>(INT32_MAX))
+            return false;
+        // A process of another user answers EPERM: it runs.
+        return ::kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM;
+    }
+};
+
+} // namespace
+
+FileSystem& realFileSystem() {
+    static PosixFileSystem fs;
+    return fs;
+}
+
+} // namespace tavrin
