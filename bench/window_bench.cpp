@@ -42,6 +42,11 @@ public:
     explicit SilentPlatform(std::filesystem::path game) : game_(std::move(game)) {}
     GamePathLookup gamePath() override { return {game_, std::nullopt, false}; }
     void playSound(const std::filesystem::path&) override {}
+    // The measured start-up starts and copies nothing.
+    bool startProgram(const std::filesystem::path&, const std::filesystem::path&) override {
+        return false;
+    }
+    CopyOutcome copyFiles(const CopyRequest&, Ui&) override { return {}; }
 
 private:
     std::filesystem::path game_;

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "model/copy_folder.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
 
 namespace tavrin {
+
+class Ui;
 
 // Where the game is, as GetGamePath found it, and what it has to tell the user.
 struct GamePathLookup {
@@ -22,6 +26,18 @@ public:
     virtual GamePathLookup gamePath() = 0;
     // Plays a sound file to its end; silent when there is no audio output.
     virtual void playSound(const std::filesystem::path& file) = 0;
+
+    // ---- Starting programs and copying files (launcher, backup) ----
+
+    // Starts the program file, with no arguments, in the working folder; false when it cannot
+    // be started (no such file, not a program). The path is handed over as one argument and
+    // never read by a shell. A Windows program (".exe") runs through Wine where Wine is.
+    virtual bool startProgram(const std::filesystem::path& program,
+                              const std::filesystem::path& workingFolder) = 0;
+    // Copies the source folder's own files into the destination folder as the system's copy
+    // service does: its questions through `ui`, a progress window for a long copy and its own
+    // error messages.
+    virtual CopyOutcome copyFiles(const CopyRequest& request, Ui& ui) = 0;
 };
 
 } // namespace tavrin

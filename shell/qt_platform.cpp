@@ -6,7 +6,10 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QMediaDevices>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QSoundEffect>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
 
@@ -51,6 +54,52 @@ void QtPlatform::playSound(const std::filesystem::path& file) {
     // The window must not react while a sound plays.
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     effect.stop();
+}
+
+// ---- Starting programs ----
+
+namespace {
+
+QString nativeText(const std::filesystem::path& path) {
+    return QString::fromStdU16String(path.u16string());
+}
+
+#ifndef Q_OS_WIN
+bool isWindowsProgram(const QString& fileName) {
+    return fileName.endsWith(QStringLiteral(".exe"), Qt::CaseInsensitive);
+}
+
+// The prefix the game was looked up in: $WINEPREFIX, else ~/.wine.
+QString winePrefix(const QProcessEnvironment& environment) {
+    const QString prefix = environment.value(QStringLiteral("WINEPREFIX"));
+    return prefix.isEmpty() ? environment.value(QStringLiteral("HOME")) + QStringLiteral("/.wine")
+                            : prefix;
+}
+#endif
+
+} // namespace
+
+bool QtPlatform::startProgram(const std::filesystem::path& program,
+                              const std::filesystem::path& workingFolder) {
+    const QFileInfo file(nativeText(program));
+    if (program.empty() || !file.isFile())
+        return false;
+    QProcess process;
+    process.setProgram(file.absoluteFilePath());
+    if (!workingFolder.empty())
+        process.setWorkingDirectory(nativeText(workingFolder));
+#ifndef Q_OS_WIN
+    const QString wine =
+        wine_.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("wine")) : wine_;
+    if (isWindowsProgram(file.fileName()) && !wine.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("WINEPREFIX"), winePrefix(environment));
+        process.setProcessEnvironment(environment);
+        process.setProgram(wine);
+        process.setArguments({file.absoluteFilePath()});
+    }
+#endif
+    return process.startDetached();
 }
 
 } // namespace tavrin

@@ -2,6 +2,8 @@
 
 #include "shell/platform.h"
 
+#include <QString>
+
 #include <chrono>
 
 namespace tavrin {
@@ -16,6 +18,18 @@ public:
     // Plays the file to its end, taking no user input meanwhile; returns at once when this
     // machine has no audio output.
     void playSound(const std::filesystem::path& file) override;
+
+    // ---- Starting programs and copying files ----
+
+    bool startProgram(const std::filesystem::path& program,
+                      const std::filesystem::path& workingFolder) override;
+    CopyOutcome copyFiles(const CopyRequest& request, Ui& ui) override;
+
+    // The Wine that starts Windows programs; by default "wine" as found on the PATH.
+    void setWine(const QString& program) { wine_ = program; }
+
+private:
+    QString wine_;
 };
 
 } // namespace tavrin

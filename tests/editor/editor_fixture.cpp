@@ -1,6 +1,7 @@
 #include "tests/editor/editor_fixture.h"
 
 #include "model/field_map.h"
+#include "shell/copy_service.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -18,6 +19,16 @@ std::vector<std::string> FakePlatform::soundNames() const {
 
 void FakePlatform::playSound(const std::filesystem::path& file) {
     sounds.push_back({file.filename().string(), ui_.messages().size()});
+}
+
+bool FakePlatform::startProgram(const std::filesystem::path& program,
+                                const std::filesystem::path& workingFolder) {
+    started.emplace_back(program, workingFolder);
+    return startSucceeds;
+}
+
+CopyOutcome FakePlatform::copyFiles(const CopyRequest& request, Ui& ui) {
+    return copyFilesAsking(realFileSystem(), request, ui);
 }
 
 EditorTest::EditorTest() {

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Readable QStrings in the messages of failed expectations.
@@ -40,6 +41,15 @@ public:
 
     GamePathLookup gamePath() override { return lookup; }
     void playSound(const std::filesystem::path& file) override;
+
+    // ---- Starting programs and copying files ----
+    // Programs asked to start, with their working folders; they start when startSucceeds.
+    std::vector<std::pair<std::filesystem::path, std::filesystem::path>> started;
+    bool startSucceeds = true;
+    bool startProgram(const std::filesystem::path& program,
+                      const std::filesystem::path& workingFolder) override;
+    // The real copy, its questions through `ui`.
+    CopyOutcome copyFiles(const CopyRequest& request, Ui& ui) override;
 
 private:
     const ScriptedUi& ui_;

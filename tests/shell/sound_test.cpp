@@ -18,6 +18,9 @@ class RecordingPlatform final : public Platform {
 public:
     GamePathLookup gamePath() override { return {}; }
     void playSound(const fs::path& file) override { played.push_back(file); }
+    // Sounds start and copy nothing.
+    bool startProgram(const fs::path&, const fs::path&) override { return false; }
+    CopyOutcome copyFiles(const CopyRequest&, Ui&) override { return {}; }
 
     std::vector<fs::path> played;
 };

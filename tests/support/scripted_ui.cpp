@@ -25,21 +25,28 @@ void ScriptedUi::clear() {
     files_.clear();
 }
 
-MessageAnswer ScriptedUi::message(const QString& text, const QString& title,
-                                  MessageButtons buttons, MessageIcon icon) {
+MessageAnswer ScriptedUi::message(const QString& text, const QString& title, MessageButtons buttons,
+                                  MessageIcon icon) {
     calls_.push_back(Call{Kind::Message, text, title, buttons, icon, {}, {}});
     if (messages_.empty()) {
         ADD_FAILURE() << "unexpected message box: \"" << text.toStdString() << "\" titled \""
                       << title.toStdString() << "\"";
-        return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
+        switch (buttons) {
+        case MessageButtons::Ok:
+            return MessageAnswer::Ok;
+        case MessageButtons::YesNo:
+            return MessageAnswer::No;
+        case MessageButtons::YesToAllNoCancel:
+            return MessageAnswer::Cancel;
+        }
+        return MessageAnswer::Ok;
     }
     const MessageAnswer answer = messages_.front();
     messages_.pop_front();
     return answer;
 }
 
-QString ScriptedUi::prompt(const QString& message, const QString& title,
-                           const QString& proposed) {
+QString ScriptedUi::prompt(const QString& message, const QString& title, const QString& proposed) {
     calls_.push_back(Call{Kind::Prompt, message, title, {}, {}, proposed, {}});
     if (prompts_.empty()) {
         ADD_FAILURE() << "unexpected prompt: \"" << message.toStdString() << "\"";
