@@ -39,8 +39,8 @@ public:
     CopyOutcome run() {
         std::error_code error;
         if (!fs::is_directory(request_.source, error)) {
-            notCopied(request_.source, NotCopiedReason::Failed,
-                      error ? error : std::make_error_code(std::errc::no_such_file_or_directory));
+            fail(request_.source, NotCopiedReason::Failed,
+                 error ? error : std::make_error_code(std::errc::no_such_file_or_directory));
             return std::move(outcome_);
         }
         const std::vector<fs::path> files = filesOfFolder(request_.source);

@@ -173,6 +173,21 @@ TEST_F(BackupTest, UnreadableFileEndsWithItsNameAndTheReason) {
     EXPECT_EQ(std::distance(fs::directory_iterator(backup()), fs::directory_iterator()), 1);
 }
 
+TEST_F(BackupTest, MissingCharactersFolderIsNoSuccess) {
+    fs::remove_all(characters());
+    for (auto answer : {MessageAnswer::Yes, MessageAnswer::Ok, MessageAnswer::Ok})
+        ui_.answerMessage(answer);
+    backUp();
+    const std::string reason = std::make_error_code(std::errc::no_such_file_or_directory).message();
+    EXPECT_EQ(shown(), (std::vector<std::string>{
+                           "click", kBackupQuestion,
+                           "Error Copying File|Cannot copy \"Characters\": " + reason,
+                           "BACKUP NOT COMPLETE|Not all character files have been BACKED UP.\r\n"
+                           "Files copied: 0 of 0.\r\nFirst not copied: Characters (" +
+                               reason + ")."}));
+    EXPECT_FALSE(fs::exists(backup()));
+}
+
 TEST_F(BackupTest, DeclinedRestoreCopiesNothing) {
     makeBackup({"A.chr"});
     ui_.answerMessage(MessageAnswer::No);

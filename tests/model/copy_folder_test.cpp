@@ -149,13 +149,13 @@ TEST_F(CopyFolderTest, CancelledProgressStopsBeforeTheFile) {
     EXPECT_EQ(destinationNames(), (std::vector<std::string>{"A.chr", "B.chr"}));
 }
 
-TEST_F(CopyFolderTest, MissingSourceFolderIsReportedAndNothingIsAsked) {
+TEST_F(CopyFolderTest, MissingSourceFolderIsReportedAndNothingElseIsAsked) {
     fs::remove_all(source());
     const CopyOutcome outcome = copy();
     ASSERT_TRUE(outcome.firstNotCopied);
     EXPECT_EQ(outcome.firstNotCopied->reason, NotCopiedReason::Failed);
     EXPECT_EQ(outcome.firstNotCopied->error, std::errc::no_such_file_or_directory);
-    EXPECT_TRUE(questions_.log.empty());
+    EXPECT_EQ(questions_.log, (std::vector<std::string>{"failed Characters"}));
 }
 
 // A failure at any step of one file's copy leaves the old file whole and no temporary file;
