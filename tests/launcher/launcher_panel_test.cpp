@@ -1,6 +1,7 @@
 #include "launcher/frm_path.h"
 #include "launcher/launcher_panel.h"
 
+#include "shell/qt_platform.h"
 #include "shell/twips.h"
 #include "tests/launcher/launcher_fakes.h"
 #include "tests/model/builders.h"
@@ -8,9 +9,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDeadlineTimer>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -231,6 +234,39 @@ TEST_F(LauncherTest, AssignedButtonStartsItsProgramOrSaysItIsNotHere) {
     release(2, Qt::LeftButton);
     ASSERT_EQ(ui_.messages().size(), 1U);
     EXPECT_EQ(ui_.messages()[0].text, "Program is NOT here.");
+}
+
+// On this machine's own program start, a button whose path a shell would misread starts the
+// file it names; the same path with no file behind it is not here.
+TEST_F(LauncherTest, HostilePathStartsThatProgramOrIsNotHere) {
+    QtPlatform realPlatform;
+    LauncherServices real = services();
+    LauncherPanel panel(&section_, {real.ui, realPlatform, real.records, real.clickSound,
+                                    real.gameDirectory, real.exitSequence, real.owner});
+    const fs::path mark = programs_ / "mark";
+    const fs::path program = programs_ / "it's \"a\"; $(touch injected) `x`";
+    writeFile(program, "#!/bin/sh\ntouch '" + mark.string() + "'\n");
+    fs::permissions(program, fs::perms::owner_all);
+    records_.records[1] = {QString::fromStdString(program.string()), QStringLiteral("Odd")};
+    records_.records[2] = {QString::fromStdString(program.string() + " missing"),
+                           QStringLiteral("Gone")};
+    panel.LoadLaunchButtons();
+
+    QTest::mouseClick(panel.lblLaunch[1], Qt::LeftButton, {}, panel.lblLaunch[1]->rect().center());
+    QDeadlineTimer deadline(10000);
+    while (!fs::exists(mark) && !deadline.hasExpired())
+        QThread::msleep(20);
+    EXPECT_TRUE(fs::exists(mark));
+    EXPECT_TRUE(ui_.calls().empty());
+
+    ui_.answerMessage(MessageAnswer::Ok);
+    QTest::mouseClick(panel.lblLaunch[2], Qt::LeftButton, {}, panel.lblLaunch[2]->rect().center());
+    ASSERT_EQ(ui_.messages().size(), 1U);
+    EXPECT_EQ(ui_.messages()[0].text, "Program is NOT here.");
+    QThread::msleep(100);
+    EXPECT_FALSE(fs::exists(programs_ / "bin" / "injected"));
+    EXPECT_FALSE(fs::exists(programs_ / "injected"));
+    EXPECT_FALSE(fs::exists(fs::current_path() / "injected"));
 }
 
 // A caption is asked for until it has 1 to 25 characters; then the record is written and the
