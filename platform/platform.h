@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/copy_folder.h"
 #include "model/screen_limits.h"
 
 #include <filesystem>
@@ -7,6 +8,8 @@
 #include <string>
 
 namespace tavrin {
+
+class Ui;
 
 // Where the game is, as GetGamePath found it, and what it has to tell the user.
 struct GamePathLookup {
@@ -33,6 +36,17 @@ public:
     virtual bool openWebAddress(const std::string& address) = 0;
     // The primary screen's size and its work area's height, in twips.
     virtual ScreenArea screenArea() = 0;
+    // ---- Starting programs and copying files (launcher, backup) ----
+
+    // Starts the program file, with no arguments, in the working folder; false when it cannot
+    // be started (no such file, not a program). The path is handed over as one argument and
+    // never read by a shell. A Windows program (".exe") runs through Wine where Wine is.
+    virtual bool startProgram(const std::filesystem::path& program,
+                              const std::filesystem::path& workingFolder) = 0;
+    // Copies the source folder's own files into the destination folder as the system's copy
+    // service does: its questions through `ui`, a progress window for a long copy and its own
+    // error messages.
+    virtual CopyOutcome copyFiles(const CopyRequest& request, Ui& ui) = 0;
 };
 
 } // namespace tavrin

@@ -8,8 +8,11 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMediaDevices>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QScreen>
 #include <QSoundEffect>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include <cmath>
@@ -85,6 +88,52 @@ ScreenArea QtPlatform::screenArea() {
     };
     return {twips(screen->geometry().width()), twips(screen->geometry().height()),
             twips(screen->availableGeometry().height())};
+}
+
+// ---- Starting programs ----
+
+namespace {
+
+QString nativeText(const std::filesystem::path& path) {
+    return QString::fromStdU16String(path.u16string());
+}
+
+#ifndef Q_OS_WIN
+bool isWindowsProgram(const QString& fileName) {
+    return fileName.endsWith(QStringLiteral(".exe"), Qt::CaseInsensitive);
+}
+
+// The prefix the game was looked up in: $WINEPREFIX, else ~/.wine.
+QString winePrefix(const QProcessEnvironment& environment) {
+    const QString prefix = environment.value(QStringLiteral("WINEPREFIX"));
+    return prefix.isEmpty() ? environment.value(QStringLiteral("HOME")) + QStringLiteral("/.wine")
+                            : prefix;
+}
+#endif
+
+} // namespace
+
+bool QtPlatform::startProgram(const std::filesystem::path& program,
+                              const std::filesystem::path& workingFolder) {
+    const QFileInfo file(nativeText(program));
+    if (program.empty() || !file.isFile())
+        return false;
+    QProcess process;
+    process.setProgram(file.absoluteFilePath());
+    if (!workingFolder.empty())
+        process.setWorkingDirectory(nativeText(workingFolder));
+#ifndef Q_OS_WIN
+    const QString wine =
+        wine_.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("wine")) : wine_;
+    if (isWindowsProgram(file.fileName()) && !wine.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("WINEPREFIX"), winePrefix(environment));
+        process.setProcessEnvironment(environment);
+        process.setProgram(wine);
+        process.setArguments({file.absoluteFilePath()});
+    }
+#endif
+    return process.startDetached();
 }
 
 } // namespace tavrin

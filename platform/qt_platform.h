@@ -2,6 +2,8 @@
 
 #include "platform/platform.h"
 
+#include <QString>
+
 #include <chrono>
 
 namespace tavrin {
@@ -21,6 +23,17 @@ public:
     bool openDocument(const std::filesystem::path& file) override;
     bool openWebAddress(const std::string& address) override;
     ScreenArea screenArea() override;
+    // ---- Starting programs and copying files ----
+
+    bool startProgram(const std::filesystem::path& program,
+                      const std::filesystem::path& workingFolder) override;
+    CopyOutcome copyFiles(const CopyRequest& request, Ui& ui) override;
+
+    // The Wine that starts Windows programs; by default "wine" as found on the PATH.
+    void setWine(const QString& program) { wine_ = program; }
+
+private:
+    QString wine_;
 };
 
 } // namespace tavrin

@@ -36,6 +36,22 @@ MessageAnswer QtUi::message(const QString& text, const QString& title, MessageBu
         box.setIcon(QMessageBox::Information);
         break;
     }
+    if (buttons == MessageButtons::YesToAllNoCancel) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No |
+                               QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::No);
+        box.setEscapeButton(QMessageBox::Cancel);
+        switch (box.exec()) {
+        case QMessageBox::Yes:
+            return MessageAnswer::Yes;
+        case QMessageBox::YesToAll:
+            return MessageAnswer::YesToAll;
+        case QMessageBox::No:
+            return MessageAnswer::No;
+        default:
+            return MessageAnswer::Cancel;
+        }
+    }
     if (buttons == MessageButtons::YesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(QMessageBox::No);

@@ -9,12 +9,13 @@ namespace tavrin {
 // Shown by a message box that is given no title of its own.
 inline const QString kApplicationTitle = QStringLiteral("Tavrin - Baldur's Gate II");
 
-enum class MessageButtons { Ok, YesNo };
+// YesToAllNoCancel: Yes, Yes to All, No and Cancel, No the default (the copy's replace question).
+enum class MessageButtons { Ok, YesNo, YesToAllNoCancel };
 
 // The values are the message-box style bits the program's texts were written against.
 enum class MessageIcon { None = 0, Critical = 0x10, Exclamation = 0x30, Information = 0x40 };
 
-enum class MessageAnswer { Ok, Yes, No };
+enum class MessageAnswer { Ok, Yes, No, YesToAll, Cancel };
 
 // A file dialog as the program asks for it. Every dialog of the program hides the read-only
 // box, replaces an existing file without asking and accepts a name that does not exist.

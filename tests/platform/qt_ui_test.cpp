@@ -37,6 +37,34 @@ TEST(QtUi, MessageBoxShowsApplicationTitleAndDefaultsToNo) {
     EXPECT_TRUE(noIsDefault);
 }
 
+// The replace question offers four answers, No the default, and says which one was pressed.
+class QtUiReplaceQuestion
+    : public ::testing::TestWithParam<std::pair<QMessageBox::StandardButton, MessageAnswer>> {};
+
+TEST_P(QtUiReplaceQuestion, EachButtonGivesItsAnswer) {
+    const auto [pressed, expected] = GetParam();
+    QtUi ui;
+    bool fourButtonsNoDefault = false;
+    QTimer::singleShot(0, [&, pressed = pressed] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        fourButtonsNoDefault =
+            box->buttons().size() == 4 && box->defaultButton() == box->button(QMessageBox::No);
+        box->button(pressed)->click();
+    });
+    EXPECT_EQ(
+        ui.message("replace?", "Confirm", MessageButtons::YesToAllNoCancel, MessageIcon::None),
+        expected);
+    EXPECT_TRUE(fourButtonsNoDefault);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, QtUiReplaceQuestion,
+                         ::testing::Values(std::pair{QMessageBox::Yes, MessageAnswer::Yes},
+                                           std::pair{QMessageBox::YesToAll,
+                                                     MessageAnswer::YesToAll},
+                                           std::pair{QMessageBox::No, MessageAnswer::No},
+                                           std::pair{QMessageBox::Cancel, MessageAnswer::Cancel}));
+
 // A name accepted without an extension gets the one the program asked for, so the game sees it.
 TEST(QtUi, SaveDialogAddsTheDefaultSuffix) {
     QTemporaryDir folder;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tavrin::testing {
@@ -45,6 +46,19 @@ public:
         return true;
     }
     ScreenArea screenArea() override { return screen; }
+
+    // Programs asked to start, with their working folders; they start when startSucceeds.
+    std::vector<std::pair<std::filesystem::path, std::filesystem::path>> started;
+    bool startSucceeds = true;
+    bool startProgram(const std::filesystem::path& program,
+                      const std::filesystem::path& workingFolder) override {
+        started.emplace_back(program, workingFolder);
+        return startSucceeds;
+    }
+    // The real copy on copyFileSystem, its questions through `ui`; each call counted.
+    FileSystem* copyFileSystem = &realFileSystem();
+    int copies = 0;
+    CopyOutcome copyFiles(const CopyRequest& request, Ui& ui) override;
 
 private:
     const ScriptedUi* ui_ = nullptr;

@@ -49,7 +49,15 @@ MessageAnswer ScriptedUi::message(const QString& text, const QString& title, Mes
     if (messages_.empty()) {
         ADD_FAILURE() << "unexpected message box: \"" << text.toStdString() << "\" titled \""
                       << title.toStdString() << "\"";
-        return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
+        switch (buttons) {
+        case MessageButtons::Ok:
+            return MessageAnswer::Ok;
+        case MessageButtons::YesNo:
+            return MessageAnswer::No;
+        case MessageButtons::YesToAllNoCancel:
+            return MessageAnswer::Cancel;
+        }
+        return MessageAnswer::Ok;
     }
     const MessageAnswer answer = messages_.front();
     messages_.pop_front();

@@ -1,0 +1,98 @@
+#include "platform/copy_service.h"
+
+#include "platform/qt_platform.h"
+#include "platform/ui.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProgressDialog>
+
+#include <chrono>
+#include <memory>
+
+namespace tavrin {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A copy that has not ended by then shows its progress window.
+constexpr auto kLongCopy = 500ms;
+
+QString nameOf(const std::filesystem::path& path) {
+    return QString::fromStdU16String(path.filename().u16string());
+}
+
+QString folderText(const std::filesystem::path& path) {
+    return QDir::toNativeSeparators(QString::fromStdU16String(path.u16string()));
+}
+
+class QtCopyQuestions final : public CopyQuestions {
+public:
+    explicit QtCopyQuestions(Ui& ui) : ui_(ui) {}
+
+    bool createFolder(const std::filesystem::path& folder) override {
+        return ui_.message(QStringLiteral("The folder \"%1\" does not exist.\r\n"
+                                          "Do you want to create it?")
+                               .arg(folderText(folder)),
+                           QStringLiteral("Confirm Folder Create"), MessageButtons::YesNo,
+                           MessageIcon::Exclamation) == MessageAnswer::Yes;
+    }
+
+    ReplaceAnswer replaceFile(const std::filesystem::path& existing) override {
+        const MessageAnswer answer =
+            ui_.message(QStringLiteral("This folder already contains a file named \"%1\".\r\n"
+                                       "Do you want to replace the existing file?")
+                            .arg(nameOf(existing)),
+                        QStringLiteral("Confirm File Replace"), MessageButtons::YesToAllNoCancel,
+                        MessageIcon::Exclamation);
+        switch (answer) {
+        case MessageAnswer::Yes:
+            return ReplaceAnswer::Yes;
+        case MessageAnswer::YesToAll:
+            return ReplaceAnswer::YesToAll;
+        case MessageAnswer::No:
+            return ReplaceAnswer::No;
+        default:
+            return ReplaceAnswer::Cancel;
+        }
+    }
+
+    bool copying(std::size_t index, std::size_t count, const std::filesystem::path& file) override {
+        if (!progress_) {
+            progress_ = std::make_unique<QProgressDialog>();
+            progress_->setWindowTitle(QStringLiteral("Copying..."));
+            progress_->setWindowModality(Qt::ApplicationModal);
+            progress_->setMinimumDuration(static_cast<int>(kLongCopy.count()));
+            progress_->setAutoReset(false);
+        }
+        progress_->setMaximum(static_cast<int>(count));
+        progress_->setLabelText(QStringLiteral("Copying \"%1\"").arg(nameOf(file)));
+        progress_->setValue(static_cast<int>(index));
+        QCoreApplication::processEvents();
+        return !progress_->wasCanceled();
+    }
+
+    void failed(const std::filesystem::path& file, std::error_code error) override {
+        ui_.message(QStringLiteral("Cannot copy \"%1\": %2")
+                        .arg(nameOf(file), QString::fromStdString(error.message())),
+                    QStringLiteral("Error Copying File"), MessageButtons::Ok,
+                    MessageIcon::Critical);
+    }
+
+private:
+    Ui& ui_;
+    std::unique_ptr<QProgressDialog> progress_;
+};
+
+} // namespace
+
+CopyOutcome copyFilesAsking(FileSystem& fs, const CopyRequest& request, Ui& ui) {
+    QtCopyQuestions questions(ui);
+    return copyFolderFiles(fs, request, questions);
+}
+
+CopyOutcome QtPlatform::copyFiles(const CopyRequest& request, Ui& ui) {
+    return copyFilesAsking(realFileSystem(), request, ui);
+}
+
+} // namespace tavrin

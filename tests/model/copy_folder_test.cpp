@@ -1,0 +1,227 @@
+#include "model/copy_folder.h"
+
+#include "tests/model/builders.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace tavrin::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Answers the copy's questions from queues and logs each one as "question name".
+class ScriptedQuestions final : public CopyQuestions {
+public:
+    std::deque<bool> createAnswers;
+    std::deque<ReplaceAnswer> replaceAnswers;
+    int cancelBeforeFile = -1; // the index at which copying() cancels
+    std::vector<std::string> log;
+
+    bool createFolder(const fs::path& folder) override {
+        log.push_back("create " + folder.filename().string());
+        return pop(createAnswers, false);
+    }
+    ReplaceAnswer replaceFile(const fs::path& existing) override {
+        log.push_back("replace " + existing.filename().string());
+        return pop(replaceAnswers, ReplaceAnswer::Cancel);
+    }
+    bool copying(std::size_t index, std::size_t, const fs::path&) override {
+        return static_cast<int>(index) != cancelBeforeFile;
+    }
+    void failed(const fs::path& file, std::error_code) override {
+        log.push_back("failed " + file.filename().string());
+    }
+
+private:
+    template <class T> static T pop(std::deque<T>& queue, T fallback) {
+        if (queue.empty()) {
+            ADD_FAILURE() << "question not scripted";
+            return fallback;
+        }
+        T answer = queue.front();
+        queue.pop_front();
+        return answer;
+    }
+};
+
+class CopyFolderTest : public ::testing::Test {
+protected:
+    CopyFolderTest() {
+        fs::create_directory(source());
+        writeFile(source() / "A.chr", "new a");
+        writeFile(source() / "B.chr", "new b");
+        writeFile(source() / "C.chr", "new c");
+    }
+    fs::path source() const { return root_ / "Characters"; }
+    fs::path destination() const { return root_ / "CharactersBACKUP"; }
+    void fillDestination() {
+        fs::create_directory(destination());
+        writeFile(destination() / "A.chr", "old a");
+        writeFile(destination() / "B.chr", "old b");
+        writeFile(destination() / "Gone.chr", "only here");
+    }
+    CopyOutcome copy(FileSystem& fs = realFileSystem(), fs::path keep = {}) {
+        return copyFolderFiles(fs, {source(), destination(), std::move(keep)}, questions_);
+    }
+    std::vector<std::string> destinationNames() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(destination()))
+            names.push_back(entry.path().filename().string());
+        std::ranges::sort(names);
+        return names;
+    }
+
+    TempDir root_;
+    ScriptedQuestions questions_;
+};
+
+TEST_F(CopyFolderTest, FirstCopyAsksToCreateTheFolderAndCopiesOnlyTheFolderOwnFiles) {
+    fs::create_directory(source() / "Sub");
+    writeFile(source() / "Sub" / "Deep.chr", "deep");
+    questions_.createAnswers = {true};
+    const CopyOutcome outcome = copy();
+    EXPECT_EQ(questions_.log, (std::vector<std::string>{"create CharactersBACKUP"}));
+    EXPECT_TRUE(outcome.complete());
+    EXPECT_EQ(outcome.asked, 3U);
+    EXPECT_EQ(outcome.copied.size(), 3U);
+    EXPECT_EQ(destinationNames(), (std::vector<std::string>{"A.chr", "B.chr", "C.chr"}));
+    EXPECT_EQ(readFile(destination() / "C.chr"), "new c");
+}
+
+TEST_F(CopyFolderTest, FolderNotToBeCreatedCopiesNothing) {
+    questions_.createAnswers = {false};
+    const CopyOutcome outcome = copy();
+    ASSERT_TRUE(outcome.firstNotCopied);
+    EXPECT_EQ(outcome.firstNotCopied->file, source() / "A.chr");
+    EXPECT_EQ(outcome.firstNotCopied->reason, NotCopiedReason::FolderNotCreated);
+    EXPECT_TRUE(outcome.copied.empty());
+    EXPECT_FALSE(fs::exists(destination()));
+}
+
+TEST_F(CopyFolderTest, YesToAllReplacesEveryFileAfterOneQuestionAndLeavesOthersAlone) {
+    fillDestination();
+    questions_.replaceAnswers = {ReplaceAnswer::YesToAll};
+    const CopyOutcome outcome = copy();
+    EXPECT_EQ(questions_.log, (std::vector<std::string>{"replace A.chr"}));
+    EXPECT_TRUE(outcome.complete());
+    EXPECT_EQ(readFile(destination() / "A.chr"), "new a");
+    EXPECT_EQ(readFile(destination() / "B.chr"), "new b");
+    EXPECT_EQ(readFile(destination() / "Gone.chr"), "only here");
+    EXPECT_EQ(destinationNames(),
+              (std::vector<std::string>{"A.chr", "B.chr", "C.chr", "Gone.chr"}));
+}
+
+TEST_F(CopyFolderTest, RefusedReplacementKeepsTheOldFileAndIsTheFirstNotCopied) {
+    fillDestination();
+    questions_.replaceAnswers = {ReplaceAnswer::No, ReplaceAnswer::Yes};
+    const CopyOutcome outcome = copy();
+    ASSERT_TRUE(outcome.firstNotCopied);
+    EXPECT_EQ(outcome.firstNotCopied->file, source() / "A.chr");
+    EXPECT_EQ(outcome.firstNotCopied->reason, NotCopiedReason::ReplaceRefused);
+    EXPECT_EQ(outcome.copied.size(), 2U);
+    EXPECT_EQ(readFile(destination() / "A.chr"), "old a");
+    EXPECT_EQ(readFile(destination() / "B.chr"), "new b");
+}
+
+TEST_F(CopyFolderTest, CancelStopsTheCopyAtThatFile) {
+    fillDestination();
+    questions_.replaceAnswers = {ReplaceAnswer::Yes, ReplaceAnswer::Cancel};
+    const CopyOutcome outcome = copy();
+    ASSERT_TRUE(outcome.firstNotCopied);
+    EXPECT_EQ(outcome.firstNotCopied->file, source() / "B.chr");
+    EXPECT_EQ(outcome.firstNotCopied->reason, NotCopiedReason::Cancelled);
+    EXPECT_EQ(outcome.copied.size(), 1U);
+    EXPECT_FALSE(fs::exists(destination() / "C.chr"));
+}
+
+TEST_F(CopyFolderTest, CancelledProgressStopsBeforeTheFile) {
+    questions_.createAnswers = {true};
+    questions_.cancelBeforeFile = 2;
+    const CopyOutcome outcome = copy();
+    ASSERT_TRUE(outcome.firstNotCopied);
+    EXPECT_EQ(outcome.firstNotCopied->file, source() / "C.chr");
+    EXPECT_EQ(outcome.firstNotCopied->reason, NotCopiedReason::Cancelled);
+    EXPECT_EQ(destinationNames(), (std::vector<std::string>{"A.chr", "B.chr"}));
+}
+
+TEST_F(CopyFolderTest, MissingSourceFolderIsReportedAndNothingElseIsAsked) {
+    fs::remove_all(source());
+    const CopyOutcome outcome = copy();
+    ASSERT_TRUE(outcome.firstNotCopied);
+    EXPECT_EQ(outcome.firstNotCopied->reason, NotCopiedReason::Failed);
+    EXPECT_EQ(outcome.firstNotCopied->error, std::errc::no_such_file_or_directory);
+    EXPECT_EQ(questions_.log, (std::vector<std::string>{"failed Characters"}));
+}
+
+// A failure at any step of one file's copy leaves the old file whole and no temporary file;
+// the other files are still copied.
+class CopyFolderFaultTest : public CopyFolderTest,
+                            public ::testing::WithParamInterface<FaultyFileSystem::Op> {};
+
+TEST_P(CopyFolderFaultTest, FailedFileLeavesTheOldOneAndTheRestAreCopied) {
+    fillDestination();
+    questions_.replaceAnswers = {ReplaceAnswer::YesToAll};
+    FaultyFileSystem faulty;
+    faulty.failAt(GetParam(), 1);
+    const CopyOutcome outcome = copy(faulty);
+    ASSERT_TRUE(outcome.firstNotCopied);
+    EXPECT_EQ(outcome.firstNotCopied->file, source() / "A.chr");
+    EXPECT_EQ(outcome.firstNotCopied->reason, NotCopiedReason::Failed);
+    EXPECT_TRUE(outcome.firstNotCopied->error);
+    EXPECT_EQ(questions_.log, (std::vector<std::string>{"replace A.chr", "failed A.chr"}));
+    EXPECT_EQ(readFile(destination() / "A.chr"), "old a");
+    EXPECT_EQ(readFile(destination() / "B.chr"), "new b");
+    EXPECT_EQ(destinationNames(),
+              (std::vector<std::string>{"A.chr", "B.chr", "C.chr", "Gone.chr"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStep, CopyFolderFaultTest,
+                         ::testing::Values(FaultyFileSystem::Op::OpenRead,
+                                           FaultyFileSystem::Op::Size, FaultyFileSystem::Op::ReadAt,
+                                           FaultyFileSystem::Op::Create,
+                                           FaultyFileSystem::Op::Write, FaultyFileSystem::Op::Flush,
+                                           FaultyFileSystem::Op::Close,
+                                           FaultyFileSystem::Op::Rename),
+                         [](const auto& param) { return std::string(nameOf(param.param)); });
+
+TEST_F(CopyFolderTest, ReplacedFilesAreKeptFirstAndOnlyThose) {
+    fillDestination();
+    questions_.replaceAnswers = {ReplaceAnswer::Yes, ReplaceAnswer::No};
+    const fs::path keep = root_ / "CharactersBACKUP-kept" / "replaced-1";
+    const CopyOutcome outcome = copy(realFileSystem(), keep);
+    EXPECT_EQ(outcome.kept, (std::vector<fs::path>{keep / "A.chr"}));
+    EXPECT_EQ(readFile(keep / "A.chr"), "old a");
+    EXPECT_FALSE(fs::exists(keep / "B.chr"));
+    EXPECT_EQ(readFile(destination() / "A.chr"), "new a");
+}
+
+TEST_F(CopyFolderTest, FileThatCannotBeKeptIsNotReplaced) {
+    fillDestination();
+    questions_.replaceAnswers = {ReplaceAnswer::YesToAll};
+    const fs::path keep = root_ / "blocked" / "replaced-1";
+    writeFile(root_ / "blocked", "a file where the folder would go");
+    const CopyOutcome outcome = copy(realFileSystem(), keep);
+    ASSERT_TRUE(outcome.firstNotCopied);
+    EXPECT_EQ(outcome.firstNotCopied->reason, NotCopiedReason::NotKept);
+    EXPECT_EQ(readFile(destination() / "A.chr"), "old a");
+    EXPECT_EQ(readFile(destination() / "B.chr"), "old b");
+    EXPECT_EQ(readFile(destination() / "C.chr"), "new c");
+}
+
+TEST(CountOrdinaryFiles, CountsRegularVisibleFilesOnly) {
+    TempDir root;
+    EXPECT_EQ(countOrdinaryFiles(root / "missing"), 0U);
+    fs::create_directory(root / "Sub");
+    writeFile(root / ".hidden", "x");
+    EXPECT_EQ(countOrdinaryFiles(root.path()), 0U);
+    writeFile(root / "A.chr", "x");
+    EXPECT_EQ(countOrdinaryFiles(root.path()), 1U);
+}
+
+} // namespace
+} // namespace tavrin::testing
