@@ -1,3 +1,4 @@
+#include "app/program_folders.h"
 #include "editor/frm_main.h"
 #include "shell/qt_platform.h"
 #include "shell/qt_text.h"
@@ -12,7 +13,8 @@ int main(int argc, char* argv[]) {
 
     tavrin::QtUi ui;
     tavrin::QtPlatform platform;
-    tavrin::FrmMain window(ui, platform, tavrin::toPath(QCoreApplication::applicationDirPath()));
+    const auto programFolder = tavrin::toPath(QCoreApplication::applicationDirPath());
+    tavrin::FrmMain window(ui, platform, tavrin::dataFolderOf(programFolder));
     ui.setOwner(&window);
     if (!window.Load())
         return 0;
