@@ -3,7 +3,8 @@
 set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-multimedia-dev
-          qt6-image-formats-plugins fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev)
+          qt6-image-formats-plugins fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev
+          help2man desktop-file-utils appstream dpkg-dev)
 
 missing=()
 for package in "${packages[@]}"; do
