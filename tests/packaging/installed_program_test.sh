@@ -33,7 +33,7 @@ esac
 
 usr="$work/root/usr"
 for file in bin/tavrin bin/tavrin-cli share/applications/$app_id.desktop \
-            share/metainfo/$app_id.metainfo.xml share/man/man1/tavrin-cli.1; do
+            share/metainfo/$app_id.metainfo.xml share/man/man1/tavrin-cli.1.gz; do
     [[ -f $usr/$file ]] || fail "$file is not installed"
 done
 for file in "${data_files[@]}"; do
@@ -51,9 +51,10 @@ done
 # The menu entry starts the installed program and shows the installed icon.
 grep -qx "Exec=tavrin" "$usr/share/applications/$app_id.desktop" || fail "menu entry Exec"
 grep -qx "Icon=$app_id" "$usr/share/applications/$app_id.desktop" || fail "menu entry Icon"
-grep -q "^\.TH TAVRIN-CLI \"1\" .* \"tavrin-cli $version\"" "$usr/share/man/man1/tavrin-cli.1" \
+man_page=$(gzip -dc "$usr/share/man/man1/tavrin-cli.1.gz")
+grep -q "^\.TH TAVRIN-CLI \"1\" .* \"tavrin-cli $version\"" <<< "$man_page" \
     || fail "the manual page is not that of version $version"
-grep -q "tlk append" "$usr/share/man/man1/tavrin-cli.1" || fail "the manual page lacks the commands"
+grep -q "tlk append" <<< "$man_page" || fail "the manual page lacks the commands"
 
 [[ $("$usr/bin/tavrin-cli" --version) == "tavrin-cli $version" ]] || fail "tavrin-cli --version"
 
