@@ -19,7 +19,7 @@ constexpr std::size_t kCharacterHeaderSize = 100;
 constexpr std::size_t kSlotTableSize = 80;
 constexpr std::size_t kItemEntrySize = 20;
 
-// Ranger, Half-Elf, Thief and so on: the codes the value tables show by name.
+// Classes, races and schools by their codes, each one the value tables show by name.
 const std::vector<DemoCharacter> kRoster = {
     {.fileName = "Kaelis.chr",
      .isCharacterFile = true,
