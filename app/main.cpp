@@ -1,3 +1,4 @@
+#include "app/program_folders.h"
 #include "platform/qt_platform.h"
 #include "platform/qt_ui.h"
 #include "shell/frm_main.h"
@@ -13,7 +14,8 @@ int main(int argc, char* argv[]) {
 
     tavrin::QtUi ui;
     tavrin::QtPlatform platform;
-    tavrin::StartUp startUp(ui, platform, tavrin::toPath(QCoreApplication::applicationDirPath()));
+    const auto programFolder = tavrin::toPath(QCoreApplication::applicationDirPath());
+    tavrin::StartUp startUp(ui, platform, tavrin::dataFolderOf(programFolder));
     ui.setOwner(&startUp.window());
     if (!startUp.run())
         return 0;

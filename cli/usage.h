@@ -6,11 +6,11 @@ namespace tavrin::cli {
 
 inline constexpr std::string_view kUsage =
     "Usage: tavrin-cli [--help | --version]\n"
-    "       tavrin-cli show FILE [--game DIR]\n"
-    "       tavrin-cli set FILE [--output OUT] [--game DIR] [FIELD=VALUE ...]\n"
-    "       tavrin-cli export-rvh FILE OUT [--game DIR]\n"
-    "       tavrin-cli tlk get TLK REF...\n"
-    "       tavrin-cli tlk append TLK TEXT...\n"
+    "  or:  tavrin-cli show FILE [--game DIR]\n"
+    "  or:  tavrin-cli set FILE [--output OUT] [--game DIR] [FIELD=VALUE ...]\n"
+    "  or:  tavrin-cli export-rvh FILE OUT [--game DIR]\n"
+    "  or:  tavrin-cli tlk get TLK REF...\n"
+    "  or:  tavrin-cli tlk append TLK TEXT...\n"
     "\n"
     "Reads and changes Baldur's Gate II character (.chr) and creature (.cre) files.\n"
     "\n"
