@@ -154,7 +154,7 @@ std::expected<CharacterRecord, SaveFailure> saveCharacterFile(const SaveRequest&
 
     const std::filesystem::path& destination =
         isSameFile(request.currentFile, request.target) ? request.currentFile : request.target;
-    const std::filesystem::path temporaryName = destination.filename().string() + ".tmp";
+    const std::filesystem::path temporaryName = destination.filename() += ".tmp";
     auto out = SafeReplacement::begin(fs, destination, temporaryName, request.currentFile);
     if (!out)
         return saveFailed();

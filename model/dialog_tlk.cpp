@@ -1,4 +1,5 @@
 #include "model/dialog_tlk.h"
+#include "model/path_text.h"
 
 #include "model/byte_access.h"
 #include "model/text_codec.h"
@@ -170,9 +171,9 @@ std::optional<Failure> append(FileSystem& fs, Table& table, const std::vector<st
 } // namespace
 
 std::filesystem::path tlkTemporaryPath(const std::filesystem::path& tlkPath) {
-    std::string text = tlkPath.string();
+    std::string text = utf8Of(tlkPath);
     text.resize(text.size() >= 3 ? text.size() - 3 : 0);
-    return text + "iee";
+    return pathFromUtf8(text + "iee");
 }
 
 void DialogTlk::fail(std::string_view detail) {
