@@ -1,13 +1,19 @@
 #include "model/file_system.h"
 
 #include <algorithm>
+#include <utility>
+
+// The POSIX file layer; model/file_system_windows.cpp is the Windows one.
+#ifndef _WIN32
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <utility>
+#endif
 
 namespace tavrin {
+
+#ifndef _WIN32
 namespace {
 
 std::error_code lastError() {
@@ -117,6 +123,7 @@ FileSystem& realFileSystem() {
     static RealFileSystem fs;
     return fs;
 }
+#endif
 
 OpenFile::OpenFile(OpenFile&& other) noexcept
     : fs_(other.fs_), handle_(std::exchange(other.handle_, -1)) {}

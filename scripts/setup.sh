@@ -3,7 +3,10 @@
 set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-multimedia-dev
-          qt6-image-formats-plugins fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev)
+          qt6-image-formats-plugins fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev
+          # The Windows build and Wine to test it: MinGW-w64 with posix threads, GoogleTest's
+          # sources to build it for Windows.
+          g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev googletest wine wine64)
 
 missing=()
 for package in "${packages[@]}"; do

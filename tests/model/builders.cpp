@@ -4,7 +4,12 @@
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
+
+#ifdef _WIN32
+#include <random>
+#else
 #include <unistd.h>
+#endif
 
 namespace tavrin::testing {
 
@@ -171,12 +176,27 @@ std::string readFile(const std::filesystem::path& file) {
     return bytes;
 }
 
+#ifdef _WIN32
+// A folder that no other scratch folder has: create_directory makes only a new one.
+TempDir::TempDir() {
+    std::random_device random;
+    for (int tries = 0; tries < 100 && root_.empty(); ++tries) {
+        auto folder =
+            std::filesystem::temp_directory_path() / ("tavrin-model-" + std::to_string(random()));
+        if (std::filesystem::create_directory(folder))
+            root_ = std::move(folder);
+    }
+    if (root_.empty())
+        throw std::runtime_error("cannot make a scratch folder");
+}
+#else
 TempDir::TempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "tavrin-model-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr)
         throw std::runtime_error("cannot make a scratch folder");
     root_ = pattern;
 }
+#endif
 
 TempDir::~TempDir() {
     std::error_code ec;

@@ -199,6 +199,7 @@ TEST_F(DialogTlkTest, ALeftOverTemporaryFileLeavesNothingBehind) {
     EXPECT_EQ(dir.names(), std::vector<std::string>{"Dialog.tlk"});
 }
 
+#ifndef _WIN32 // POSIX permission bits and links
 TEST_F(DialogTlkTest, ReplacesTheRealFileBehindALinkAndKeepsItsPermissions) {
     std::filesystem::create_directory(dir / "real");
     const auto real = dir / "real" / "Dialog.tlk";
@@ -214,6 +215,7 @@ TEST_F(DialogTlkTest, ReplacesTheRealFileBehindALinkAndKeepsItsPermissions) {
                             std::filesystem::directory_iterator()),
               1);
 }
+#endif
 
 TEST_F(DialogTlkTest, AFailureAtAnyStepOfAnAppendLeavesTheTableAsItWas) {
     const std::string before = TlkBuilder().text("Old").text("Older").bytes();
