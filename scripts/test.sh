@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs the whole suite twice: a normal build with
-# warnings as errors, and a build with AddressSanitizer and UndefinedBehaviorSanitizer.
+# warnings as errors, and a build with AddressSanitizer and UndefinedBehaviorSanitizer. Then
+# the Windows build (the file core, tavrin-cli and their tests) runs its tests under Wine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -12,3 +13,14 @@ ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
 "$root/scripts/build.sh" "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DTAVRIN_WERROR=ON \
     -DTAVRIN_SANITIZE=ON -DTAVRIN_BENCHMARKS=OFF
 ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"
+
+windows_started=$SECONDS
+"$root/scripts/build.sh" "$root/build-windows" --toolchain "$root/cmake/mingw-w64.cmake" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRIN_WERROR=ON -DTAVRIN_LINUX_CLI="$root/build/bin/tavrin-cli"
+if ! "$root/scripts/wine-run.sh" "$root/build-windows/wine-prefix" \
+    "$root/build-windows/bin/tavrin-cli.exe" --version >/dev/null; then
+    echo "Wine cannot start on this machine: the Windows tests did not run." >&2
+    exit 1
+fi
+ctest --test-dir "$root/build-windows" --output-on-failure -j "$jobs"
+echo "The Windows build and its tests under Wine took $((SECONDS - windows_started)) s."
