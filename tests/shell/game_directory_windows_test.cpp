@@ -86,6 +86,9 @@ TEST_F(GameDirectory, KeepsEveryLetterOfAValueStoredWithoutItsZero) {
         {withZero(L"C:\\BG2\\"), L"C:\\BG2\\"},
         // Joined, never spliced: a folder without its backslash still leads into it.
         {withZero(L"C:\\BG2"), L"C:\\BG2\\"},
+        // The buffer holds 256 characters: 255 and the zero.
+        {withZero(L"C:\\" + std::wstring(251, L'x') + L"\\"),
+         L"C:\\" + std::wstring(251, L'x') + L"\\"},
     };
     for (const auto& c : cases) {
         writeKey(KEY_WOW64_64KEY, c.stored);
@@ -94,7 +97,7 @@ TEST_F(GameDirectory, KeepsEveryLetterOfAValueStoredWithoutItsZero) {
 }
 
 TEST_F(GameDirectory, TellsWhatIsMissingAndFallsBackToDriveC) {
-    const std::wstring tooLong = L"C:\\" + std::wstring(300, L'x') + L"\\";
+    const std::wstring tooLong = L"C:\\" + std::wstring(252, L'x') + L"\\";
     const struct {
         bool key;
         std::optional<std::wstring> value;
