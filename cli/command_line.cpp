@@ -1,5 +1,7 @@
 #include "command_line.h"
 
+#include "model/path_text.h"
+
 #include <algorithm>
 #include <string_view>
 
@@ -32,7 +34,7 @@ std::optional<Arguments> parseArguments(std::span<const std::string> words,
         auto& slot = *option == Option::Game ? arguments.game : arguments.output;
         if (slot)
             return std::nullopt;
-        slot = words[++i];
+        slot = pathFromUtf8(words[++i]);
     }
     return arguments;
 }

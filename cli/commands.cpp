@@ -9,6 +9,7 @@
 #include "model/character_writer.h"
 #include "model/dialog_tlk.h"
 #include "model/path_lookup.h"
+#include "model/path_text.h"
 #include "model/rvh_export.h"
 #include "model/shown_text.h"
 #include "model/text_codec.h"
@@ -138,7 +139,7 @@ int showCommand(std::span<const std::string> words) {
     const auto arguments = parseArguments(words, kGameOption);
     if (!arguments || arguments->positional.size() != 1)
         return usage();
-    const auto opened = openFile(arguments->positional[0], tlkPathFor(*arguments));
+    const auto opened = openFile(pathFromUtf8(arguments->positional[0]), tlkPathFor(*arguments));
     if (!opened)
         return opened.error();
     std::cout << recordJson(*opened);
@@ -149,7 +150,7 @@ int setCommand(std::span<const std::string> words) {
     const auto arguments = parseArguments(words, kGameAndOutputOptions);
     if (!arguments || arguments->positional.empty())
         return usage();
-    const fs::path file = arguments->positional[0];
+    const fs::path file = pathFromUtf8(arguments->positional[0]);
     const fs::path tlkPath = tlkPathFor(*arguments);
     auto opened = openFile(file, tlkPath);
     if (!opened)
@@ -176,7 +177,7 @@ int exportRvhCommand(std::span<const std::string> words) {
     const auto arguments = parseArguments(words, kGameOption);
     if (!arguments || arguments->positional.size() != 2)
         return usage();
-    const fs::path file = arguments->positional[0];
+    const fs::path file = pathFromUtf8(arguments->positional[0]);
     DialogTlk tlk;
     const auto opened = readCharacterFile(file, tlkPathFor(*arguments), tlk);
     if (!opened)
@@ -188,18 +189,18 @@ int exportRvhCommand(std::span<const std::string> words) {
         tell(tlk.TlkErrorText);
         return failed(kRvhErrorText);
     }
-    const fs::path package = rvhPackagePath(arguments->positional[1]);
+    const fs::path package = rvhPackagePath(pathFromUtf8(arguments->positional[1]));
     const std::string_view name = trimSpaces(cutAtZero(opened->record.Name));
-    if (!exportRvh(file, file.filename().string(), name, package))
+    if (!exportRvh(file, utf8Of(file.filename()), name, package))
         return failed(kRvhErrorText);
-    std::cout << package.string() << '\n';
+    std::cout << utf8Of(package) << '\n';
     return kSucceeded;
 }
 
 int tlkCommand(std::span<const std::string> words) {
     if (words.size() < 3)
         return usage();
-    const fs::path table = words[1];
+    const fs::path table = pathFromUtf8(words[1]);
     const auto rest = words.subspan(2);
     if (words[0] == "get")
         return tlkGet(table, rest);

@@ -1,4 +1,5 @@
 #include "model/dialog_tlk.h"
+#include "model/path_text.h"
 
 #include "model/byte_access.h"
 #include "model/text_codec.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 namespace tavrin {
+
 namespace {
 
 class FileErrorCategory final : public std::error_category {

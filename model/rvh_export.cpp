@@ -1,4 +1,5 @@
 #include "model/rvh_export.h"
+#include "model/path_text.h"
 
 #include "model/byte_access.h"
 #include "model/text_codec.h"
@@ -46,13 +47,13 @@ std::array<char, kHeaderSize> headerFor(std::uint64_t fileLength, std::uint64_t 
 } // namespace
 
 std::filesystem::path rvhPackagePath(const std::filesystem::path& chosen) {
-    const std::string name = chosen.filename().string();
+    const std::string name = utf8Of(chosen.filename());
     if (!chosen.has_extension())
-        return chosen.parent_path() / (name + std::string(kSuffix));
+        return chosen.parent_path() / pathFromUtf8(name + std::string(kSuffix));
     const std::size_t keep = name.size() >= 4 ? name.size() - 4 : 0;
     if (endsInDashC(std::string_view(name).substr(0, keep)))
         return chosen;
-    return chosen.parent_path() / (name.substr(0, keep) + std::string(kSuffix));
+    return chosen.parent_path() / pathFromUtf8(name.substr(0, keep) + std::string(kSuffix));
 }
 
 bool exportRvh(const std::filesystem::path& savedFile, std::string_view currentTitle,

@@ -4,6 +4,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include <algorithm>
 #else
 #include "model/file_system.h"
 #include "model/path_lookup.h"
@@ -29,31 +31,36 @@ fs::path asFolder(const fs::path& folder) {
 
 namespace {
 
-// The value's text, without the terminating zero that the size reported counts.
-std::optional<std::string> QueryRegValue(HKEY key, const char* valueName) {
-    std::string buffer(256, ' ');
-    DWORD size = 256;
+std::wstring wide(std::string_view ascii) {
+    return {ascii.begin(), ascii.end()};
+}
+
+// The value's text, up to its terminating zero. The buffer holds 256 characters.
+std::optional<std::wstring> QueryRegValue(HKEY key, const std::wstring& valueName) {
+    std::wstring buffer(256, L' ');
+    DWORD size = static_cast<DWORD>(buffer.size() * sizeof(wchar_t));
     DWORD type = 0;
-    if (RegQueryValueExA(key, valueName, nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()),
-                         &size) != ERROR_SUCCESS)
+    if (RegQueryValueExW(key, valueName.c_str(), nullptr, &type,
+                         reinterpret_cast<BYTE*>(buffer.data()), &size) != ERROR_SUCCESS)
         return std::nullopt;
-    buffer.resize(size > 0 ? size - 1 : 0);
+    buffer.resize(size / sizeof(wchar_t));
+    buffer.resize(std::min(buffer.size(), buffer.find(L'\0')));
     return buffer;
 }
 
 } // namespace
 
 GamePathLookup GetGamePath() {
-    const std::string keyName(kAppPathsKey);
+    const std::wstring keyName = wide(kAppPathsKey);
     HKEY key = nullptr;
     // Read access only: every user may read the key. A 64-bit program sees the 32-bit
     // installer's key only in the 32-bit view.
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, keyName.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS &&
-        RegOpenKeyExA(HKEY_LOCAL_MACHINE, keyName.c_str(), 0, KEY_READ | KEY_WOW64_32KEY, &key) !=
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, keyName.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS &&
+        RegOpenKeyExW(HKEY_LOCAL_MACHINE, keyName.c_str(), 0, KEY_READ | KEY_WOW64_32KEY, &key) !=
             ERROR_SUCCESS)
-        return {fs::path("C:\\"), std::string(kGamePathNotFound)};
-    GamePathLookup lookup{fs::path("C:\\"), std::nullopt};
-    if (const auto path = QueryRegValue(key, std::string(kGamePathValue).c_str()))
+        return {fs::path(L"C:\\"), std::string(kGamePathNotFound)};
+    GamePathLookup lookup{fs::path(L"C:\\"), std::nullopt};
+    if (const auto path = QueryRegValue(key, wide(kGamePathValue)))
         lookup.GameDirectory = asFolder(fs::path(*path));
     else
         lookup.message = std::string(kSubkeyValueError);

@@ -5,7 +5,10 @@ set -euo pipefail
 # clang-16 and its runtime libraries build the fuzz targets with libFuzzer (scripts/fuzz.sh).
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-multimedia-dev
           qt6-image-formats-plugins fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev
-          clang-format clang-16 libclang-rt-16-dev help2man desktop-file-utils appstream dpkg-dev)
+          clang-format clang-16 libclang-rt-16-dev help2man desktop-file-utils appstream dpkg-dev
+          # The Windows build and Wine to test it: MinGW-w64 with posix threads, GoogleTest's
+          # sources to build it for Windows.
+          g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev googletest wine wine64)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -144,6 +144,8 @@ TEST_F(Show, WithoutATableTellsItsErrorAndShowsAnEmptyName) {
                        "error is as follows:\nNo such file or directory.\n");
 }
 
+// On Windows the game is found in the registry (tests/windows/).
+#ifndef _WIN32
 TEST_F(Show, FindsTheGameThroughTheWinePrefix) {
     const auto prefix = dir / "prefix";
     const auto installed = prefix / "drive_c" / "BG2";
@@ -168,6 +170,7 @@ TEST_F(Show, TheGameLookupsMessageLeavesTheStatusAlone) {
     EXPECT_EQ(run.err, "Baldurs Gate Path Not Found in Registry!\n");
     EXPECT_EQ(shownValues(run.out)["Name"], "\"Ajantis\"");
 }
+#endif
 
 TEST_F(Show, RefusesWhatTheReaderRefuses) {
     CreatureBlock tooManyItems = sampleCreature();

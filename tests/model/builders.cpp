@@ -4,8 +4,14 @@
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
+
+#ifdef _WIN32
+#include <random>
+#include <windows.h>
+#else
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace tavrin::testing {
 
@@ -172,12 +178,27 @@ std::string readFile(const std::filesystem::path& file) {
     return bytes;
 }
 
+#ifdef _WIN32
+// A folder that no other scratch folder has: create_directory makes only a new one.
+TempDir::TempDir() {
+    std::random_device random;
+    for (int tries = 0; tries < 100 && root_.empty(); ++tries) {
+        auto folder =
+            std::filesystem::temp_directory_path() / ("tavrin-model-" + std::to_string(random()));
+        if (std::filesystem::create_directory(folder))
+            root_ = std::move(folder);
+    }
+    if (root_.empty())
+        throw std::runtime_error("cannot make a scratch folder");
+}
+#else
 TempDir::TempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "tavrin-model-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr)
         throw std::runtime_error("cannot make a scratch folder");
     root_ = pattern;
 }
+#endif
 
 TempDir::~TempDir() {
     std::error_code ec;
@@ -192,6 +213,22 @@ std::vector<std::string> TempDir::names() const {
     return out;
 }
 
+#ifdef _WIN32
+// A child that has ended and whose handle is closed, so its number names no running process.
+std::uint64_t endedProcessId() {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    wchar_t command[] = L"cmd.exe /c exit 0";
+    if (!CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                        nullptr, &startup, &process))
+        throw std::runtime_error("cannot start a child process");
+    WaitForSingleObject(process.hProcess, INFINITE);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return process.dwProcessId;
+}
+#else
 std::uint64_t endedProcessId() {
     const pid_t child = ::fork();
     if (child == 0)
@@ -199,6 +236,7 @@ std::uint64_t endedProcessId() {
     ::waitpid(child, nullptr, 0);
     return static_cast<std::uint64_t>(child);
 }
+#endif
 
 std::string_view nameOf(FaultyFileSystem::Op op) {
     using Op = FaultyFileSystem::Op;

@@ -395,7 +395,9 @@ TEST_F(WriterTest, SavesACopyUnderANewNameAndLeavesTheOpenFile) {
     const auto file = dir / "file.cre";
     const std::string before = creatureFile(patterned());
     writeFile(file, before);
+#ifndef _WIN32
     ::chmod(file.c_str(), 0604);
+#endif
     writeFile(dir / "copy.cre", std::string(5000, 'z')); // replaced entirely
     SaveRequest request = opened(file);
     request.record.Gold = 999;
@@ -408,9 +410,14 @@ TEST_F(WriterTest, SavesACopyUnderANewNameAndLeavesTheOpenFile) {
     request.target = dir / "new.cre";
     ASSERT_TRUE(save(request));
     EXPECT_EQ(reread(dir / "new.cre").Gold, 999);
+#ifndef _WIN32
     EXPECT_EQ(std::filesystem::status(dir / "new.cre").permissions(), std::filesystem::perms(0604));
+#endif
 }
 
+// POSIX file systems: names are compared with case, a file has permission bits, a link is made
+// by anyone.
+#ifndef _WIN32
 TEST_F(WriterTest, NamesDifferingInCaseAreTwoFiles) {
     const auto file = dir / "file.cre";
     const std::string before = creatureFile(patterned());
@@ -444,6 +451,7 @@ TEST_F(WriterTest, ReplacesTheRealFileBehindALinkAndKeepsItsPermissions) {
     EXPECT_EQ(reread(real).Gold, 77);
     EXPECT_EQ(std::filesystem::status(real).permissions(), std::filesystem::perms(0600));
 }
+#endif
 
 TEST_F(WriterTest, WritesBothNewFilesAndOnlyThenReplacesTheTableAndTheFile) {
     const auto file = dir / "file.cre";

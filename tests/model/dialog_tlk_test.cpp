@@ -206,6 +206,7 @@ TEST_F(DialogTlkTest, AKilledAppendsTemporaryFileIsRemovedAndTheUsersOwnFilesSta
     EXPECT_EQ(readFile(dir / "Dialog.iee"), "mine");
 }
 
+#ifndef _WIN32 // POSIX permission bits and links
 TEST_F(DialogTlkTest, ReplacesTheRealFileBehindALinkAndKeepsItsPermissions) {
     std::filesystem::create_directory(dir / "real");
     const auto real = dir / "real" / "Dialog.tlk";
@@ -221,6 +222,7 @@ TEST_F(DialogTlkTest, ReplacesTheRealFileBehindALinkAndKeepsItsPermissions) {
                             std::filesystem::directory_iterator()),
               1);
 }
+#endif
 
 TEST_F(DialogTlkTest, AFailureAtAnyStepOfAnAppendLeavesTheTableAsItWas) {
     const std::string before = TlkBuilder().text("Old").text("Older").bytes();

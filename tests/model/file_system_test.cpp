@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <functional>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#endif
 
 namespace tavrin {
 namespace {
@@ -85,13 +87,16 @@ std::string staleName() {
     return ".tavrin-" + std::to_string(testing::endedProcessId()) + "-a1b2c3.tmp";
 }
 
+#ifndef _WIN32
 std::string liveName() {
-    return ".tavrin-" + std::to_string(::getpid()) + "-zzzzzz.tmp";
+    return ".tavrin-" + std::to_string(realFileSystem().processId()) + "-zzzzzz.tmp";
 }
 
 fs::file_type typeOf(const fs::path& entry) {
     return fs::symlink_status(entry).type();
 }
+
+#endif
 
 // Replaces `target` with "new" in one step, as every writer does.
 FileResult<void> replaceWithNew(const fs::path& target, std::span<const fs::path> reads = {}) {
@@ -103,6 +108,7 @@ FileResult<void> replaceWithNew(const fs::path& target, std::span<const fs::path
     return out->commit();
 }
 
+#ifndef _WIN32
 TEST(SafeReplacement, ReplacesOnlyRegularFilesAndLeavesEverythingElseAsItWas) {
     const struct {
         const char* what;
@@ -201,6 +207,8 @@ TEST(SafeReplacement, ReplacesOnlyRegularFilesAndLeavesEverythingElseAsItWas) {
     }
 }
 
+#endif
+
 TEST(SafeReplacement, NeverRemovesAFileTheOperationReads) {
     TempDir dir;
     const fs::path source = dir / staleName();
@@ -211,6 +219,7 @@ TEST(SafeReplacement, NeverRemovesAFileTheOperationReads) {
     EXPECT_EQ(readFile(dir / "target"), "new");
 }
 
+#ifndef _WIN32
 TEST(SafeReplacement, SavesANameOf255Bytes) {
     TempDir dir;
     const fs::path target = dir / (std::string(251, 'n') + ".cre");
@@ -251,6 +260,8 @@ TEST(SafeReplacement, TheTemporaryFileHasTheTargetsPermissionsAndOwnerFromItsCre
     }
     EXPECT_EQ(dir.names(), std::vector<std::string>{"target"});
 }
+
+#endif
 
 TEST(SafeReplacement, CommittingTogetherPutsTheFirstBackWhenTheSecondFails) {
     TempDir dir;
@@ -293,6 +304,7 @@ TEST(SafeReplacement, WithoutHardLinksTheFirstTargetIsKeptAsACopy) {
     }
 }
 
+#ifndef _WIN32
 TEST(OpenRead, RefusesWithoutWaitingAnythingButARegularFileAndNamesIt) {
     TempDir dir;
     ::mkfifo((dir / "pipe").c_str(), 0644);
@@ -311,6 +323,8 @@ TEST(OpenRead, RefusesWithoutWaitingAnythingButARegularFileAndNamesIt) {
     ASSERT_FALSE(missing);
     EXPECT_EQ(describeFailure(dir / "absent", missing.error()), "No such file or directory");
 }
+
+#endif
 
 TEST(TemporaryNames, AreShortAndMarkedWithTheirProcess) {
     EXPECT_TRUE(isTemporaryName(".tavrin-12345-a0b9zz.tmp"));
