@@ -79,7 +79,7 @@ std::int64_t referenceOf(std::string_view text) {
 }
 
 std::expected<std::string, Failure> readText(FileSystem& fs, const Table& table,
-                                             std::int64_t reference) {
+                                             std::int64_t reference, TextEncoding encoding) {
     if (reference == kNoTextReference)
         return std::string(kNoText);
     if (reference < 0 || reference >= table.count())
@@ -98,7 +98,7 @@ std::expected<std::string, Failure> readText(FileSystem& fs, const Table& table,
     if (!got)
         return std::unexpected(systemFailure(got.error()));
     bytes.resize(*got);
-    return fromWindows1252(bytes);
+    return decodeText(bytes, encoding);
 }
 
 // Copies `length` bytes of the table from `offset` through the buffer.
@@ -197,7 +197,7 @@ void DialogTlk::ReadOrWriteReferences(std::string_view Choice, int Count,
     std::vector<std::string> results;
     if (Choice == "Read") {
         for (const std::string& request : requests) {
-            auto text = readText(fs, *table, referenceOf(request));
+            auto text = readText(fs, *table, referenceOf(request), TlkEncoding);
             if (!text)
                 return fail(text.error().detail);
             results.push_back(std::move(*text));
@@ -207,7 +207,7 @@ void DialogTlk::ReadOrWriteReferences(std::string_view Choice, int Count,
     } else {
         std::vector<std::string> texts;
         for (const std::string& request : requests)
-            texts.push_back(toWindows1252(request));
+            texts.push_back(encodeText(request, TlkEncoding));
         if (auto failed = append(fs, *table, texts, TlkPath))
             return fail(failed->detail);
         for (std::size_t i = 0; i < requests.size(); ++i)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/file_system.h"
+#include "model/text_codec.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -30,6 +31,7 @@ public:
     std::vector<std::string> TlkResult;
     bool TlkFailed = false;
     std::string TlkErrorText; // when TlkFailed: the whole text of the error box
+    TextEncoding TlkEncoding = TextEncoding::Windows1252; // of the table's texts
 
     // Choice "Read" or "Write", compared exactly; Count elements of TlkRequest are processed.
     void ReadOrWriteReferences(std::string_view Choice, int Count,
