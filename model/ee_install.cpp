@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <system_error>
 
 namespace tavrin {
@@ -110,10 +111,11 @@ struct Candidate {
 
 UserFolders userFoldersOf(const char* home, const char* xdgDataHome) {
     UserFolders user;
-    user.home = home ? fs::path(home) : fs::path();
+    if (home && fs::path(home).is_absolute())
+        user.home = home;
     if (xdgDataHome && fs::path(xdgDataHome).is_absolute())
         user.dataHome = xdgDataHome;
-    else
+    else if (!user.home.empty())
         user.dataHome = user.home / ".local/share";
     return user;
 }
@@ -163,16 +165,22 @@ std::expected<EeInstall, std::string> readEeInstall(const fs::path& folder,
     const auto engineLua = readSettingsFile(findIgnoringCase(folder, "engine.lua"));
     if (auto name = engineLua ? engineNameOf(*engineLua) : std::nullopt)
         install.engineName = std::move(*name);
+    std::vector<fs::path> homes;
+    std::ranges::copy_if(dataHomes, std::back_inserter(homes),
+                         [](const fs::path& home) { return !home.empty(); });
     if (profile) {
         install.profile = *profile;
-    } else if (install.engineName.empty() || dataHomes.empty()) {
+    } else if (install.engineName.empty()) {
         return std::unexpected("engine.lua of " + folder.string() +
                                " names no engine_name that could be the profile folder's name.");
+    } else if (homes.empty()) {
+        return std::unexpected("The profile folder of " + folder.string() +
+                               " is unknown: neither HOME nor XDG_DATA_HOME names a folder.");
     } else {
         const auto existing = std::ranges::find_if(
-            dataHomes, [&](const fs::path& home) { return isFolder(home / install.engineName); });
+            homes, [&](const fs::path& home) { return isFolder(home / install.engineName); });
         install.profile =
-            (existing != dataHomes.end() ? *existing : dataHomes.front()) / install.engineName;
+            (existing != homes.end() ? *existing : homes.front()) / install.engineName;
     }
     const auto baldurLua = readSettingsFile(findIgnoringCase(install.profile, "baldur.lua"));
     const auto language = baldurLua ? languageOf(*baldurLua) : std::nullopt;
@@ -183,9 +191,15 @@ std::expected<EeInstall, std::string> readEeInstall(const fs::path& folder,
 std::vector<fs::path> steamFolders(const UserFolders& user) {
     std::vector<fs::path> folders;
     std::vector<fs::path> seen;
-    for (const fs::path& steam :
-         {user.dataHome / "Steam", user.home / ".local/share/Steam", user.home / ".steam/steam",
-          user.home / kFlatpakSteamApp / ".local/share/Steam"})
+    std::vector<fs::path> candidates;
+    if (!user.dataHome.empty())
+        candidates.push_back(user.dataHome / "Steam");
+    if (!user.home.empty()) {
+        candidates.push_back(user.home / ".local/share/Steam");
+        candidates.push_back(user.home / ".steam/steam");
+        candidates.push_back(user.home / kFlatpakSteamApp / ".local/share/Steam");
+    }
+    for (const fs::path& steam : candidates)
         if (isFolder(steam))
             addOnce(folders, seen, steam);
     return folders;
@@ -206,7 +220,9 @@ std::vector<EeInstall> findEeInstalls(const UserFolders& user) {
                 candidates.push_back({std::move(game), dataHomes});
         }
     }
-    for (const fs::path& game : foldersIn(user.home / "GOG Games")) {
+    const auto gogGames =
+        user.home.empty() ? std::vector<fs::path>{} : foldersIn(user.home / "GOG Games");
+    for (const fs::path& game : gogGames) {
         candidates.push_back({game, {user.dataHome}});
         candidates.push_back({game / "game", {user.dataHome}});
     }

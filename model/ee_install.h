@@ -27,7 +27,7 @@ struct UserFolders {
 };
 
 // From the values of HOME and XDG_DATA_HOME (null when unset); a relative XDG_DATA_HOME is
-// ignored, as the XDG rules say.
+// ignored, as the XDG rules say. A folder that is not known stays empty and is not searched.
 UserFolders userFoldersOf(const char* home, const char* xdgDataHome);
 // From this process's environment.
 UserFolders userFolders();
@@ -41,8 +41,9 @@ std::optional<std::string> engineNameOf(std::string_view engineLua);
 std::optional<std::string> languageOf(std::string_view baldurLua);
 
 // The install in the folder. The profile is `profile` when given, else the first existing
-// folder named engine_name in `dataHomes`, else that name in the first of them; the language is
-// that of the profile's baldur.lua, else en_US. The error is a message for the player.
+// folder named engine_name in `dataHomes` (empty ones left out), else that name in the first of
+// them; the language is that of the profile's baldur.lua, else en_US. The error is a message
+// for the player.
 std::expected<EeInstall, std::string>
 readEeInstall(const std::filesystem::path& folder,
               const std::vector<std::filesystem::path>& dataHomes,

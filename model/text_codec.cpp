@@ -173,10 +173,6 @@ bool fitsWindows1252(std::string_view utf8) {
     return true;
 }
 
-std::string_view encodingName(TextEncoding encoding) {
-    return encoding == TextEncoding::Utf8 ? "UTF-8" : "Windows-1252";
-}
-
 std::string decodeText(std::string_view bytes, TextEncoding encoding) {
     if (encoding == TextEncoding::Windows1252)
         return fromWindows1252(bytes);

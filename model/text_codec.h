@@ -25,9 +25,6 @@ bool fitsWindows1252(std::string_view utf8);
 // Windows-1252, an Enhanced Edition game in UTF-8.
 enum class TextEncoding { Windows1252, Utf8 };
 
-// The encoding's name as a message shows it: "Windows-1252", "UTF-8".
-std::string_view encodingName(TextEncoding encoding);
-
 // A file's bytes as UTF-8. In UTF-8 each byte that begins no well-formed character becomes
 // U+FFFD, so a damaged file still gives a text.
 std::string decodeText(std::string_view bytes, TextEncoding encoding);

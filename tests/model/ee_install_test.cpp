@@ -83,6 +83,12 @@ TEST(UserFolders, TheDataFolderIsXdgDataHomeWhenItIsAbsolute) {
     EXPECT_EQ(userFoldersOf("/home/me", "/data").dataHome, fs::path("/data"));
     EXPECT_EQ(userFoldersOf("/home/me", "relative").dataHome, fs::path("/home/me/.local/share"));
     EXPECT_EQ(userFoldersOf("/home/me", "").dataHome, fs::path("/home/me/.local/share"));
+    // Without a home nothing relative to the working folder is searched.
+    EXPECT_EQ(userFoldersOf(nullptr, nullptr).home, fs::path());
+    EXPECT_EQ(userFoldersOf("relative", nullptr).dataHome, fs::path());
+    EXPECT_EQ(userFoldersOf(nullptr, "/data").dataHome, fs::path("/data"));
+    EXPECT_TRUE(steamFolders(userFoldersOf(nullptr, nullptr)).empty());
+    EXPECT_TRUE(findEeInstalls(userFoldersOf(nullptr, nullptr)).empty());
 }
 
 TEST_F(EeInstalls, FindsEveryInstallOfEverySteamLibraryAndOfGogOnce) {

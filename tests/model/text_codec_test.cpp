@@ -34,8 +34,6 @@ TEST(TextCodec, TheWindows1252ChoiceIsTheConversionAbove) {
     const std::string text = "Ca\u00efn \u2014 \u4e2d! \xff";
     EXPECT_EQ(encodeText(text, TextEncoding::Windows1252), toWindows1252(text));
     EXPECT_EQ(fitsEncoding(text, TextEncoding::Windows1252), fitsWindows1252(text));
-    EXPECT_EQ(encodingName(TextEncoding::Windows1252), "Windows-1252");
-    EXPECT_EQ(encodingName(TextEncoding::Utf8), "UTF-8");
 }
 
 TEST(TextCodec, Utf8TextsPassAsTheyAre) {
