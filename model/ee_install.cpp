@@ -56,12 +56,13 @@ bool isLanguageCharacter(char c) {
            c == '-';
 }
 
-// The folder entries, sorted, at most kMaxFolderEntries of them.
+// The folders among the first kMaxFolderEntries entries of the folder, sorted.
 std::vector<fs::path> foldersIn(const fs::path& folder) {
     std::vector<fs::path> found;
     std::error_code error;
+    std::size_t looked = 0;
     for (fs::directory_iterator it(folder, error), end;
-         !error && it != end && found.size() < kMaxFolderEntries; it.increment(error))
+         !error && it != end && looked < kMaxFolderEntries; it.increment(error), ++looked)
         if (isFolder(it->path()))
             found.push_back(it->path());
     std::ranges::sort(found);

@@ -1,6 +1,7 @@
 #include "model/ee_install.h"
 #include "model/lua_text.h"
 #include "model/steam_libraries.h"
+#include "model/text_codec.h"
 
 #include <gtest/gtest.h>
 
@@ -146,6 +147,43 @@ TEST(SteamLibraries, TakesAtMostItsLimitOfLibraries) {
     const auto folders = steamLibraryFolders(vdf + "}");
     ASSERT_EQ(folders.size(), kMaxSteamLibraries);
     EXPECT_EQ(folders.back(), fs::path("/l" + std::to_string(kMaxSteamLibraries - 1)));
+}
+
+// Texts of the characters these files are made of, in a fixed pseudo-random order.
+std::vector<std::string> scrambledTexts() {
+    const std::string alphabet = "\"'{}[]=-\\/\n\t ,()pathengine_nameSetPrivateProfileString"
+                                 "01\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\xff\x80";
+    std::uint32_t state = 12345;
+    std::vector<std::string> texts;
+    for (int i = 0; i < 3000; ++i) {
+        state = state * 1664525u + 1013904223u;
+        std::string text(state % 200, ' ');
+        for (char& c : text) {
+            state = state * 1664525u + 1013904223u;
+            c = alphabet[(state >> 8) % alphabet.size()];
+        }
+        texts.push_back(std::move(text));
+    }
+    return texts;
+}
+
+TEST(HostileSettings, ScrambledFilesGiveOnlyWellFormedResults) {
+    for (const std::string& text : scrambledTexts()) {
+        for (const fs::path& folder : steamLibraryFolders(text))
+            ASSERT_TRUE(folder.is_absolute()) << text;
+        const auto name = engineNameOf(text);
+        ASSERT_TRUE(!name || (fitsEncoding(*name, TextEncoding::Utf8) &&
+                              name->find('/') == std::string::npos))
+            << text;
+        const auto language = languageOf(text);
+        ASSERT_TRUE(!language || language->size() <= 16u) << text;
+        profileStrings(text);
+        const std::string decoded = decodeText(text, TextEncoding::Utf8);
+        ASSERT_TRUE(fitsEncoding(decoded, TextEncoding::Utf8)) << text;
+        const std::string_view cut = cutToWidth(decoded, text.size() / 2, TextEncoding::Utf8);
+        ASSERT_TRUE(fitsEncoding(cut, TextEncoding::Utf8)) << text;
+        ASSERT_LE(cut.size(), text.size() / 2);
+    }
 }
 
 } // namespace
