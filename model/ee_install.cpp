@@ -75,13 +75,14 @@ fs::path identityOf(const fs::path& folder) {
     return error ? folder.lexically_normal() : canonical;
 }
 
-// Adds the path unless a path naming the same folder is there already.
-void addOnce(std::vector<fs::path>& paths, std::vector<fs::path>& seen, const fs::path& path) {
+// Adds the path unless a path naming the same folder is there already; true when added.
+bool addOnce(std::vector<fs::path>& paths, std::vector<fs::path>& seen, const fs::path& path) {
     fs::path identity = identityOf(path);
     if (std::ranges::find(seen, identity) != seen.end())
-        return;
+        return false;
     seen.push_back(std::move(identity));
     paths.push_back(path);
+    return true;
 }
 
 // The libraries of one Steam folder: itself and those its libraryfolders.vdf lists.
@@ -213,9 +214,7 @@ std::vector<EeInstall> findEeInstalls(const UserFolders& user) {
     for (const fs::path& steam : steamFolders(user)) {
         const auto dataHomes = dataHomesFor(steam, user);
         for (const fs::path& library : librariesOf(steam)) {
-            const std::size_t before = libraries.size();
-            addOnce(libraries, seenLibraries, library);
-            if (libraries.size() == before)
+            if (!addOnce(libraries, seenLibraries, library))
                 continue;
             for (fs::path& game : foldersIn(findIgnoringCase(library, "steamapps/common")))
                 candidates.push_back({std::move(game), dataHomes});
@@ -232,11 +231,7 @@ std::vector<EeInstall> findEeInstalls(const UserFolders& user) {
     std::vector<fs::path> folders;
     std::vector<fs::path> seen;
     for (const Candidate& candidate : candidates) {
-        if (!isEeInstallFolder(candidate.folder))
-            continue;
-        const std::size_t before = folders.size();
-        addOnce(folders, seen, candidate.folder);
-        if (folders.size() == before)
+        if (!isEeInstallFolder(candidate.folder) || !addOnce(folders, seen, candidate.folder))
             continue;
         if (auto install = readEeInstall(candidate.folder, candidate.dataHomes))
             installs.push_back(std::move(*install));
