@@ -76,17 +76,16 @@ std::optional<std::int64_t> hexAnimation(std::string_view text) {
 
 using Check = std::expected<void, std::string>;
 
-Check windows1252Text(std::string_view text, std::size_t longest) {
-    if (!fitsWindows1252(text))
-        return std::unexpected("a character that Windows-1252 cannot hold");
-    if (toWindows1252(text).size() > longest)
-        return std::unexpected("longer than " + std::to_string(longest) + " characters");
+Check fitsField(std::string_view text, std::size_t width, TextEncoding encoding) {
+    if (auto refusal = textFieldRefusal(text, width, encoding))
+        return std::unexpected(std::move(*refusal));
     return {};
 }
 
 class Assigner {
 public:
-    Assigner(FileKind kind, CharacterRecord& record) : kind_(kind), record_(record) {}
+    Assigner(FileKind kind, CharacterRecord& record, TextEncoding encoding)
+        : kind_(kind), record_(record), encoding_(encoding) {}
 
     Check apply(std::string_view pair) {
         const auto equals = pair.find('=');
@@ -129,14 +128,17 @@ private:
         const std::string_view name = trimSpaces(value);
         const auto longest =
             kind_ == FileKind::Character ? kCharacterNameLength : std::string::npos;
-        if (auto fits = windows1252Text(name, longest); !fits)
+        if (auto fits = fitsField(name, longest, encoding_); !fits)
             return fits;
         record_.Name = name;
         return {};
     }
 
+    // Portraits are resource names, stored one byte a character in every game.
     Check setPortrait(const FieldInfo& field, std::string_view value) {
-        if (auto fits = windows1252Text(value, static_cast<std::size_t>(field.width)); !fits)
+        if (auto fits =
+                fitsField(value, static_cast<std::size_t>(field.width), TextEncoding::Windows1252);
+            !fits)
             return fits;
         record_.*field.writtenText = value;
         return {};
@@ -160,6 +162,7 @@ private:
 
     FileKind kind_;
     CharacterRecord& record_;
+    TextEncoding encoding_;
     std::set<std::pair<std::string, int>> assigned_;
 };
 
@@ -180,9 +183,9 @@ std::string refusalOf(std::string_view word, std::string_view reason) {
 }
 
 std::vector<std::string> applyAssignments(std::span<const std::string> pairs, FileKind kind,
-                                          CharacterRecord& record) {
+                                          CharacterRecord& record, TextEncoding encoding) {
     captureAsShown(kind, record);
-    Assigner assigner(kind, record);
+    Assigner assigner(kind, record, encoding);
     std::vector<std::string> refusals;
     for (const std::string& pair : pairs)
         if (auto applied = assigner.apply(pair); !applied)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/character_record.h"
+#include "model/text_codec.h"
 
 #include <span>
 #include <string>
@@ -14,8 +15,9 @@ std::string refusalOf(std::string_view word, std::string_view reason);
 
 // Applies FIELD=VALUE pairs to the record read from a file of this kind, the way the window's
 // capture takes its values; without pairs the record is saved as it was read. Returns one
-// message for each refused pair; the record is then not to be saved.
+// message for each refused pair; the record is then not to be saved. A name must fit its field
+// in the game's encoding.
 std::vector<std::string> applyAssignments(std::span<const std::string> pairs, FileKind kind,
-                                          CharacterRecord& record);
+                                          CharacterRecord& record, TextEncoding encoding);
 
 } // namespace tavrin::cli

@@ -11,9 +11,23 @@ namespace {
 std::optional<Option> optionNamed(std::string_view word) {
     if (word == "--game")
         return Option::Game;
+    if (word == "--profile")
+        return Option::Profile;
     if (word == "--output")
         return Option::Output;
     return std::nullopt;
+}
+
+std::optional<std::filesystem::path>& slotOf(Arguments& arguments, Option option) {
+    switch (option) {
+    case Option::Game:
+        return arguments.game;
+    case Option::Profile:
+        return arguments.profile;
+    case Option::Output:
+        break;
+    }
+    return arguments.output;
 }
 
 } // namespace
@@ -31,7 +45,7 @@ std::optional<Arguments> parseArguments(std::span<const std::string> words,
         if (!option || std::ranges::find(allowed, *option) == allowed.end() ||
             i + 1 == words.size())
             return std::nullopt;
-        auto& slot = *option == Option::Game ? arguments.game : arguments.output;
+        auto& slot = slotOf(arguments, *option);
         if (slot)
             return std::nullopt;
         slot = pathFromUtf8(words[++i]);

@@ -8,6 +8,8 @@
 #include "model/character_reader.h"
 #include "model/character_writer.h"
 #include "model/dialog_tlk.h"
+#include "model/ee_install.h"
+#include "model/game_files.h"
 #include "model/path_lookup.h"
 #include "model/path_text.h"
 #include "model/rvh_export.h"
@@ -31,6 +33,9 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kNotACreatureFile = "Only a creature file can be exported to RVH.";
 constexpr std::string_view kUpdatingTlk = "Updating DIALOG.TLK";
+constexpr std::string_view kProfileNeedsEeGame =
+    "--profile is for an Enhanced Edition game: the folder of --game holds no chitin.key and "
+    "engine.lua.";
 
 // A message box's text on standard error; the carriage return that parts its lines ends a line.
 void tell(std::string_view text) {
@@ -51,8 +56,26 @@ int refusedOpen(const fs::path& file, OpenFailure failure) {
     return failed(messageFor(failure).text);
 }
 
-// Dialog.tlk of the game folder given, else of the game directory, named in any case.
-fs::path tlkPathFor(const Arguments& arguments) {
+// The string table of the game and the encoding of its names.
+struct GameTexts {
+    fs::path tlkPath;
+    TextEncoding encoding = TextEncoding::Windows1252;
+};
+
+// The game folder given (an Enhanced Edition install when it holds chitin.key and engine.lua),
+// else the game directory; the error is the exit status.
+std::expected<GameTexts, int> gameTextsFor(const Arguments& arguments) {
+    if (arguments.profile && !arguments.game)
+        return std::unexpected(usage());
+    if (arguments.game && isEeInstallFolder(*arguments.game)) {
+        const auto install =
+            readEeInstall(*arguments.game, {userFolders().dataHome}, arguments.profile);
+        if (!install)
+            return std::unexpected(failed(install.error()));
+        return GameTexts{eeGameFiles(*install).dialogTlk, TextEncoding::Utf8};
+    }
+    if (arguments.profile)
+        return std::unexpected(failed(kProfileNeedsEeGame));
     fs::path folder;
     if (arguments.game) {
         folder = *arguments.game;
@@ -62,13 +85,13 @@ fs::path tlkPathFor(const Arguments& arguments) {
             tell(*lookup.message);
         folder = lookup.GameDirectory;
     }
-    return findIgnoringCase(folder, "Dialog.tlk");
+    return GameTexts{classicGameFiles(folder).dialogTlk};
 }
 
 // Reads the file; a failed name lookup is told and leaves the name empty.
-std::expected<OpenedFile, int> openFile(const fs::path& file, const fs::path& tlkPath) {
+std::expected<OpenedFile, int> openFile(const fs::path& file, const GameTexts& texts) {
     DialogTlk tlk;
-    auto opened = readCharacterFile(file, tlkPath, tlk);
+    auto opened = readCharacterFile(file, texts.tlkPath, tlk, realFileSystem(), texts.encoding);
     if (!opened)
         return std::unexpected(refusedOpen(file, opened.error()));
     if (tlk.TlkFailed)
@@ -130,16 +153,19 @@ int tlkAppend(const fs::path& table, std::span<const std::string> words) {
     return kSucceeded;
 }
 
-constexpr std::array kGameOption = {Option::Game};
-constexpr std::array kGameAndOutputOptions = {Option::Game, Option::Output};
+constexpr std::array kGameOptions = {Option::Game, Option::Profile};
+constexpr std::array kGameAndOutputOptions = {Option::Game, Option::Profile, Option::Output};
 
 } // namespace
 
 int showCommand(std::span<const std::string> words) {
-    const auto arguments = parseArguments(words, kGameOption);
+    const auto arguments = parseArguments(words, kGameOptions);
     if (!arguments || arguments->positional.size() != 1)
         return usage();
-    const auto opened = openFile(pathFromUtf8(arguments->positional[0]), tlkPathFor(*arguments));
+    const auto texts = gameTextsFor(*arguments);
+    if (!texts)
+        return texts.error();
+    const auto opened = openFile(pathFromUtf8(arguments->positional[0]), *texts);
     if (!opened)
         return opened.error();
     std::cout << recordJson(*opened);
@@ -151,20 +177,23 @@ int setCommand(std::span<const std::string> words) {
     if (!arguments || arguments->positional.empty())
         return usage();
     const fs::path file = pathFromUtf8(arguments->positional[0]);
-    const fs::path tlkPath = tlkPathFor(*arguments);
-    auto opened = openFile(file, tlkPath);
+    const auto texts = gameTextsFor(*arguments);
+    if (!texts)
+        return texts.error();
+    auto opened = openFile(file, *texts);
     if (!opened)
         return opened.error();
 
     const auto pairs = std::span(arguments->positional).subspan(1);
-    const auto refusals = applyAssignments(pairs, opened->kind, opened->record);
+    const auto refusals = applyAssignments(pairs, opened->kind, opened->record, texts->encoding);
     for (const std::string& refusal : refusals)
         tell(refusal);
     if (!refusals.empty())
         return kFailed;
 
     const SaveRequest request{file,           arguments->output.value_or(file), opened->kind,
-                              opened->record, factsOf(opened->record),          tlkPath};
+                              opened->record, factsOf(opened->record),          texts->tlkPath,
+                              texts->encoding};
     const SaveSteps steps{[] { tell(kUpdatingTlk); },
                           [](const std::string& errorText) { tell(errorText); }};
     DialogTlk tlk;
@@ -174,12 +203,16 @@ int setCommand(std::span<const std::string> words) {
 }
 
 int exportRvhCommand(std::span<const std::string> words) {
-    const auto arguments = parseArguments(words, kGameOption);
+    const auto arguments = parseArguments(words, kGameOptions);
     if (!arguments || arguments->positional.size() != 2)
         return usage();
     const fs::path file = pathFromUtf8(arguments->positional[0]);
+    const auto texts = gameTextsFor(*arguments);
+    if (!texts)
+        return texts.error();
     DialogTlk tlk;
-    const auto opened = readCharacterFile(file, tlkPathFor(*arguments), tlk);
+    const auto opened =
+        readCharacterFile(file, texts->tlkPath, tlk, realFileSystem(), texts->encoding);
     if (!opened)
         return refusedOpen(file, opened.error());
     if (opened->kind != FileKind::Creature)

@@ -6,9 +6,9 @@ namespace tavrin::cli {
 
 inline constexpr std::string_view kUsage =
     "Usage: tavrin-cli [--help | --version]\n"
-    "  or:  tavrin-cli show FILE [--game DIR]\n"
-    "  or:  tavrin-cli set FILE [--output OUT] [--game DIR] [FIELD=VALUE ...]\n"
-    "  or:  tavrin-cli export-rvh FILE OUT [--game DIR]\n"
+    "  or:  tavrin-cli show FILE [--game DIR [--profile DIR]]\n"
+    "  or:  tavrin-cli set FILE [--output OUT] [--game DIR [--profile DIR]] [FIELD=VALUE ...]\n"
+    "  or:  tavrin-cli export-rvh FILE OUT [--game DIR [--profile DIR]]\n"
     "  or:  tavrin-cli tlk get TLK REF...\n"
     "  or:  tavrin-cli tlk append TLK TEXT...\n"
     "\n"
@@ -22,6 +22,10 @@ inline constexpr std::string_view kUsage =
     "  tlk append  appends the texts to the table and prints their references\n"
     "\n"
     "A creature's name is in Dialog.tlk of DIR, by default of the game directory.\n"
+    "A DIR holding chitin.key and engine.lua is an Enhanced Edition game: names are UTF-8\n"
+    "and the table is DIR/lang/LANGUAGE/dialog.tlk, LANGUAGE being the one that baldur.lua of\n"
+    "the profile folder sets, else en_US. The profile folder is --profile DIR, by default\n"
+    "engine.lua's engine_name in $XDG_DATA_HOME (else ~/.local/share).\n"
     "Exit status: 0 success, 1 failure (message on standard error, nothing written),\n"
     "2 malformed command line.\n";
 

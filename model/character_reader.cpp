@@ -118,7 +118,7 @@ std::string lookUpName(const CharacterRecord& record, const std::filesystem::pat
     };
     const std::array references = {reference(record.LongNameRef), reference(record.ShortNameRef)};
     tlk.TlkRequest = {std::to_string(references[0]), std::to_string(references[1])};
-    auto texts = readTexts(tlkPath, references, fs);
+    auto texts = readTexts(tlkPath, references, fs, tlk.TlkEncoding);
     if (!texts) {
         tlk.noteFailure(texts.error());
         return {};
@@ -162,7 +162,8 @@ FailureMessage messageFor(OpenFailure failure) {
 
 std::expected<OpenedFile, OpenFailure> readCharacterFile(const std::filesystem::path& file,
                                                          const std::filesystem::path& tlkPath,
-                                                         DialogTlk& tlk, FileSystem& fs) {
+                                                         DialogTlk& tlk, FileSystem& fs,
+                                                         TextEncoding encoding) {
     auto opened = openForReading(fs, file);
     if (!opened)
         return std::unexpected(opened.error() == std::errc::no_such_file_or_directory
@@ -185,8 +186,12 @@ std::expected<OpenedFile, OpenFailure> readCharacterFile(const std::filesystem::
     if (*kind == FileKind::Character) {
         record.InnerSignature =
             fromWindows1252(header->substr(kInnerSignatureOffset, kSignatureLength));
-        record.Name = trimSpaces(
-            fromWindows1252(header->substr(kCharacterNameOffset, kCharacterNameReadWidth)));
+        // A character cut by the end of the field is not part of the name.
+        record.Name =
+            trimSpaces(decodeText(cutToWidth(std::string_view(*header).substr(
+                                                 kCharacterNameOffset, kCharacterNameReadWidth),
+                                             kCharacterNameReadWidth, encoding),
+                                  encoding));
     }
 
     readFields(*block, *kind, record);
@@ -198,8 +203,10 @@ std::expected<OpenedFile, OpenFailure> readCharacterFile(const std::filesystem::
         return std::unexpected(OpenFailure::FileOpenError);
 
     // Last, so that a refused file leaves the table untouched and the caller's tlk as it was.
-    if (*kind == FileKind::Creature)
+    if (*kind == FileKind::Creature) {
+        tlk.TlkEncoding = encoding;
         record.Name = lookUpName(record, tlkPath, tlk, fs);
+    }
     return result;
 }
 

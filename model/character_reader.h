@@ -35,10 +35,11 @@ struct OpenedFile {
 
 // Reads the whole file. A creature's name comes from tlkPath through tlk: after the call,
 // tlk.TlkFailed set means the caller shows tlk.TlkErrorText titled kTlkErrorTitle; the name is
-// then empty and the open goes on. A failure changes nothing the caller holds.
-std::expected<OpenedFile, OpenFailure> readCharacterFile(const std::filesystem::path& file,
-                                                         const std::filesystem::path& tlkPath,
-                                                         DialogTlk& tlk,
-                                                         FileSystem& fs = realFileSystem());
+// then empty and the open goes on. A failure changes nothing the caller holds. Names (in the
+// character file's header and in the table) are read in `encoding`, which tlk takes on.
+std::expected<OpenedFile, OpenFailure>
+readCharacterFile(const std::filesystem::path& file, const std::filesystem::path& tlkPath,
+                  DialogTlk& tlk, FileSystem& fs = realFileSystem(),
+                  TextEncoding encoding = TextEncoding::Windows1252);
 
 } // namespace tavrin

@@ -82,7 +82,8 @@ std::optional<PatchedHead> readHead(FileSystem& fs, FileHandle file, std::uint64
 
 // Writes the patched copy of the open file into the replacement, flushed to disk.
 bool writePatchedCopy(FileSystem& fs, const std::filesystem::path& currentFile, FileKind kind,
-                      const CharacterRecord& record, const SaveFacts& facts, SafeReplacement& out) {
+                      const CharacterRecord& record, const SaveFacts& facts, TextEncoding encoding,
+                      SafeReplacement& out) {
     auto source = openForReading(fs, currentFile);
     if (!source)
         return false;
@@ -91,7 +92,8 @@ bool writePatchedCopy(FileSystem& fs, const std::filesystem::path& currentFile, 
         return false;
     const std::uint64_t headLength = head->bytes().size();
     if (kind == FileKind::Character)
-        head->putText(kCharacterNameOffset, toWindows1252(record.Name), kCharacterNameWrittenWidth);
+        head->putText(kCharacterNameOffset, encodeText(record.Name, encoding),
+                      kCharacterNameWrittenWidth);
     patchFields(*head, kind, record, facts);
     if (!out.write(head->bytes()))
         return false;
@@ -124,13 +126,14 @@ std::expected<CharacterRecord, SaveFailure> saveCharacterFile(const SaveRequest&
         saved.RacialEnemy = 0;
 
     const bool renamed = kind == FileKind::Creature && saved.Name != saved.PreviousName;
-    std::string storedName = toWindows1252(saved.Name);
+    const TextEncoding encoding = request.encoding;
+    std::string storedName = encodeText(saved.Name, encoding);
     if (kind == FileKind::Character) {
-        storedName.resize(std::min<std::size_t>(storedName.size(), kCharacterNameReadWidth));
+        storedName = std::string(cutToWidth(storedName, kCharacterNameReadWidth, encoding));
         saved.LongNameRef = -1;
         saved.ShortNameRef = -1;
     }
-    saved.Name = fromWindows1252(storedName);
+    saved.Name = decodeText(storedName, encoding);
 
     std::optional<PreparedAppend> append;
     if (renamed) {
@@ -139,7 +142,7 @@ std::expected<CharacterRecord, SaveFailure> saveCharacterFile(const SaveRequest&
         const std::vector<std::string> names = {
             saved.Name.empty() ? std::string(EmptyNamePlaceholder) : saved.Name, saved.Name};
         const std::array reads = {request.currentFile, request.target};
-        auto prepared = prepareAppend(request.tlkPath, names, fs, reads);
+        auto prepared = prepareAppend(request.tlkPath, names, fs, reads, encoding);
         if (!prepared) {
             tlk.noteFailure(prepared.error());
             if (steps.tlkAppendFailed)
@@ -163,7 +166,7 @@ std::expected<CharacterRecord, SaveFailure> saveCharacterFile(const SaveRequest&
     auto out = SafeReplacement::begin(fs, destination, request.currentFile, reads);
     if (!out)
         return saveFailed();
-    if (!writePatchedCopy(fs, request.currentFile, kind, saved, request.facts, *out))
+    if (!writePatchedCopy(fs, request.currentFile, kind, saved, request.facts, encoding, *out))
         return saveFailed();
     const auto committed = append ? commitTogether(append->table, *out) : out->commit();
     if (!committed)

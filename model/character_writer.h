@@ -4,6 +4,7 @@
 #include "model/dialog_tlk.h"
 #include "model/file_error.h"
 #include "model/file_system.h"
+#include "model/text_codec.h"
 
 #include <expected>
 #include <filesystem>
@@ -29,6 +30,7 @@ struct SaveRequest {
     CharacterRecord record; // already captured from the form (PreviousName set)
     SaveFacts facts;
     std::filesystem::path tlkPath;
+    TextEncoding encoding = TextEncoding::Windows1252; // of the names, in the file and the table
 };
 
 // Lets the window act between the steps of a save.
@@ -44,6 +46,7 @@ enum class SaveFailure { FileSaveError };
 // Saves the record into target, a patched copy of currentFile, replacing target in one step.
 // A renamed creature gets its two names appended to the table first; a failed append stops
 // the save. A failure leaves target as it was.
+// A character's name is cut to its field on whole characters; callers refuse a longer one first.
 // Returns the record as saved (name references updated, name cut to what was stored).
 std::expected<CharacterRecord, SaveFailure> saveCharacterFile(const SaveRequest& request,
                                                               DialogTlk& tlk,

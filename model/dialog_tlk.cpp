@@ -111,7 +111,8 @@ std::optional<std::uint32_t> asReference(std::string_view text) {
 }
 
 TlkResultOf<std::string> readText(FileSystem& fs, const Table& table,
-                                  const std::filesystem::path& path, std::uint32_t reference) {
+                                  const std::filesystem::path& path, std::uint32_t reference,
+                                  TextEncoding encoding) {
     if (reference == kNoTextReference)
         return std::string(kNoText);
     if (reference >= table.count())
@@ -129,7 +130,7 @@ TlkResultOf<std::string> readText(FileSystem& fs, const Table& table,
     if (!got)
         return systemFailure(path, got.error());
     bytes.resize(*got);
-    return fromWindows1252(bytes);
+    return decodeText(bytes, encoding);
 }
 
 // Copies `length` bytes of the table from `offset` through the buffer.
@@ -152,13 +153,13 @@ std::string TlkError::boxText() const {
 
 TlkResultOf<std::vector<std::string>> readTexts(const std::filesystem::path& tlkPath,
                                                 std::span<const std::uint32_t> references,
-                                                FileSystem& fs) {
+                                                FileSystem& fs, TextEncoding encoding) {
     auto table = openTable(fs, tlkPath);
     if (!table)
         return std::unexpected(table.error());
     std::vector<std::string> texts;
     for (const std::uint32_t reference : references) {
-        auto text = readText(fs, *table, tlkPath, reference);
+        auto text = readText(fs, *table, tlkPath, reference, encoding);
         if (!text)
             return std::unexpected(text.error());
         texts.push_back(std::move(*text));
@@ -170,13 +171,14 @@ TlkResultOf<std::vector<std::string>> readTexts(const std::filesystem::path& tlk
 
 TlkResultOf<PreparedAppend> prepareAppend(const std::filesystem::path& tlkPath,
                                           std::span<const std::string> utf8Texts, FileSystem& fs,
-                                          std::span<const std::filesystem::path> reads) {
+                                          std::span<const std::filesystem::path> reads,
+                                          TextEncoding encoding) {
     auto table = openTable(fs, tlkPath);
     if (!table)
         return std::unexpected(table.error());
     std::vector<std::string> texts;
     for (const std::string& text : utf8Texts)
-        texts.push_back(toWindows1252(text));
+        texts.push_back(encodeText(text, encoding));
     if (auto appendable = checkAppendable(fs, *table, tlkPath, texts.size()); !appendable)
         return std::unexpected(appendable.error());
     const std::uint64_t count = table->count();
@@ -236,8 +238,8 @@ TlkResultOf<PreparedAppend> prepareAppend(const std::filesystem::path& tlkPath,
 
 TlkResultOf<std::vector<std::uint32_t>> appendTexts(const std::filesystem::path& tlkPath,
                                                     std::span<const std::string> texts,
-                                                    FileSystem& fs) {
-    auto prepared = prepareAppend(tlkPath, texts, fs);
+                                                    FileSystem& fs, TextEncoding encoding) {
+    auto prepared = prepareAppend(tlkPath, texts, fs, {}, encoding);
     if (!prepared)
         return std::unexpected(prepared.error());
     if (auto committed = prepared->table.commit(); !committed)
@@ -269,7 +271,7 @@ void DialogTlk::ReadOrWriteReferences(std::string_view Choice, int Count,
         std::vector<std::uint32_t> references;
         for (const std::string& request : requests)
             references.push_back(asReference(request).value_or(kNoTextReference - 1));
-        auto texts = readTexts(TlkPath, references, fs);
+        auto texts = readTexts(TlkPath, references, fs, TlkEncoding);
         if (!texts)
             return noteFailure(texts.error());
         results = std::move(*texts);
@@ -277,7 +279,7 @@ void DialogTlk::ReadOrWriteReferences(std::string_view Choice, int Count,
             if (!asReference(requests[i]))
                 results[i] = std::string(kInvalidReference);
     } else {
-        auto references = appendTexts(TlkPath, requests, fs);
+        auto references = appendTexts(TlkPath, requests, fs, TlkEncoding);
         if (!references)
             return noteFailure(references.error());
         for (const std::uint32_t reference : *references)

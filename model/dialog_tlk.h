@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/file_system.h"
+#include "model/text_codec.h"
 
 #include <cstdint>
 #include <expected>
@@ -34,11 +35,13 @@ struct TlkError {
 
 template <class T> using TlkResultOf = std::expected<T, TlkError>;
 
-// The texts (UTF-8) of the references, in their order: "<No Text>" for 4294967295,
+// The texts (UTF-8, read in the table's encoding) of the references, in their order: "<No Text>"
+// for 4294967295,
 // "<Invalid Reference>" for a reference the table does not hold.
 TlkResultOf<std::vector<std::string>> readTexts(const std::filesystem::path& tlkPath,
                                                 std::span<const std::uint32_t> references,
-                                                FileSystem& fs = realFileSystem());
+                                                FileSystem& fs = realFileSystem(),
+                                                TextEncoding encoding = TextEncoding::Windows1252);
 
 // An append written to its temporary file and flushed, not in place yet: commit the table (or
 // commit it together with the file that stores the references) to make it count.
@@ -52,12 +55,13 @@ struct PreparedAppend {
 TlkResultOf<PreparedAppend> prepareAppend(const std::filesystem::path& tlkPath,
                                           std::span<const std::string> texts,
                                           FileSystem& fs = realFileSystem(),
-                                          std::span<const std::filesystem::path> reads = {});
+                                          std::span<const std::filesystem::path> reads = {},
+                                          TextEncoding encoding = TextEncoding::Windows1252);
 
 // Appends the texts (UTF-8) and returns their references (the old count C, C + 1, ...).
-TlkResultOf<std::vector<std::uint32_t>> appendTexts(const std::filesystem::path& tlkPath,
-                                                    std::span<const std::string> texts,
-                                                    FileSystem& fs = realFileSystem());
+TlkResultOf<std::vector<std::uint32_t>>
+appendTexts(const std::filesystem::path& tlkPath, std::span<const std::string> texts,
+            FileSystem& fs = realFileSystem(), TextEncoding encoding = TextEncoding::Windows1252);
 
 // The game's string table Dialog.tlk through one procedure, for callers that keep its state:
 // nothing is shown, a failure leaves its box text here.
@@ -67,6 +71,7 @@ public:
     std::vector<std::string> TlkResult;
     bool TlkFailed = false;
     std::string TlkErrorText; // when TlkFailed: the whole text of the error box
+    TextEncoding TlkEncoding = TextEncoding::Windows1252; // of the table's texts
 
     // Choice "Read" or "Write", compared exactly; Count elements of TlkRequest are processed.
     void ReadOrWriteReferences(std::string_view Choice, int Count,

@@ -1,5 +1,6 @@
 #include "text_codec.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -55,6 +56,75 @@ std::optional<char32_t> nextCodePoint(std::string_view s, std::size_t& pos) {
     return cp;
 }
 
+// The length of the well-formed UTF-8 character at pos (no overlong form, no surrogate, nothing
+// beyond U+10FFFF), or 0.
+std::size_t wellFormedLength(std::string_view s, std::size_t pos) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[pos + i]); };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80)
+        return 1;
+    std::size_t length = 0;
+    unsigned char low = 0x80; // the range of the second byte
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (s.size() - pos < length || byte(1) < low || byte(1) > high)
+        return 0;
+    for (std::size_t i = 2; i < length; ++i)
+        if ((byte(i) & 0xC0) != 0x80)
+            return 0;
+    return length;
+}
+
+// Well-formed characters copied, every other byte replaced by `replacement`.
+std::string repairedUtf8(std::string_view s, std::string_view replacement) {
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t pos = 0; pos < s.size();) {
+        const std::size_t length = wellFormedLength(s, pos);
+        if (length == 0) {
+            out += replacement;
+            ++pos;
+            continue;
+        }
+        out += s.substr(pos, length);
+        pos += length;
+    }
+    return out;
+}
+
+bool isWellFormedUtf8(std::string_view s) {
+    for (std::size_t pos = 0; pos < s.size();) {
+        const std::size_t length = wellFormedLength(s, pos);
+        if (length == 0)
+            return false;
+        pos += length;
+    }
+    return true;
+}
+
+// How many bytes a character beginning with this byte takes, 0 for a byte that begins none.
+std::size_t expectedLength(unsigned char lead) {
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return 2;
+    if (lead >= 0xE0 && lead <= 0xEF)
+        return 3;
+    if (lead >= 0xF0 && lead <= 0xF4)
+        return 4;
+    return 0;
+}
+
 } // namespace
 
 void appendUtf8(std::string& out, char32_t cp) {
@@ -101,6 +171,53 @@ bool fitsWindows1252(std::string_view utf8) {
             return false;
     }
     return true;
+}
+
+std::string decodeText(std::string_view bytes, TextEncoding encoding) {
+    if (encoding == TextEncoding::Windows1252)
+        return fromWindows1252(bytes);
+    return repairedUtf8(bytes, "\uFFFD");
+}
+
+std::string encodeText(std::string_view utf8, TextEncoding encoding) {
+    if (encoding == TextEncoding::Windows1252)
+        return toWindows1252(utf8);
+    return repairedUtf8(utf8, "?");
+}
+
+bool fitsEncoding(std::string_view utf8, TextEncoding encoding) {
+    return encoding == TextEncoding::Windows1252 ? fitsWindows1252(utf8) : isWellFormedUtf8(utf8);
+}
+
+std::string_view cutToWidth(std::string_view bytes, std::size_t width, TextEncoding encoding) {
+    std::size_t end = std::min(width, bytes.size());
+    if (encoding == TextEncoding::Utf8) {
+        // The last character that starts within the cut; it goes when it does not end there.
+        for (std::size_t back = 1; back <= 3 && back <= end; ++back) {
+            const auto byte = static_cast<unsigned char>(bytes[end - back]);
+            if ((byte & 0xC0) == 0x80)
+                continue;
+            if (expectedLength(byte) > back)
+                end -= back;
+            break;
+        }
+    }
+    return bytes.substr(0, end);
+}
+
+std::optional<std::string> textFieldRefusal(std::string_view utf8, std::size_t width,
+                                            TextEncoding encoding) {
+    if (!fitsEncoding(utf8, encoding))
+        return encoding == TextEncoding::Utf8
+                   ? std::string("not valid UTF-8")
+                   : std::string("a character that Windows-1252 cannot hold");
+    const std::size_t length = encodeText(utf8, encoding).size();
+    if (length <= width)
+        return std::nullopt;
+    if (encoding == TextEncoding::Windows1252)
+        return "longer than " + std::to_string(width) + " characters";
+    return "longer than the " + std::to_string(width) +
+           " bytes the field holds in UTF-8 (it takes " + std::to_string(length) + ")";
 }
 
 } // namespace tavrin
