@@ -28,13 +28,10 @@ function(tavrin_add_test)
     target_compile_definitions(${T_NAME} PRIVATE
         TAVRIN_CORPUS_DIR="${TAVRIN_CORPUS_DIR}"
         TAVRIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-    set(env "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
-            "ASAN_OPTIONS=halt_on_error=1:detect_leaks=1"
-            "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
-    if(T_GUI)
-        # No test may reach a real sound server.
-        list(APPEND env "QT_QPA_PLATFORM=offscreen" "PULSE_SERVER=unix:/nonexistent/tavrin-tests")
-    endif()
+    # The discovered tests' properties pass through a script that splits every list, so the
+    # environment holds one variable; the sanitizers stop at the first error by their build
+    # flags, and the GUI tests' main goes offscreen and away from any sound server itself.
+    set(env "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
     set(serial FALSE)
     if(T_SERIAL)
         set(serial TRUE)

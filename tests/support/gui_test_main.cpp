@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
-// GUI tests need one application object for the whole run; CTest runs them offscreen.
-// Listing the tests happens outside CTest's environment, so offscreen is the default here too.
+// GUI tests need one application object for the whole run. They run offscreen, and away from
+// the desktop's sound server, unless told otherwise.
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("PULSE_SERVER"))
+        qputenv("PULSE_SERVER", "unix:/nonexistent/tavrin-tests");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
