@@ -8,6 +8,7 @@
 #include "shell/help_and_links.h"
 #include "shell/tray_icon.h"
 #include "widgets/image_button.h"
+#include "widgets/image_list.h"
 #include "widgets/label_button.h"
 
 #include <QApplication>
@@ -229,6 +230,17 @@ TEST_F(ChromeTest, HelpPlaysNoSoundAndOpensTheHelpDocument) {
     EXPECT_EQ(ui_.messages().back().text,
               QStringLiteral("Look for a new, more complete\r\nand up to date help file in\r\n"
                              "the next release!"));
+}
+
+TEST_F(ChromeTest, TheProgramsPointerIsOverTheWindowAndItsButtonsAndItsIconOnIt) {
+    const QImage pointer = programCursor().pixmap().toImage();
+    for (const char* name : {"frmMain", "imgOpenBut", "lblTop", "lblLaunch_0", "lblLaunch_9"}) {
+        QWidget* target =
+            std::string_view(name) == "frmMain" ? window_ : widget(QString::fromLatin1(name));
+        EXPECT_EQ(target->cursor().pixmap().toImage(), pointer) << name;
+        EXPECT_EQ(target->cursor().hotSpot(), programCursor().hotSpot()) << name;
+    }
+    EXPECT_FALSE(window_->windowIcon().isNull());
 }
 
 TEST_F(ChromeTest, F1OpensTheHelpFileTheActivationSet) {
