@@ -3,6 +3,7 @@
 #include "platform/qt_ui.h"
 #include "shell/frm_main.h"
 #include "shell/start_up.h"
+#include "widgets/image_list.h"
 #include "widgets/qt_text.h"
 
 #include <QApplication>
@@ -11,14 +12,15 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavrin"));
     QApplication::setApplicationVersion(QStringLiteral(TAVRIN_VERSION));
+    QApplication::setWindowIcon(tavrin::programIcon());
 
     tavrin::QtUi ui;
     tavrin::QtPlatform platform;
     const auto programFolder = tavrin::toPath(QCoreApplication::applicationDirPath());
-    tavrin::StartUp startUp(ui, platform, tavrin::dataFolderOf(programFolder));
+    tavrin::StartUp startUp(ui, platform, tavrin::dataFolderOf(programFolder),
+                            tavrin::preferencesFolderOf(programFolder, tavrin::userConfigHome()));
     ui.setOwner(&startUp.window());
     if (!startUp.run())
         return 0;
-    startUp.window().show();
     return QApplication::exec();
 }

@@ -1,7 +1,6 @@
 #include "program_folders.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <system_error>
 
@@ -20,16 +19,16 @@ bool holdsDataFiles(const fs::path& folder) {
 
 // Tried rather than judged from the permission bits, which say nothing of a read-only mount
 // or of root.
-bool canWriteIn(const fs::path& folder) {
-    const fs::path probe = folder / ".tavrin-write-test";
-    bool written = false;
-    {
-        std::ofstream out(probe, std::ios::binary | std::ios::trunc);
-        written = static_cast<bool>(out);
-    }
+bool canWriteIn(const fs::path& folder, FileSystem& files) {
     std::error_code error;
-    fs::remove(probe, error);
-    return written;
+    fs::create_directories(folder, error);
+    const fs::path probe = folder / ".quendar.cfg.probe";
+    (void)files.remove(probe); // one a crash left behind
+    auto handle = files.createNew(probe, {});
+    if (!handle)
+        return false;
+    const bool closed = files.close(*handle).has_value();
+    return files.remove(probe).has_value() && closed;
 }
 
 } // namespace
@@ -44,10 +43,13 @@ fs::path dataFolderOf(const fs::path& programFolder) {
     return programFolder;
 }
 
-fs::path preferencesFolderOf(const fs::path& programFolder, const fs::path& configHome) {
-    if (holdsDataFiles(programFolder) && canWriteIn(programFolder))
+std::optional<fs::path> preferencesFolderOf(const fs::path& programFolder,
+                                            const fs::path& configHome, FileSystem& files) {
+    if (holdsDataFiles(programFolder) && canWriteIn(programFolder, files))
         return programFolder;
-    return configHome / "tavrin";
+    if (!configHome.empty() && canWriteIn(configHome / "tavrin", files))
+        return configHome / "tavrin";
+    return std::nullopt;
 }
 
 fs::path userConfigHome() {

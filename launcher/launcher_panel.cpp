@@ -4,6 +4,7 @@
 #include "model/path_lookup.h"
 #include "platform/platform.h"
 #include "platform/ui.h"
+#include "widgets/image_list.h"
 #include "widgets/twips.h"
 
 #include <QEvent>
@@ -114,7 +115,7 @@ void LauncherPanel::build() {
         colour(*button, QPalette::WindowText, kLaunchText);
         colour(*button, QPalette::Window, i % 2 == 0 ? kEvenBackground : kOddBackground);
         // The program's own pointer over its buttons.
-        button->setCursor(Qt::PointingHandCursor);
+        button->setCursor(programCursor());
         button->setOutline(outline);
         outline->raise();
         connect(button, &LabelButton::hovered, this, [this, i] {

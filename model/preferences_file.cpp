@@ -4,7 +4,6 @@
 #include "model/text_codec.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <functional>
 #include <limits>
 
@@ -107,37 +106,6 @@ std::string textAt(const std::string& content, std::size_t position) {
 }
 
 } // namespace
-
-std::optional<std::filesystem::path> preferencesFolder(const std::filesystem::path& programFolder,
-                                                       const std::filesystem::path& userFolder,
-                                                       FileSystem& fs) {
-    const auto writable = [&fs](const std::filesystem::path& folder) {
-        if (folder.empty())
-            return false;
-        std::error_code ec;
-        std::filesystem::create_directories(folder, ec);
-        const std::filesystem::path probe = folder / ".quendar.cfg.probe";
-        (void)fs.remove(probe); // one a crash left behind
-        auto handle = fs.createNew(probe, {});
-        if (!handle)
-            return false;
-        const bool closed = fs.close(*handle).has_value();
-        return fs.remove(probe).has_value() && closed;
-    };
-    if (writable(programFolder))
-        return programFolder;
-    if (writable(userFolder))
-        return userFolder;
-    return std::nullopt;
-}
-
-std::filesystem::path userPreferencesFolder() {
-    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config)
-        return std::filesystem::path(config) / "tavrin";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".config" / "tavrin";
-    return {};
-}
 
 FileResult<Preferences> LoadPreferences(const std::filesystem::path& file, FileSystem& fs) {
     auto content = contentOf(file, fs);

@@ -5,7 +5,6 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,17 +27,6 @@ struct Preferences {
 
     bool operator==(const Preferences&) const = default;
 };
-
-// Where quendar.cfg lives: the program folder, else the user's configuration folder (created
-// when needed); nullopt when neither can be written, and the program goes on without saving.
-// A folder counts as writable when a probe file can be created and removed in it.
-std::optional<std::filesystem::path> preferencesFolder(const std::filesystem::path& programFolder,
-                                                       const std::filesystem::path& userFolder,
-                                                       FileSystem& fs = realFileSystem());
-
-// The user's configuration folder for the program: $XDG_CONFIG_HOME/tavrin, else
-// $HOME/.config/tavrin; empty when neither variable is set.
-std::filesystem::path userPreferencesFolder();
 
 // Reads positions 1, 3, 5, 9, 13 and 5000. A missing file gives the defaults.
 FileResult<Preferences> LoadPreferences(const std::filesystem::path& file,

@@ -22,9 +22,14 @@ QImage readPicture(const std::filesystem::path& file) {
 } // namespace
 
 void ApplySounds(std::uint8_t& SoundMode, SoundRoles& roles, TrayMenu& menu) {
+    ApplySounds(SoundMode, roles, [&menu]() -> TrayMenu& { return menu; });
+}
+
+void ApplySounds(std::uint8_t& SoundMode, SoundRoles& roles,
+                 const std::function<TrayMenu&()>& menu) {
     SoundMode = correctedSoundMode(SoundMode);
     roles = soundRolesFor(SoundMode);
-    menu.checkSound(SoundMode);
+    menu().checkSound(SoundMode);
 }
 
 void ApplyScreenLimits(std::uint8_t& ScreenLimitMode, TrayMenu& menu) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string_view>
 
 namespace tavrin {
@@ -20,6 +21,10 @@ inline constexpr std::string_view kBackgroundFiles[] = {"example.gif", "example2
 // ApplySounds: a SoundMode other than 0, 1 or 2 becomes 0; the four sound roles are set from
 // it, and only then the check marks of mnuSounds.
 void ApplySounds(std::uint8_t& SoundMode, SoundRoles& roles, TrayMenu& menu);
+// The same, the menu reached through `menu` only once the roles are set: at start-up that first
+// touch loads the main window.
+void ApplySounds(std::uint8_t& SoundMode, SoundRoles& roles,
+                 const std::function<TrayMenu&()>& menu);
 
 // ApplyScreenLimits: a ScreenLimitMode above 3 becomes 0; mnuBounds shows it checked.
 void ApplyScreenLimits(std::uint8_t& ScreenLimitMode, TrayMenu& menu);

@@ -2,9 +2,14 @@
 
 #include "editor/document.h"
 #include "editor/record_form.h"
+#include "platform/sound.h"
+#include "shell/program_preferences.h"
 
+#include <QPointer>
 #include <QWidget>
 
+#include <array>
+#include <filesystem>
 #include <memory>
 
 class QAction;
@@ -15,32 +20,85 @@ namespace tavrin {
 
 class DragBand;
 class ImageButton;
-class ProgramSounds;
+class ImageButtonGroup;
+class LauncherPanel;
+class Platform;
+class TrayActions;
+class TrayIcon;
+class TrayMenu;
 class Ui;
 
-// The program's one editing window: borderless, without a task-bar button. It keeps the
-// chrome and wires each button to one command; the form edits, the document holds the file.
+// The program's one editing window: borderless, without a task-bar button while the tray icon
+// stands in for one. It keeps the chrome and wires each button and menu item to one command;
+// the form edits, the document holds the file, the preferences keep the settings.
 class FrmMain final : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kWidthTwips = 6285;
     static constexpr int kHeightTwips = 7535;
 
-    FrmMain(Ui& ui, ProgramSounds& sounds, QWidget* parent = nullptr);
+    FrmMain(Ui& ui, Platform& platform, std::filesystem::path programFolder,
+            ProgramPreferences& preferences, QWidget* parent = nullptr);
     ~FrmMain() override;
 
     RecordForm& form() { return *form_; }
     Document& document() { return *document_; }
+    TrayMenu& menu() { return *mnuTray; }
+    TrayActions& trayActions() { return *trayActions_; }
+    const std::filesystem::path& programFolder() const { return programFolder_; }
+    void setGameDirectory(const std::filesystem::path& folder);
+
+    // The four sound names, set by ApplySounds.
+    SoundRoles& sounds() { return sounds_; }
+    void playStartSound() { play(sounds_.StartSound); }
+
+    // The start-up's steps on the window.
+    void AddTrayIcon();
+    void applyScreenLimits();
+    void applyBackground();
+    void LoadLaunchButtons();
+    // The start-up window, closed by the exit sequence and focused by the tray's single click.
+    void setSplash(QWidget* frmSplash) { frmSplash_ = frmSplash; }
+
+    // What the exit question guards: work that a save has not yet written.
+    bool hasUnsavedWork() const { return !document_->isSaved(); }
+    // The exit sequence: the question while there is unsaved work, then the tray icon goes and
+    // every window of the program closes. False when the answer was No.
+    bool exitSequence() { return close(); }
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void layOutChrome();
+    void layOutLinks();
+    void layOutTray();
+    void layOutLauncher();
     void wireChrome();
+    void wireMenu();
     void showEmptyState();
+
+    // The activation step: help file, stored place, normal pictures, launcher tool tips.
+    void activated();
+    // The pointer over the window's background, a section panel or lblURL.
+    void resetOutlines();
+
+    // The drag band.
+    void drag(QPoint wantedCorner);
+    void bandReleased(Qt::MouseButton button, QPoint globalPosition);
+    void toggleBetaLabels();
+
+    // The menu's settings, each saved and applied in its own order.
+    void chooseBackground(int i);
+    void chooseScreenLimit(int i);
+    void chooseSound(int i);
+    void applySounds();
+    // SavePreferences with the window's place in whole twips.
+    void SavePreferences();
 
     // The commands, one per button or menu entry.
     void openFile();
@@ -48,20 +106,43 @@ private:
     void exportToRvh();
     void resetRecord();
     void exitProgram();
+    void minimise();
+    void help();
+    void about();
+    void backup();
+    void restore();
     void saveButtonReleased(Qt::MouseButton button);
 
     // After a file was opened or saved: its name in the title, save and reset available.
     void showOpenFile();
+    // The other windows of the program, in the order the tray's single click looks at them.
+    std::vector<QWidget*> otherForms() const;
+    void play(const std::string& name);
 
     Ui& ui_;
-    ProgramSounds& sounds_;
+    Platform& platform_;
+    std::filesystem::path programFolder_;
+    ProgramPreferences& preferences_;
+    PreferencesLaunchRecords launchRecords_;
+    SoundRoles sounds_;
+    std::filesystem::path GameDirectory;
+    std::filesystem::path HelpFile;
     QPixmap background_;
     // Built once the window has its size and look, which the form's lists measure by.
     std::unique_ptr<RecordForm> form_;
     std::unique_ptr<Document> document_;
+    std::unique_ptr<TrayActions> trayActions_;
+    TrayIcon* trayIcon_ = nullptr;
+    ImageButtonGroup* imageButtons_ = nullptr;
+    LauncherPanel* launcher_ = nullptr;
+    QPointer<QWidget> frmSplash_;
+    QPointer<QWidget> frmAbout_;
 
     DragBand* lblTop = nullptr;
     QLabel* lblCurrent = nullptr;
+    std::array<QLabel*, 2> Label7{};
+    QLabel* lblURL = nullptr;
+    QLabel* lblInterplay = nullptr;
     ImageButton* imgOpenBut = nullptr;
     ImageButton* imgSaveBut = nullptr;
     ImageButton* imgHelpBut = nullptr;
@@ -76,6 +157,7 @@ private:
     QMenu* mnuDropDown = nullptr;
     QAction* mnuSaveAs = nullptr;
     QAction* mnuExportRVH = nullptr;
+    TrayMenu* mnuTray = nullptr;
 };
 
 } // namespace tavrin

@@ -1,25 +1,33 @@
-// The commands of the chrome: each plays its sound, runs the document's command and shows
-// what came of it.
+// The commands of the chrome: each plays its sound, runs its command and shows what came of
+// it.
 
-#include "platform/sound.h"
+#include "backup/character_backup.h"
+#include "shell/frm_about.h"
 #include "shell/frm_main.h"
+#include "shell/help_and_links.h"
+#include "shell/tray_icon.h"
 #include "widgets/image_button.h"
 
 #include <QLabel>
 
 namespace tavrin {
 
+void FrmMain::setGameDirectory(const std::filesystem::path& folder) {
+    GameDirectory = folder;
+    document_->setGameDirectory(folder);
+}
+
 void FrmMain::openFile() {
-    sounds_.click();
+    play(sounds_.ClickSound);
     if (document_->open() == Outcome::Done)
         showOpenFile();
 }
 
 void FrmMain::saveFile() {
-    sounds_.click();
+    play(sounds_.ClickSound);
     if (document_->save() == Outcome::Done) {
         showOpenFile();
-        sounds_.comment();
+        play(sounds_.CommentSound);
     }
 }
 
@@ -30,14 +38,45 @@ void FrmMain::exportToRvh() {
 }
 
 void FrmMain::resetRecord() {
-    sounds_.click();
+    play(sounds_.ClickSound);
     document_->reset();
 }
 
 void FrmMain::exitProgram() {
-    sounds_.click();
-    sounds_.exit();
-    close();
+    play(sounds_.ClickSound);
+    play(sounds_.ExitSound);
+    exitSequence();
+}
+
+// Into the tray; where the desktop has none the window keeps its task-bar button and is only
+// minimised, so it can still be brought back.
+void FrmMain::minimise() {
+    play(sounds_.ClickSound);
+    if (TrayIcon::available()) {
+        setWindowState(windowState() | Qt::WindowMinimized);
+        hide();
+    } else {
+        showMinimized();
+    }
+}
+
+void FrmMain::help() {
+    HelpCommand(ui_, platform_, programFolder_);
+}
+
+// A box made afresh for each showing, so the credits start again from below.
+void FrmMain::about() {
+    FrmAbout box(platform_, programFolder_, sounds_.ClickSound, this);
+    frmAbout_ = &box;
+    box.exec();
+}
+
+void FrmMain::backup() {
+    BackupCharacters({ui_, platform_, [this] { play(sounds_.ClickSound); }}, GameDirectory);
+}
+
+void FrmMain::restore() {
+    RestoreCharacters({ui_, platform_, [this] { play(sounds_.ClickSound); }}, GameDirectory);
 }
 
 void FrmMain::showOpenFile() {

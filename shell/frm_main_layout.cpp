@@ -1,8 +1,14 @@
-// The window's chrome: the drag band, the title, the image buttons and the save menu.
+// The window's chrome: the drag band, the title, the image buttons, the save menu, the link
+// areas, the pop-up menu with the tray icon, and the launcher in its section.
 
 #include "editor/panel_layout.h"
-#include "platform/sound.h"
+#include "editor/section_panel.h"
+#include "launcher/launcher_panel.h"
+#include "platform/platform.h"
 #include "shell/frm_main.h"
+#include "shell/help_and_links.h"
+#include "shell/tray_icon.h"
+#include "shell/tray_menu.h"
 #include "widgets/drag_band.h"
 #include "widgets/image_button.h"
 #include "widgets/image_list.h"
@@ -10,11 +16,14 @@
 
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QShortcut>
 
 namespace tavrin {
 namespace {
 
 const QColor kLightGrey{0xC0, 0xC0, 0xC0};
+const QColor kDarkRed{0xC0, 0x00, 0x00}; // &H000000C0&
 
 // An image button of the chrome: place and size in twips, its normal picture.
 struct ButtonPlace {
@@ -37,6 +46,12 @@ constexpr ButtonPlace kMin{"imgMinBut", 5520, 600, 240, 225, 25};
 constexpr int kDragBandHeight = kOpen.top + 200;
 constexpr int kPopupIndent = 40; // the save menu's left edge, right of the button's
 
+void setTextColour(QLabel& label, const QColor& colour) {
+    QPalette palette = label.palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label.setPalette(palette);
+}
+
 } // namespace
 
 void FrmMain::layOutChrome() {
@@ -49,9 +64,7 @@ void FrmMain::layOutChrome() {
     bold.setPointSizeF(9.75);
     bold.setBold(true);
     lblCurrent->setFont(bold);
-    QPalette grey = lblCurrent->palette();
-    grey.setColor(QPalette::WindowText, kLightGrey);
-    lblCurrent->setPalette(grey);
+    setTextColour(*lblCurrent, kLightGrey);
 
     const auto button = [this](const ButtonPlace& place) {
         auto* image = new ImageButton(QString::fromLatin1(place.name), place.normalPicture, this);
@@ -78,6 +91,23 @@ void FrmMain::layOutChrome() {
     imgRestoreBut = button(kRestore);
     imgExitBut = button(kExit);
     imgMinBut = button(kMin);
+    imageButtons_ = new ImageButtonGroup(
+        {imgOpenBut, imgSaveBut, imgHelpBut, imgAboutBut, imgResetBut, imgBackupBut, imgRestoreBut},
+        imgExitBut, imgMinBut, this);
+
+    for (int i = 0; i < 2; ++i) {
+        auto* beta = new QLabel(QStringLiteral("-- BETA 7 --"), this);
+        beta->setObjectName(QStringLiteral("Label7_%1").arg(i));
+        QFont font = beta->font();
+        font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans")});
+        font.setPointSizeF(13.5);
+        font.setBold(true);
+        beta->setFont(font);
+        setTextColour(*beta, kDarkRed);
+        beta->move(twipsToPixels(*this, i == 0 ? 600 : 3900), twipsToPixels(*this, 6960));
+        beta->adjustSize();
+        Label7[static_cast<std::size_t>(i)] = beta;
+    }
 
     mnuDropDown = new QMenu(this);
     mnuDropDown->setObjectName(QStringLiteral("mnuDropDown"));
@@ -86,17 +116,107 @@ void FrmMain::layOutChrome() {
     mnuDropDown->addSeparator();
     mnuExportRVH = mnuDropDown->addAction(QStringLiteral("Save and Export to RVH..."));
     mnuExportRVH->setObjectName(QStringLiteral("mnuExportRVH"));
+
+    // Movements over these have rules of their own (eventFilter).
+    for (QLabel* label : {lblCurrent, imgSaveDis, imgResetDis, Label7[0], Label7[1]}) {
+        label->setMouseTracking(true);
+        label->installEventFilter(this);
+    }
+    for (SectionPanel* panel : findChildren<SectionPanel*>())
+        connect(panel, &SectionPanel::pointerMoved, this, &FrmMain::resetOutlines);
+}
+
+// Two transparent click areas over the background picture, below the section panels.
+void FrmMain::layOutLinks() {
+    const auto area = [this](const char* name, const QString& toolTip, int left) {
+        auto* link = new QLabel(this);
+        link->setObjectName(QString::fromLatin1(name));
+        link->setToolTip(toolTip);
+        link->setGeometry(twipsRect(*this, left, 5940, 2955, 960));
+        link->setMouseTracking(true);
+        link->installEventFilter(this);
+        return link;
+    };
+    lblInterplay = area("lblInterplay", kInterplayToolTip, 120);
+    lblURL = area("lblURL", kFanSiteToolTip, 3180);
+}
+
+void FrmMain::layOutTray() {
+    mnuTray = new TrayMenu(this);
+    trayActions_ = std::make_unique<TrayActions>(
+        *this, [this] { return otherForms(); }, *mnuTray);
+    trayIcon_ = new TrayIcon(*trayActions_, this);
+}
+
+void FrmMain::layOutLauncher() {
+    auto* fraSection8 = findChild<QWidget*>(QStringLiteral("fraSection_8"));
+    launcher_ =
+        new LauncherPanel(fraSection8, LauncherServices{
+                                           .ui = ui_,
+                                           .platform = platform_,
+                                           .records = launchRecords_,
+                                           .clickSound = [this] { play(sounds_.ClickSound); },
+                                           .gameDirectory = [this] { return GameDirectory; },
+                                           .exitSequence = [this] { exitSequence(); },
+                                           .owner = this,
+                                       });
+}
+
+bool FrmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseMove) {
+        if (watched == lblURL)
+            resetOutlines();
+        else if (watched == lblCurrent || watched == imgSaveDis || watched == imgResetDis)
+            imageButtons_->showLargeNormal();
+        return true; // none of them is the window's background
+    }
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        if (watched == lblURL)
+            platform_.openWebAddress(std::string(kFanSiteAddress));
+        else if (watched == lblInterplay)
+            platform_.openWebAddress(std::string(kPublisherAddress));
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 // One line per button or menu entry, each to its command.
 void FrmMain::wireChrome() {
     connect(imgOpenBut, &ImageButton::clicked, this, &FrmMain::openFile);
     connect(imgSaveBut, &ImageButton::released, this, &FrmMain::saveButtonReleased);
-    connect(imgSaveBut, &ImageButton::clicked, this, [this] { sounds_.click(); });
+    connect(imgSaveBut, &ImageButton::clicked, this, [this] { play(sounds_.ClickSound); });
+    connect(imgHelpBut, &ImageButton::clicked, this, &FrmMain::help);
+    connect(imgAboutBut, &ImageButton::clicked, this, [this] {
+        play(sounds_.ClickSound);
+        about();
+    });
     connect(imgResetBut, &ImageButton::clicked, this, &FrmMain::resetRecord);
+    connect(imgBackupBut, &ImageButton::clicked, this, &FrmMain::backup);
+    connect(imgRestoreBut, &ImageButton::clicked, this, &FrmMain::restore);
     connect(imgExitBut, &ImageButton::clicked, this, &FrmMain::exitProgram);
+    connect(imgMinBut, &ImageButton::clicked, this, &FrmMain::minimise);
     connect(mnuSaveAs, &QAction::triggered, this, &FrmMain::saveFile);
     connect(mnuExportRVH, &QAction::triggered, this, &FrmMain::exportToRvh);
+
+    // F1 hands the help file of the last activation to the desktop.
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
+            [this] { platform_.openDocument(HelpFile); });
+
+    connect(lblTop, &DragBand::pointerMoved, imageButtons_, &ImageButtonGroup::showAllNormal);
+    connect(lblTop, &DragBand::dragged, this, &FrmMain::drag);
+    connect(lblTop, &DragBand::released, this, &FrmMain::bandReleased);
+    connect(lblTop, &DragBand::doubleClicked, this, &FrmMain::toggleBetaLabels);
+}
+
+void FrmMain::wireMenu() {
+    connect(mnuTray, &TrayMenu::backgroundChosen, this, &FrmMain::chooseBackground);
+    connect(mnuTray, &TrayMenu::screenLimitChosen, this, &FrmMain::chooseScreenLimit);
+    connect(mnuTray, &TrayMenu::soundChosen, this, &FrmMain::chooseSound);
+    connect(mnuTray->mnuWebSite, &QAction::triggered, this,
+            [this] { platform_.openWebAddress(std::string(kFanSiteAddress)); });
+    connect(mnuTray->mnuHelp, &QAction::triggered, this, &FrmMain::help);
+    connect(mnuTray->mnuAbout, &QAction::triggered, this, &FrmMain::about);
+    connect(mnuTray->mnuExit, &QAction::triggered, this, &FrmMain::exitSequence);
 }
 
 void FrmMain::saveButtonReleased(Qt::MouseButton button) {

@@ -2,10 +2,18 @@
 
 #include "platform/platform.h"
 #include "platform/ui.h"
+#include "shell/apply_settings.h"
 #include "shell/frm_main.h"
+#include "shell/frm_splash.h"
+#include "shell/tray_menu.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
 
 namespace tavrin {
 namespace {
+
+constexpr int kLongestPaintWaitMs = 2000;
 
 const QString kStartWarning = QStringLiteral(
     "This is TAVR2 v1.0.0 Beta 7.  This release has a few limitations and missing functionality.");
@@ -19,27 +27,85 @@ const QString kSpellsMissing =
 
 } // namespace
 
-StartUp::StartUp(Ui& ui, Platform& platform, std::filesystem::path programFolder)
-    : ui_(ui), platform_(platform), sounds_(platform, std::move(programFolder)),
-      window_(std::make_unique<FrmMain>(ui, sounds_)) {}
+StartUp::StartUp(Ui& ui, Platform& platform, std::filesystem::path programFolder,
+                 std::optional<std::filesystem::path> preferencesFolder)
+    : ui_(ui), platform_(platform), preferences_(std::move(preferencesFolder)),
+      frmSplash_(std::make_unique<FrmSplash>()),
+      window_(std::make_unique<FrmMain>(ui, platform, std::move(programFolder), preferences_)) {
+    window_->setSplash(frmSplash_.get());
+    QObject::connect(frmSplash_.get(), &FrmSplash::firstPainted, frmSplash_.get(), [this] {
+        preferences_.CountStart();
+        counted_ = true;
+        handOver();
+    });
+    QObject::connect(frmSplash_.get(), &FrmSplash::clicked, frmSplash_.get(),
+                     [this] { handOver(); });
+}
 
 StartUp::~StartUp() = default;
 
 bool StartUp::run() {
-    Document& document = window_->document();
-    RecordForm& form = window_->form();
+    preferences_.LoadPreferences();
+    // On the screen while the start-up runs, so the player sees the program coming.
+    frmSplash_->show();
+    bool goOn = true;
+    // The sound names are set before the menu is first touched, which loads the main window:
+    // its load step then plays the chosen start sound.
+    ApplySounds(preferences_.values.SoundMode, window_->sounds(), [this, &goOn]() -> TrayMenu& {
+        if (!loaded_) {
+            loaded_ = true;
+            goOn = load();
+        }
+        return window_->menu();
+    });
+    if (!goOn) {
+        frmSplash_->hide();
+        return false;
+    }
+    window_->applyScreenLimits();
+    window_->applyBackground();
+    window_->LoadLaunchButtons();
+    started_ = true;
+    waitForFirstPaint();
+    handOver();
+    return true;
+}
+
+// The start is counted on the start-up window's first paint, which the window system may not
+// have asked for yet; a window that is never painted does not hold the program up for long.
+void StartUp::waitForFirstPaint() {
+    QElapsedTimer waited;
+    waited.start();
+    while (!counted_ && waited.elapsed() < kLongestPaintWaitMs)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+}
+
+void StartUp::handOver() {
+    if (!started_)
+        return;
+    frmSplash_->hide();
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+}
+
+bool StartUp::load() {
+    FrmMain& window = *window_;
+    Document& document = window.document();
+    RecordForm& form = window.form();
+    document.markSaved();
     const GamePathLookup lookup = platform_.gamePath();
-    document.setGameDirectory(lookup.GameDirectory);
+    window.setGameDirectory(lookup.GameDirectory);
     if (lookup.message)
         ui_.message(QString::fromStdString(*lookup.message));
     if (lookup.mustExit)
         return false;
+    window.AddTrayIcon();
 
-    document.markSaved();
     ui_.message(kStartWarning, QStringLiteral("WARNING"));
-    sounds_.start();
+    window.playStartSound();
 
-    const std::filesystem::path& folder = sounds_.programFolder();
+    const std::filesystem::path& folder = window.programFolder();
     if (!LoadItemCodeTable(folder / "bg2items.tv", form.codeTables().items)) {
         ui_.message(kItemsMissing, kFileMissingTitle, MessageButtons::Ok, MessageIcon::Critical);
         return true;

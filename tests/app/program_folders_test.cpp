@@ -6,11 +6,13 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tavrin {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::FaultyFileSystem;
 using testing::TempDir;
 using testing::writeFile;
 
@@ -30,6 +32,8 @@ TEST_F(ProgramFolders, ABuildTreeKeepsDataAndPreferencesBesideTheProgram) {
     folder("build/share/tavrin"); // an installed copy beside it does not win
     EXPECT_EQ(dataFolderOf(bin), bin);
     EXPECT_EQ(preferencesFolderOf(bin, config_.path()), bin);
+    EXPECT_EQ(root_.names(), std::vector<std::string>{"build"});
+    EXPECT_EQ(fs::directory_iterator(bin)->path().filename(), "bg2items.tv"); // the probe went
 }
 
 TEST_F(ProgramFolders, AnInstalledProgramReadsShareTavrinAndWritesTheUsersFolder) {
@@ -55,7 +59,27 @@ TEST_F(ProgramFolders, AProgramFolderThatCannotBeWrittenSendsThePreferencesAway)
     if (!fs::is_regular_file("/proc/self/status"))
         GTEST_SKIP() << "no /proc";
     EXPECT_EQ(preferencesFolderOf("/proc", config_.path()), config_.path() / "tavrin");
-    EXPECT_FALSE(fs::exists("/proc/.tavrin-write-test"));
+    EXPECT_FALSE(fs::exists("/proc/.quendar.cfg.probe"));
+}
+
+TEST_F(ProgramFolders, AProgramFolderRefusingNewFilesSendsThemToAFreshUserFolder) {
+    const fs::path bin = folder("build/bin");
+    writeFile(bin / "bg2items.tv", "");
+    FaultyFileSystem files;
+    files.failAt(FaultyFileSystem::Op::Create, 1); // the program folder refuses its probe
+    EXPECT_EQ(preferencesFolderOf(bin, config_.path(), files), config_.path() / "tavrin");
+    EXPECT_TRUE(fs::is_directory(config_.path() / "tavrin"));
+    EXPECT_TRUE(fs::is_empty(config_.path() / "tavrin"));
+}
+
+TEST_F(ProgramFolders, NoFolderWhenNeitherCanBeWritten) {
+    const fs::path bin = folder("build/bin");
+    writeFile(bin / "bg2items.tv", "");
+    writeFile(root_.path() / "plain", "x"); // a file where the user's folder would be
+    FaultyFileSystem files;
+    files.failAt(FaultyFileSystem::Op::Create, 1);
+    EXPECT_EQ(preferencesFolderOf(bin, root_.path() / "plain", files), std::nullopt);
+    EXPECT_EQ(preferencesFolderOf(folder("opt/bin"), {}), std::nullopt);
 }
 
 // Sets an environment variable for one test and puts the old value back.

@@ -39,7 +39,7 @@ std::filesystem::path EditorTest::programFolderWithNullSound(bool items, bool sp
 
 void EditorTest::buildWindow(Ui& ui, const std::filesystem::path& programFolder) {
     endWindow();
-    startUp_ = std::make_unique<StartUp>(ui, platform_, programFolder);
+    startUp_ = std::make_unique<StartUp>(ui, platform_, programFolder, preferencesFolder_);
     window_ = &startUp_->window();
 }
 

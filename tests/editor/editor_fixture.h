@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -81,6 +82,8 @@ protected:
     FakePlatform platform_{ui_};
     TempDir game_;
     TempDir program_;
+    // Where quendar.cfg is; without a folder the start-up stores nothing.
+    std::optional<std::filesystem::path> preferencesFolder_;
     // The start-up that assembled the window, and its window.
     std::unique_ptr<StartUp> startUp_;
     FrmMain* window_ = nullptr;

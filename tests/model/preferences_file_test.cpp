@@ -340,27 +340,5 @@ TEST_F(PreferencesFile, TextsThatDoNotFitARecordAreRefusedAndTheFileStays) {
     EXPECT_TRUE(StoreLaunchButton(file(), 9, {std::string(99, 'p'), std::string(99, 'c')}));
 }
 
-TEST(PreferencesFolder, TheProgramFolderWhenItCanBeWrittenElseTheUsersFolder) {
-    TempDir dir;
-    const auto program = dir / "program";
-    const auto user = dir / "config" / "tavrin";
-    std::filesystem::create_directories(program);
-    EXPECT_EQ(preferencesFolder(program, user), program);
-    EXPECT_EQ(dir.names(), std::vector<std::string>{"program"}); // the probe is gone
-
-    FaultyFileSystem fs;
-    fs.failAt(FaultyFileSystem::Op::Create, 1); // the program folder refuses new files
-    EXPECT_EQ(preferencesFolder(program, user, fs), user);
-    EXPECT_TRUE(std::filesystem::is_directory(user));
-    EXPECT_TRUE(std::filesystem::is_empty(user));
-}
-
-TEST(PreferencesFolder, NoneWhenNeitherFolderCanBeWritten) {
-    TempDir dir;
-    writeFile(dir / "plain", "x"); // a file where the folders would be
-    EXPECT_EQ(preferencesFolder(dir / "plain" / "program", dir / "plain" / "tavrin"), std::nullopt);
-    EXPECT_EQ(preferencesFolder({}, {}), std::nullopt);
-}
-
 } // namespace
 } // namespace tavrin

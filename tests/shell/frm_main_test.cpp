@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QSystemTrayIcon>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -30,7 +31,8 @@ TEST_F(WindowTest, IsABorderlessWindowOfItsTwipsSize) {
         EXPECT_EQ(window_->size(), QSize(419, 502));
     }
     EXPECT_TRUE(window_->windowFlags().testFlag(Qt::FramelessWindowHint));
-    EXPECT_TRUE(window_->windowFlags().testFlag(Qt::Tool)); // no task-bar button
+    // No task-bar button while the tray icon stands in for one.
+    EXPECT_EQ(window_->windowFlags().testFlag(Qt::Tool), QSystemTrayIcon::isSystemTrayAvailable());
     EXPECT_EQ(window_->frameGeometry().size(), window_->size());
     EXPECT_EQ(window_->palette().color(QPalette::Window), QColor(71, 56, 37));
 }

@@ -36,6 +36,8 @@ void ScriptedUi::clear() {
 MessageAnswer ScriptedUi::message(const QString& text, const QString& title, MessageButtons buttons,
                                   MessageIcon icon) {
     calls_.push_back(Call{Kind::Message, text, title, buttons, icon, {}, {}});
+    if (onMessage)
+        onMessage(calls_.back());
     if (toolkit_) {
         QTimer closer;
         QObject::connect(&closer, &QTimer::timeout, [] {

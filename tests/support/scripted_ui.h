@@ -4,6 +4,7 @@
 #include "platform/ui.h"
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -38,6 +39,9 @@ public:
     // soon as it has become the active window. They are recorded as before and take no queued
     // answer.
     void showToolkitMessageBoxes(QWidget* owner);
+
+    // Called with each message box as it is shown, before its answer is taken.
+    std::function<void(const Call&)> onMessage;
 
     bool allAnswersUsed() const { return messages_.empty() && prompts_.empty() && files_.empty(); }
     void clear();

@@ -1,0 +1,153 @@
+// The start-up in its order with quendar.cfg: the preferences, the sounds with the main
+// window's load inside them, the screen limits, the background, the launcher buttons, the
+// hand-over from the start-up window, and the start counted on its first paint.
+
+#include "tests/shell/shell_fixture.h"
+
+#include "model/preferences_file.h"
+#include "shell/frm_splash.h"
+
+#include <QTest>
+
+namespace tavrin::testing {
+namespace {
+
+const QString kWarning = QStringLiteral(
+    "This is TAVR2 v1.0.0 Beta 7.  This release has a few limitations and missing functionality.");
+
+using StartUpSequenceTest = ShellTest;
+
+TEST_F(StartUpSequenceTest, RunsEachStepInItsOrder) {
+    // "Full Sound", "Bound to Screen", "Custom 1" (no custom.gif), launcher button 3.
+    writeCfg(5001, {{1, 2}, {3, 1}, {13, 3}});
+    ASSERT_TRUE(StoreLaunchButton(cfg(), 3, {"/usr/bin/true", "Tool"}));
+
+    // What the window shows at each message box of the start-up.
+    struct Seen {
+        QString title;
+        int sound, bounds;
+        QString button3;
+    };
+    std::vector<Seen> seen;
+    ui_.onMessage = [&](const ScriptedUi::Call& call) {
+        seen.push_back({call.title, checked(menu().mnuSounds), checked(menu().mnuBounds),
+                        label(QStringLiteral("lblLaunch_3"))->text()});
+    };
+    ui_.answerMessage(MessageAnswer::Ok); // the missing picture
+    startWindow(fullProgramFolder());
+
+    ASSERT_EQ(seen.size(), 2u);
+    // The load step runs at the sound menu's first touch: its check marks come after it.
+    EXPECT_EQ(seen[0].title, QStringLiteral("WARNING"));
+    EXPECT_EQ(seen[0].sound, -1);
+    EXPECT_EQ(seen[0].bounds, -1);
+    EXPECT_EQ(seen[0].button3, QStringLiteral("- empty -"));
+    // The background after the screen limits, the launcher buttons after the background.
+    EXPECT_EQ(seen[1].title, QStringLiteral("Image Is Missing"));
+    EXPECT_EQ(ui_.messages()[1].text, QStringLiteral("That custom background image is missing."));
+    EXPECT_EQ(seen[1].sound, 2);
+    EXPECT_EQ(seen[1].bounds, 1);
+    EXPECT_EQ(seen[1].button3, QStringLiteral("- empty -"));
+
+    EXPECT_EQ(checked(menu().mnuBkgd), 0);
+    EXPECT_EQ(label(QStringLiteral("lblLaunch_3"))->text(), QStringLiteral("Tool"));
+    // The sound names were set before the load step, which played the full start sound once
+    // the warning had been closed.
+    ASSERT_EQ(platform_.sounds.size(), 1u);
+    EXPECT_EQ(platform_.sounds[0].name, "start.wav");
+    EXPECT_EQ(platform_.sounds[0].messagesBefore, 1u);
+
+    EXPECT_FALSE(startUp_->splash().isVisible());
+    EXPECT_TRUE(window_->isVisible());
+    EXPECT_EQ(cfgBytes().size(), 5001u);
+    EXPECT_EQ(byteAt(5000), 1u);
+    EXPECT_EQ(byteAt(13), 3u); // the correction is stored only by the next save
+}
+
+TEST_F(StartUpSequenceTest, TheSplashShowsWhileTheStartUpRunsAndCountsOnItsFirstPaint) {
+    bool splashShown = false;
+    ui_.onMessage = [&](const ScriptedUi::Call&) {
+        splashShown = startUp_->splash().isVisible() && !window_->isVisible();
+    };
+    startWindow(fullProgramFolder());
+    EXPECT_TRUE(splashShown);
+    const FrmSplash& splash = startUp_->splash();
+    EXPECT_TRUE(splash.windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(splash.windowFlags().testFlag(Qt::SplashScreen)); // no task-bar button
+    EXPECT_EQ(cfgBytes().size(), 5001u);
+}
+
+struct CountCase {
+    const char* name;
+    std::size_t length; // 0: no file
+    std::initializer_list<std::pair<std::size_t, std::uint8_t>> bytes;
+    unsigned countAfter;
+};
+
+TEST_F(StartUpSequenceTest, CountsTheStartInAMissingAShortAndAWholeFile) {
+    const CountCase cases[] = {
+        {"missing", 0, {}, 1},
+        // Five settings and nothing else: they stay, the rest is filled with zeros.
+        {"13 bytes", 13, {{1, 1}, {3, 2}, {5, 0x2C}, {6, 0x01}, {13, 1}}, 1},
+        // A whole file keeps every byte but the count's.
+        {"5001 bytes", 5001, {{1, 1}, {14, 7}, {199, 5}, {4999, 9}, {5000, 41}, {5001, 0}}, 42},
+    };
+    for (const CountCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        endWindow();
+        std::filesystem::remove(cfg());
+        std::string expected(5001, '\0');
+        if (c.length > 0) {
+            writeCfg(c.length, c.bytes);
+            const std::string before = cfgBytes();
+            std::copy(before.begin(), before.end(), expected.begin());
+        }
+        expected[4999] = static_cast<char>(c.countAfter);
+        expected[5000] = '\0';
+        ui_.clear();
+        startWindow(fullProgramFolder());
+        EXPECT_EQ(cfgBytes(), expected);
+    }
+}
+
+struct StoredCase {
+    std::uint8_t stored;
+    int sound, bounds, background;
+};
+
+TEST_F(StartUpSequenceTest, TheMenusCheckTheStoredValuesOrTheirCorrections) {
+    const StoredCase cases[] = {{2, 2, 2, 2}, {7, 0, 0, 0}, {9, 0, 0, 0}};
+    for (const StoredCase& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.stored));
+        endWindow();
+        writeCfg(5001, {{1, c.stored}, {3, c.stored}, {13, c.stored}});
+        ui_.clear();
+        startWindow(fullProgramFolder());
+        EXPECT_EQ(ui_.messages().size(), 1u); // the warning only
+        EXPECT_EQ(checked(menu().mnuSounds), c.sound);
+        EXPECT_EQ(checked(menu().mnuBounds), c.bounds);
+        EXPECT_EQ(checked(menu().mnuBkgd), c.background);
+        // "Example 2" is never shown, so with it checked no visible item is.
+        EXPECT_FALSE(menu().mnuBkgd[2]->isVisible());
+
+        // The next save stores the values the program works with.
+        QWidget* band = widget(QStringLiteral("lblTop"));
+        QTest::mouseClick(band, Qt::LeftButton, {}, QPoint(20, 10));
+        EXPECT_EQ(byteAt(1), static_cast<unsigned>(c.sound));
+        EXPECT_EQ(byteAt(3), static_cast<unsigned>(c.bounds));
+        EXPECT_EQ(byteAt(13), static_cast<unsigned>(c.background));
+    }
+}
+
+TEST_F(StartUpSequenceTest, WithoutAPreferencesFolderTheProgramStartsOnItsDefaults) {
+    preferencesFolder_.reset();
+    startWindow(fullProgramFolder());
+    EXPECT_EQ(checked(menu().mnuSounds), 0);
+    EXPECT_EQ(checked(menu().mnuBounds), 0);
+    EXPECT_EQ(checked(menu().mnuBkgd), 0);
+    QTest::mouseClick(widget(QStringLiteral("lblTop")), Qt::LeftButton, {}, QPoint(20, 10));
+    EXPECT_TRUE(preferences_.names().empty());
+}
+
+} // namespace
+} // namespace tavrin::testing
