@@ -1,6 +1,8 @@
 #include "widgets/image_list.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QHash>
 
 // The pictures live in a static library; registering them by name also pulls them into
 // the link. Q_INIT_RESOURCE must be used outside any namespace.
@@ -11,17 +13,45 @@ static void registerPictures() {
 namespace tavrin {
 namespace {
 
-QPixmap picture(const QString& name) {
+QPixmap decode(const QString& name, bool sharp) {
     static const bool registered = (registerPictures(), true);
     Q_UNUSED(registered);
-    if (qGuiApp != nullptr && qGuiApp->devicePixelRatio() > 1.0) {
+    if (sharp) {
         // Qt's reader gives a file named "@2x" a device pixel ratio of 2.
-        QPixmap sharp(QStringLiteral(":/images/%1@2x.png").arg(name));
-        if (!sharp.isNull()) {
-            return sharp;
-        }
+        QPixmap picture(QStringLiteral(":/images/%1@2x.png").arg(name));
+        if (!picture.isNull())
+            return picture;
     }
     return QPixmap(QStringLiteral(":/images/%1.png").arg(name));
+}
+
+// Every picture decoded once, when first asked for, and kept while the application lives:
+// nine panels and three looks of nine buttons share them, and a look can change at every
+// movement of the mouse.
+QHash<QString, QPixmap>& decodedPictures() {
+    static QHash<QString, QPixmap> pictures;
+    static bool emptiedAtExit = false;
+    if (!emptiedAtExit) {
+        // A pixmap must not outlive the application.
+        qAddPostRoutine([] {
+            decodedPictures().clear();
+            emptiedAtExit = false;
+        });
+        emptiedAtExit = true;
+    }
+    return pictures;
+}
+
+QPixmap picture(const QString& name) {
+    const bool sharp = qGuiApp != nullptr && qGuiApp->devicePixelRatio() > 1.0;
+    const QString key = sharp ? name + QStringLiteral("@2x") : name;
+    QHash<QString, QPixmap>& pictures = decodedPictures();
+    const auto found = pictures.constFind(key);
+    if (found != pictures.cend())
+        return *found;
+    const QPixmap decoded = decode(name, sharp);
+    pictures.insert(key, decoded);
+    return decoded;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPixmapCache>
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,21 @@ TEST(ImageList1, EveryPictureLoadsAtItsSizeAndTwiceItForHighDpi) {
         EXPECT_EQ(sharp.size(), expectedSize(number) * 2);
         EXPECT_EQ(sharp.deviceIndependentSize().toSize(), expectedSize(number));
     }
+}
+
+// A look changes at every movement of the mouse and nine panels share one background: each
+// picture is decoded once and shared from then on.
+TEST(ImageList1, EachPictureIsDecodedOnce) {
+    for (int number = 1; number <= 31; ++number) {
+        SCOPED_TRACE(number);
+        const qint64 first = ImageList1(number).cacheKey();
+        QPixmapCache::clear(); // Qt's own cache forgets; the list does not
+        EXPECT_EQ(ImageList1(number).cacheKey(), first);
+    }
+    EXPECT_NE(ImageList1(1).cacheKey(), ImageList1(2).cacheKey());
+    const qint64 splash = splashPicture().cacheKey();
+    QPixmapCache::clear();
+    EXPECT_EQ(splashPicture().cacheKey(), splash);
 }
 
 TEST(ImageList1, NumbersOutsideTheListGiveNoPicture) {
