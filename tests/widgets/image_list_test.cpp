@@ -110,7 +110,7 @@ TEST(ImageList1, EveryPictureLoadsAtItsSizeAndTwiceItForHighDpi) {
         const QPixmap picture = ImageList1(number);
         ASSERT_FALSE(picture.isNull());
         EXPECT_EQ(picture.deviceIndependentSize().toSize(), expectedSize(number));
-        const QPixmap sharp(QStringLiteral(":/images/%1@2x.png").arg(number, 2, 10, QChar('0')));
+        const QPixmap sharp = ImageList1(number, true);
         ASSERT_FALSE(sharp.isNull());
         EXPECT_EQ(sharp.size(), expectedSize(number) * 2);
         EXPECT_EQ(sharp.deviceIndependentSize().toSize(), expectedSize(number));
