@@ -23,13 +23,15 @@ trap cleanup EXIT
 
 case $platform in
 xvfb)
-    display=:$((100 + RANDOM % 800))
-    Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp 2> /dev/null &
+    # The server picks a free display and writes its number once it is ready.
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/display" 2> /dev/null &
     xvfb_pid=$!
-    for _ in $(seq 50); do
-        [[ -e /tmp/.X11-unix/X${display#:} ]] && break
-        sleep 0.1
+    for _ in $(seq 100); do
+        [[ -s $work/display ]] && break
+        sleep 0.05
     done
+    [[ -s $work/display ]] || { echo "Xvfb did not start" >&2; exit 1; }
+    display=:$(head -n 1 "$work/display")
     export DISPLAY=$display QT_QPA_PLATFORM=xcb
     ;;
 offscreen) export QT_QPA_PLATFORM=offscreen ;;
