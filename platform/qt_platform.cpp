@@ -1,68 +1,32 @@
 #include "qt_platform.h"
 
 #include "platform/game_directory.h"
-#include "platform/sound_wait.h"
+#include "platform/sound_module.h"
 
-#include <QAudioDevice>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QMediaDevices>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QScreen>
-#include <QSoundEffect>
 #include <QStandardPaths>
 #include <QUrl>
 
 #include <cmath>
+#include <string>
 
 namespace tavrin {
-namespace {
-
-// A sound through Qt's sound effect: played once its file has loaded, ended when it stops.
-class SoundEffectPlayer final : public SoundPlayer {
-public:
-    bool start(const std::filesystem::path& file) override {
-        connect(&effect_, &QSoundEffect::statusChanged, this, &SoundEffectPlayer::followStatus);
-        connect(&effect_, &QSoundEffect::playingChanged, this, [this] {
-            if (started_ && !effect_.isPlaying())
-                emit ended();
-        });
-        effect_.setSource(QUrl::fromLocalFile(QFileInfo(file).filePath()));
-        followStatus(); // the file may have been loaded, or refused, at once
-        return !failed_;
-    }
-    void stop() override { effect_.stop(); }
-
-private:
-    void followStatus() {
-        if (effect_.status() == QSoundEffect::Error) {
-            failed_ = true;
-            emit ended();
-        } else if (effect_.status() == QSoundEffect::Ready && !started_) {
-            started_ = true;
-            effect_.play();
-        }
-    }
-
-    QSoundEffect effect_;
-    bool started_ = false;
-    bool failed_ = false;
-};
-
-} // namespace
 
 GamePathLookup QtPlatform::gamePath() {
     return lookUpGamePath();
 }
 
 void QtPlatform::playSound(const std::filesystem::path& file) {
-    // Without an output Qt's sound effect never reports its end.
-    if (QMediaDevices::audioOutputs().isEmpty())
-        return;
-    SoundEffectPlayer player;
-    playToEnd(player, file, kLongestSound);
+    // Silent where the sound module is not installed.
+    if (const PlayWaveEntry play = soundModuleEntry()) {
+        const std::u16string name = file.u16string();
+        play(name.data(), name.size(), static_cast<int>(kLongestSound.count()));
+    }
 }
 
 bool QtPlatform::openDocument(const std::filesystem::path& file) {

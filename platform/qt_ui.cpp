@@ -2,11 +2,14 @@
 
 #include "platform/file_filter.h"
 
+#include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QProxyStyle>
 
 namespace tavrin {
 
@@ -17,9 +20,31 @@ QString withLineBreaks(const QString& text) {
     return result;
 }
 
+namespace {
+
+// The application's style, but with words only on dialog buttons, as the program's message
+// boxes have always been. Desktops that put pictures on them would also cost the first box
+// of the start-up the loading of every image format plug-in of the machine.
+class WordOnlyButtons final : public QProxyStyle {
+public:
+    WordOnlyButtons() : QProxyStyle(QApplication::style()->name()) {}
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+} // namespace
+
 MessageAnswer QtUi::message(const QString& text, const QString& title, MessageButtons buttons,
                             MessageIcon icon) {
+    WordOnlyButtons buttonStyle; // outlives the box
     QMessageBox box(owner_);
+    if (auto* buttonBox = box.findChild<QDialogButtonBox*>())
+        buttonBox->setStyle(&buttonStyle);
     box.setText(withLineBreaks(text));
     box.setWindowTitle(title.isEmpty() ? kApplicationTitle : title);
     switch (icon) {

@@ -1,6 +1,15 @@
 #include "widgets/image_list.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QHash>
+#include <QImage>
+#include <QResource>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <utility>
 
 // The pictures live in a static library; registering them by name also pulls them into
 // the link. Q_INIT_RESOURCE must be used outside any namespace.
@@ -11,26 +20,94 @@ static void registerPictures() {
 namespace tavrin {
 namespace {
 
-QPixmap picture(const QString& name) {
+// A picture as assets/pack_pictures.cpp wrote it; a null pixmap when there is none.
+QPixmap unpack(const QString& name) {
     static const bool registered = (registerPictures(), true);
     Q_UNUSED(registered);
-    if (qGuiApp != nullptr && qGuiApp->devicePixelRatio() > 1.0) {
-        // Qt's reader gives a file named "@2x" a device pixel ratio of 2.
-        QPixmap sharp(QStringLiteral(":/images/%1@2x.png").arg(name));
-        if (!sharp.isNull()) {
-            return sharp;
+    const QResource resource(QStringLiteral(":/pictures/") + name);
+    if (!resource.isValid())
+        return {};
+    const QByteArray bytes = resource.uncompressedData();
+    constexpr qsizetype kHeader = 12;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    if (bytes.size() < kHeader || !bytes.startsWith("TVPX"))
+        return {};
+    std::memcpy(&width, bytes.constData() + 4, sizeof width);
+    std::memcpy(&height, bytes.constData() + 8, sizeof height);
+    if (width == 0 || height == 0 || width > 16384 || height > 16384 ||
+        bytes.size() != kHeader + qsizetype{width} * height * 4)
+        return {};
+    QImage pixels(static_cast<int>(width), static_cast<int>(height),
+                  QImage::Format_ARGB32_Premultiplied);
+    if (pixels.isNull())
+        return {};
+    // Copied row by row: a pixmap may share the image's memory, which the bytes are not.
+    const qsizetype row = qsizetype{width} * 4;
+    for (int y = 0; y < pixels.height(); ++y)
+        std::memcpy(pixels.scanLine(y), bytes.constData() + kHeader + y * row,
+                    static_cast<std::size_t>(row));
+    return QPixmap::fromImage(std::move(pixels));
+}
+
+QPixmap decode(const QString& name, bool sharp) {
+    if (sharp) {
+        QPixmap picture = unpack(name + QStringLiteral("@2x"));
+        if (!picture.isNull()) {
+            picture.setDevicePixelRatio(2.0);
+            return picture;
         }
     }
-    return QPixmap(QStringLiteral(":/images/%1.png").arg(name));
+    return unpack(name);
+}
+
+bool onHighDpiScreen() {
+    return qGuiApp != nullptr && qGuiApp->devicePixelRatio() > 1.0;
+}
+
+// Every picture decoded once, when first asked for, and kept while the application lives:
+// nine panels and three looks of nine buttons share them, and a look can change at every
+// movement of the mouse.
+QHash<QString, QPixmap>& decodedPictures() {
+    static QHash<QString, QPixmap> pictures;
+    static bool emptiedAtExit = false;
+    if (!emptiedAtExit) {
+        // A pixmap must not outlive the application.
+        qAddPostRoutine([] {
+            decodedPictures().clear();
+            emptiedAtExit = false;
+        });
+        emptiedAtExit = true;
+    }
+    return pictures;
+}
+
+QPixmap picture(const QString& name, bool sharp) {
+    const QString key = sharp ? name + QStringLiteral("@2x") : name;
+    QHash<QString, QPixmap>& pictures = decodedPictures();
+    const auto found = pictures.constFind(key);
+    if (found != pictures.cend())
+        return *found;
+    const QPixmap decoded = decode(name, sharp);
+    pictures.insert(key, decoded);
+    return decoded;
+}
+
+QPixmap picture(const QString& name) {
+    return picture(name, onHighDpiScreen());
 }
 
 } // namespace
 
 QPixmap ImageList1(int number) {
+    return ImageList1(number, onHighDpiScreen());
+}
+
+QPixmap ImageList1(int number, bool sharp) {
     if (number < 1 || number > 31) {
         return {};
     }
-    return picture(QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0')));
+    return picture(QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0')), sharp);
 }
 
 QPixmap saveDisabledPicture() {

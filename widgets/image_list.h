@@ -12,6 +12,8 @@ namespace tavrin {
 // outside 1 to 31 gives a null pixmap. On a high-DPI screen the picture drawn at twice
 // the size is returned, with its device pixel ratio set, so it shows at the same size.
 QPixmap ImageList1(int number);
+// The same picture drawn at twice its size (`sharp`) or at its size, whatever the screen.
+QPixmap ImageList1(int number, bool sharp);
 
 // The not-available looks that stand in for the save and reset buttons.
 QPixmap saveDisabledPicture();

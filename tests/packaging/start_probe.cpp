@@ -1,8 +1,10 @@
 // Loaded into an unchanged tavrin by QT_QPA_GENERIC_PLUGINS=tavrinstartprobe: prints every
 // message box of the start-up ("message TITLE | TEXT") and answers it as a user would with
-// its first button, then prints "window shown" once the main window is up and closes it.
+// its first button as soon as it is shown, then prints "window shown" once the main window
+// has been painted, and closes it. bench/start_up_bench.sh times the start-up by it.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QEvent>
 #include <QGenericPlugin>
 #include <QMessageBox>
 #include <QTimer>
@@ -14,40 +16,43 @@ namespace {
 
 class StartProbe final : public QObject {
 public:
-    StartProbe() {
-        connect(&timer_, &QTimer::timeout, this, &StartProbe::look);
-        timer_.start(10);
+    StartProbe() { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            if (auto* box = qobject_cast<QMessageBox*>(watched))
+                // Answered from the box's own event loop, once it runs.
+                QTimer::singleShot(0, box, [box] { answer(box); });
+        } else if (event->type() == QEvent::Paint && !windowShown_) {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (widget != nullptr && widget->isWindow() &&
+                widget->objectName() == QLatin1String("frmMain") &&
+                QApplication::activeModalWidget() == nullptr) {
+                windowShown_ = true;
+                // Reported once this paint has been done.
+                QTimer::singleShot(0, widget, [widget] {
+                    std::printf("window shown %dx%d\n", widget->width(), widget->height());
+                    std::fflush(stdout);
+                    widget->close();
+                });
+            }
+        }
+        return false;
     }
 
 private:
-    void look() {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* box = qobject_cast<QMessageBox*>(widget);
-            if (box == nullptr || !box->isVisible())
-                continue;
-            // Carriage returns of the program's texts stay on one line of the report.
-            QString text = box->text();
-            text.replace(QLatin1Char('\r'), QString()).replace(QLatin1Char('\n'), QLatin1Char(' '));
-            std::printf("message %s | %s\n", qPrintable(box->windowTitle()), qPrintable(text));
-            std::fflush(stdout);
-            if (!box->buttons().isEmpty())
-                box->buttons().first()->click();
-            return;
-        }
-        if (QApplication::activeModalWidget() != nullptr)
-            return;
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (widget->objectName() == QLatin1String("frmMain") && widget->isVisible()) {
-                timer_.stop();
-                std::printf("window shown %dx%d\n", widget->width(), widget->height());
-                std::fflush(stdout);
-                widget->close();
-                return;
-            }
-        }
+    static void answer(QMessageBox* box) {
+        // Carriage returns of the program's texts stay on one line of the report.
+        QString text = box->text();
+        text.replace(QLatin1Char('\r'), QString()).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        std::printf("message %s | %s\n", qPrintable(box->windowTitle()), qPrintable(text));
+        std::fflush(stdout);
+        if (!box->buttons().isEmpty())
+            box->buttons().first()->click();
     }
 
-    QTimer timer_;
+    bool windowShown_ = false;
 };
 
 class StartProbePlugin final : public QGenericPlugin {

@@ -1,4 +1,5 @@
 #include "platform/qt_platform.h"
+#include "platform/sound_module.h"
 
 #include <QAudioDevice>
 #include <QElapsedTimer>
@@ -11,6 +12,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <string>
 
 namespace tavrin {
 namespace {
@@ -62,6 +64,28 @@ TEST(QtPlatform, WithoutAnAudioOutputASoundReturnsAtOnce) {
     QTemporaryDir folder;
     EXPECT_LT(millisecondsToPlay(writeWave(folder, 3000)), 500);
 }
+
+TEST(QtPlatform, TheSoundModuleStandsBesideTheProgram) {
+    EXPECT_NE(soundModuleEntry(), nullptr);
+}
+
+#ifdef Q_OS_LINUX
+bool soundModuleIsLoaded() {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.find("libtavrinsound") != std::string::npos)
+            return true;
+    return false;
+}
+
+TEST(QtPlatform, TheSoundModuleIsLoadedWithTheFirstSound) {
+    EXPECT_FALSE(soundModuleIsLoaded());
+    QTemporaryDir folder;
+    millisecondsToPlay(writeWave(folder, 100));
+    EXPECT_TRUE(soundModuleIsLoaded());
+}
+#endif
 
 TEST(QtPlatform, ASoundPlaysToItsEnd) {
     if (QMediaDevices::audioOutputs().isEmpty())

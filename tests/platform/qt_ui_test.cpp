@@ -1,13 +1,18 @@
 #include "platform/qt_ui.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace tavrin {
 namespace {
@@ -35,6 +40,40 @@ TEST(QtUi, MessageBoxShowsApplicationTitleAndDefaultsToNo) {
     EXPECT_EQ(title, "Tavrin - Baldur's Gate II");
     EXPECT_EQ(text, "first\nsecond");
     EXPECT_TRUE(noIsDefault);
+}
+
+// A desktop whose dialog buttons carry pictures.
+class PicturedButtons final : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+// Words only: the buttons have no pictures, whatever the desktop's habit.
+TEST(QtUi, MessageBoxButtonsShowWordsOnly) {
+    const QString usualStyle = QApplication::style()->name();
+    QApplication::setStyle(new PicturedButtons); // the application owns it
+    QtUi ui;
+    bool wordsOnly = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        const auto* buttonBox = box->findChild<QDialogButtonBox*>();
+        ASSERT_NE(buttonBox, nullptr);
+        wordsOnly =
+            buttonBox->style()->styleHint(QStyle::SH_DialogButtonBox_ButtonsHaveIcons) == 0 &&
+            std::ranges::all_of(box->buttons(), [](const QAbstractButton* button) {
+                return button->icon().isNull();
+            });
+        box->button(QMessageBox::Yes)->click();
+    });
+    EXPECT_EQ(ui.message("sure?", {}, MessageButtons::YesNo, MessageIcon::None),
+              MessageAnswer::Yes);
+    EXPECT_TRUE(wordsOnly);
 }
 
 // The replace question offers four answers, No the default, and says which one was pressed.

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPixmapCache>
 
 #include <gtest/gtest.h>
 
@@ -109,11 +110,26 @@ TEST(ImageList1, EveryPictureLoadsAtItsSizeAndTwiceItForHighDpi) {
         const QPixmap picture = ImageList1(number);
         ASSERT_FALSE(picture.isNull());
         EXPECT_EQ(picture.deviceIndependentSize().toSize(), expectedSize(number));
-        const QPixmap sharp(QStringLiteral(":/images/%1@2x.png").arg(number, 2, 10, QChar('0')));
+        const QPixmap sharp = ImageList1(number, true);
         ASSERT_FALSE(sharp.isNull());
         EXPECT_EQ(sharp.size(), expectedSize(number) * 2);
         EXPECT_EQ(sharp.deviceIndependentSize().toSize(), expectedSize(number));
     }
+}
+
+// A look changes at every movement of the mouse and nine panels share one background: each
+// picture is decoded once and shared from then on.
+TEST(ImageList1, EachPictureIsDecodedOnce) {
+    for (int number = 1; number <= 31; ++number) {
+        SCOPED_TRACE(number);
+        const qint64 first = ImageList1(number).cacheKey();
+        QPixmapCache::clear(); // Qt's own cache forgets; the list does not
+        EXPECT_EQ(ImageList1(number).cacheKey(), first);
+    }
+    EXPECT_NE(ImageList1(1).cacheKey(), ImageList1(2).cacheKey());
+    const qint64 splash = splashPicture().cacheKey();
+    QPixmapCache::clear();
+    EXPECT_EQ(splashPicture().cacheKey(), splash);
 }
 
 TEST(ImageList1, NumbersOutsideTheListGiveNoPicture) {
