@@ -43,13 +43,15 @@ export HOME=$work XDG_CONFIG_HOME=$work/config WINEPREFIX=$work/prefix
 export PULSE_SERVER=unix:/nonexistent/tavrin-bench
 export QT_PLUGIN_PATH=$probe QT_QPA_GENERIC_PLUGINS=tavrinstartprobe
 
-# Milliseconds from the start of $1 to the probe's "window shown" line.
+# Milliseconds from the start of $1 to the probe's "first window" and "window shown" lines.
 time_to_window() {
-    local started line
+    local started line first=""
     started=${EPOCHREALTIME/./}
     while IFS= read -r line; do
-        if [[ $line == "window shown"* ]]; then
-            echo $(( (${EPOCHREALTIME/./} - started) / 1000 ))
+        if [[ $line == "first window"* ]]; then
+            first=$(( (${EPOCHREALTIME/./} - started) / 1000 ))
+        elif [[ $line == "window shown"* ]]; then
+            echo "${first:-?} $(( (${EPOCHREALTIME/./} - started) / 1000 ))"
             cat > /dev/null
             return
         fi
@@ -72,13 +74,23 @@ summary() { # name, then the times
 
 time_to_window "$bare" > /dev/null # warm the file cache for both
 time_to_window "$program" > /dev/null
-bare_times=() program_times=()
+bare_first=() bare_main=() program_first=() program_main=()
 for _ in $(seq "$runs"); do
-    bare_times+=("$(time_to_window "$bare")")
-    program_times+=("$(time_to_window "$program")")
+    read -r first main < <(time_to_window "$bare")
+    bare_first+=("$first") bare_main+=("$main")
+    read -r first main < <(time_to_window "$program")
+    program_first+=("$first") program_main+=("$main")
 done
-echo "time from start to the first shown main window, $platform:"
-summary bare "${bare_times[@]}"
-summary tavrin "${program_times[@]}"
-awk -v p="$(cat "$work/median-tavrin")" -v b="$(cat "$work/median-bare")" \
-    'BEGIN { printf "ratio of the medians: %.2f\n", p / b }'
+ratio() {
+    awk -v p="$(cat "$work/median-$1")" -v b="$(cat "$work/median-$2")" \
+        'BEGIN { printf "ratio of the medians: %.2f\n", p / b }'
+}
+# The bare program's one window is its first and its main window.
+echo "time from start to the first shown window (tavrin: the start-up window), $platform:"
+summary bare "${bare_first[@]}"
+summary tavrin "${program_first[@]}"
+ratio tavrin bare
+echo "time from start to the main window, its start-up messages answered at once, $platform:"
+summary bare-main "${bare_main[@]}"
+summary tavrin-main "${program_main[@]}"
+ratio tavrin-main bare-main

@@ -1,7 +1,8 @@
 // Loaded into an unchanged tavrin by QT_QPA_GENERIC_PLUGINS=tavrinstartprobe: prints every
 // message box of the start-up ("message TITLE | TEXT") and answers it as a user would with
-// its first button as soon as it is shown, then prints "window shown" once the main window
-// has been painted, and closes it. bench/start_up_bench.sh times the start-up by it.
+// its first button as soon as it is shown, prints "first window NAME" once the first window of
+// the program has been painted, then "window shown" once the main window has been painted,
+// and closes it. bench/start_up_bench.sh times the start-up by it.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
@@ -26,6 +27,13 @@ protected:
                 QTimer::singleShot(0, box, [box] { answer(box); });
         } else if (event->type() == QEvent::Paint && !windowShown_) {
             auto* widget = qobject_cast<QWidget*>(watched);
+            if (widget != nullptr && widget->isWindow() && !firstPainted_) {
+                firstPainted_ = true;
+                QTimer::singleShot(0, widget, [name = widget->objectName()] {
+                    std::printf("first window %s\n", qPrintable(name));
+                    std::fflush(stdout);
+                });
+            }
             if (widget != nullptr && widget->isWindow() &&
                 widget->objectName() == QLatin1String("frmMain") &&
                 QApplication::activeModalWidget() == nullptr) {
@@ -52,6 +60,7 @@ private:
             box->buttons().first()->click();
     }
 
+    bool firstPainted_ = false;
     bool windowShown_ = false;
 };
 
