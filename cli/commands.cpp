@@ -56,11 +56,16 @@ int refusedOpen(const fs::path& file, OpenFailure failure) {
     return failed(messageFor(failure).text);
 }
 
-// The string table of the game and the encoding of its names.
+// The string tables of the game and the encoding of its names.
 struct GameTexts {
     fs::path tlkPath;
     TextEncoding encoding = TextEncoding::Windows1252;
+    fs::path dialogFTlkPath; // empty when the game has none
 };
+
+GameTexts textsOf(const GameFiles& files) {
+    return {files.dialogTlk, files.encoding, files.dialogFTlk.value_or(fs::path())};
+}
 
 // The game folder given (an Enhanced Edition install when it holds chitin.key and engine.lua),
 // else the game directory; the error is the exit status.
@@ -72,7 +77,7 @@ std::expected<GameTexts, int> gameTextsFor(const Arguments& arguments) {
             readEeInstall(*arguments.game, {userFolders().dataHome}, arguments.profile);
         if (!install)
             return std::unexpected(failed(install.error()));
-        return GameTexts{eeGameFiles(*install).dialogTlk, TextEncoding::Utf8};
+        return textsOf(eeGameFiles(*install));
     }
     if (arguments.profile)
         return std::unexpected(failed(kProfileNeedsEeGame));
@@ -85,7 +90,7 @@ std::expected<GameTexts, int> gameTextsFor(const Arguments& arguments) {
             tell(*lookup.message);
         folder = lookup.GameDirectory;
     }
-    return GameTexts{classicGameFiles(folder).dialogTlk};
+    return textsOf(classicGameFiles(folder));
 }
 
 // Reads the file; a failed name lookup is told and leaves the name empty.
@@ -191,9 +196,14 @@ int setCommand(std::span<const std::string> words) {
     if (!refusals.empty())
         return kFailed;
 
-    const SaveRequest request{file,           arguments->output.value_or(file), opened->kind,
-                              opened->record, factsOf(opened->record),          texts->tlkPath,
-                              texts->encoding};
+    const SaveRequest request{file,
+                              arguments->output.value_or(file),
+                              opened->kind,
+                              opened->record,
+                              factsOf(opened->record),
+                              texts->tlkPath,
+                              texts->encoding,
+                              texts->dialogFTlkPath};
     const SaveSteps steps{[] { tell(kUpdatingTlk); },
                           [](const std::string& errorText) { tell(errorText); }};
     DialogTlk tlk;

@@ -4,6 +4,7 @@
 
 #include "editor/field_rules.h"
 #include "editor/record_form.h"
+#include "model/game_files.h"
 #include "model/path_lookup.h"
 #include "model/rvh_export.h"
 #include "platform/ui.h"
@@ -79,9 +80,10 @@ Outcome Document::save() {
         ui_.message(toQString(notSavableText(captured.error())), toQString(kValueNotValidTitle));
         return Outcome::Failed;
     }
-    const SaveRequest request{
-        CurrentFile,          toPath(chosen->path), kind_,
-        std::move(*captured), form_.saveFacts(),    inGameFolder("Dialog.tlk")};
+    SaveRequest request{CurrentFile,          toPath(chosen->path), kind_,
+                        std::move(*captured), form_.saveFacts(),    inGameFolder("Dialog.tlk")};
+    request.dialogFTlkPath =
+        classicGameFiles(GameDirectory).dialogFTlk.value_or(std::filesystem::path());
     const SaveSteps steps{[this] { ui_.message(QStringLiteral("Updating DIALOG.TLK")); },
                           [this](const std::string& errorText) {
                               ui_.message(toQString(errorText), toQString(kTlkErrorTitle));

@@ -1,6 +1,7 @@
 // The writer over any file the reader accepts: a save changes only the written fields (and a
-// renamed creature's table only by the two appended texts); a save that fails at any changing
-// step leaves every file as it was.
+// renamed creature's tables, Dialog.tlk and dialogF.tlk when it is there, only by the two
+// appended texts); a save that fails at any changing step, or that the tables of different
+// lengths refuse, leaves every file as it was.
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/memory_file_system.h"
@@ -19,21 +20,25 @@ namespace {
 const std::string kSource = "/mem/a.cre";
 const std::string kOther = "/mem/b.cre";
 const std::string kTable = "/mem/Dialog.tlk";
+const std::string kFemaleTable = "/mem/dialogF.tlk";
 
-std::string table() {
+// A table of texts of four letters each.
+std::string table(const std::vector<std::string>& texts) {
     std::string bytes = std::string("TLK V1  \0\0", 10);
-    const auto u32 = [&](std::uint32_t v) {
+    const auto u32 = [&](std::size_t v) {
         for (int i = 0; i < 4; ++i)
             bytes += static_cast<char>((v >> (8 * i)) & 0xff);
     };
-    u32(2);
-    u32(18 + 2 * 26);
-    for (std::uint32_t offset : {0u, 4u}) {
+    u32(texts.size());
+    u32(18 + texts.size() * 26);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
         bytes += std::string("\1\0", 2) + std::string(16, '\0');
-        u32(offset);
+        u32(4 * i);
         u32(4);
     }
-    return bytes + "LongShrt";
+    for (const std::string& text : texts)
+        bytes += text;
+    return bytes;
 }
 
 // The offsets a save may change.
@@ -62,12 +67,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 2)
         return 0;
     const std::uint8_t control = data[0];
-    const int failAt = data[1] % 32;
+    const int failAt = data[1] % 64;
     const std::string file(reinterpret_cast<const char*>(data) + 2, size - 2);
 
     fuzz::MemoryFileSystem fs;
     fs.put(kSource, file);
-    fs.put(kTable, table());
+    fs.put(kTable, table({"Long", "Shrt"}));
+    // Bit 4: a dialogF.tlk stands beside; bit 5: it holds one entry more.
+    const bool female = (control & 16) != 0;
+    const bool femaleLonger = female && (control & 32) != 0;
+    if (female)
+        fs.put(kFemaleTable,
+               femaleLonger ? table({"Lang", "Kurz", "Mehr"}) : table({"Lang", "Kurz"}));
     DialogTlk tlk;
     auto opened = readCharacterFile(kSource, kTable, tlk, fs);
     if (!opened)
@@ -82,14 +93,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     record.Strength = control >> 3;
     const bool renamed = opened->kind == FileKind::Creature && record.Name != record.PreviousName;
     const std::string target = control & 2 ? kOther : kSource;
-    const SaveRequest request{
+    SaveRequest request{
         kSource, target, opened->kind, record, SaveFacts{(control & 4) != 0, (control & 8) != 0},
         kTable};
+    if (female)
+        request.dialogFTlkPath = kFemaleTable;
     fs.failChangeAt(failAt);
     const auto saved = saveCharacterFile(request, tlk, {}, fs);
 
+    const bool refused = renamed && femaleLonger;
+    FUZZ_CHECK(!saved || !refused);
     if (!saved) {
-        FUZZ_CHECK(fs.failed());
+        FUZZ_CHECK(fs.failed() || refused);
         FUZZ_CHECK(fs.files() == before);
         return 0;
     }
@@ -100,14 +115,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(mask[i] || written[i] == file[i]);
     FUZZ_CHECK(fs.files().at(kSource) == (target == kSource ? written : file));
 
-    const std::string& newTable = fs.files().at(kTable);
     if (!renamed) {
-        FUZZ_CHECK(newTable == before.at(kTable));
+        FUZZ_CHECK(fs.files().at(kTable) == before.at(kTable));
+        FUZZ_CHECK(!female || fs.files().at(kFemaleTable) == before.at(kFemaleTable));
         return 0;
     }
     const std::array references = {0u, 1u, 2u, 3u};
     const auto texts = readTexts(kTable, references, fs);
     FUZZ_CHECK(texts && *texts == (std::vector<std::string>{"Long", "Shrt", "Renamed", "Renamed"}));
+    if (female) {
+        const auto femaleTexts = readTexts(kFemaleTable, references, fs);
+        FUZZ_CHECK(femaleTexts && *femaleTexts == (std::vector<std::string>{"Lang", "Kurz",
+                                                                            "Renamed", "Renamed"}));
+    }
     FUZZ_CHECK(saved->LongNameRef == 2 && saved->ShortNameRef == 3);
     return 0;
 }

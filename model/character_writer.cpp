@@ -135,41 +135,52 @@ std::expected<CharacterRecord, SaveFailure> saveCharacterFile(const SaveRequest&
     }
     saved.Name = decodeText(storedName, encoding);
 
-    std::optional<PreparedAppend> append;
+    std::vector<std::filesystem::path> tables = {request.tlkPath};
+    if (!request.dialogFTlkPath.empty())
+        tables.push_back(request.dialogFTlkPath);
+    std::vector<PreparedAppend> appends;
     if (renamed) {
         if (steps.beforeTlkAppend)
             steps.beforeTlkAppend();
         const std::vector<std::string> names = {
             saved.Name.empty() ? std::string(EmptyNamePlaceholder) : saved.Name, saved.Name};
         const std::array reads = {request.currentFile, request.target};
-        auto prepared = prepareAppend(request.tlkPath, names, fs, reads, encoding);
+        auto prepared = prepareAppendInStep(tables, names, fs, reads, encoding);
         if (!prepared) {
             tlk.noteFailure(prepared.error());
             if (steps.tlkAppendFailed)
                 steps.tlkAppendFailed(tlk.TlkErrorText);
             return saveFailed();
         }
+        const std::vector<std::uint32_t>& references = prepared->front().references;
         // Both references must fit the creature's signed 32-bit fields.
-        if (prepared->references.back() > std::numeric_limits<std::int32_t>::max())
+        if (references.back() > std::numeric_limits<std::int32_t>::max())
             return saveFailed();
-        saved.LongNameRef = static_cast<std::int32_t>(prepared->references[0]);
-        saved.ShortNameRef = static_cast<std::int32_t>(prepared->references[1]);
-        append.emplace(std::move(*prepared));
+        saved.LongNameRef = static_cast<std::int32_t>(references[0]);
+        saved.ShortNameRef = static_cast<std::int32_t>(references[1]);
+        appends = std::move(*prepared);
     }
 
     const std::filesystem::path& destination =
         isSameFile(request.currentFile, request.target) ? request.currentFile : request.target;
-    // The table the names went to cannot also be the creature file.
-    if (append && isSameFile(destination, request.tlkPath))
+    // A table the names went to cannot also be the creature file.
+    if (!appends.empty() && std::ranges::any_of(tables, [&](const std::filesystem::path& table) {
+            return isSameFile(destination, table);
+        }))
         return saveFailed();
-    const std::array reads = {request.currentFile, request.tlkPath};
+    std::vector<std::filesystem::path> reads = tables;
+    reads.push_back(request.currentFile);
     auto out = SafeReplacement::begin(fs, destination, request.currentFile, reads);
     if (!out)
         return saveFailed();
     if (!writePatchedCopy(fs, request.currentFile, kind, saved, request.facts, encoding, *out))
         return saveFailed();
-    const auto committed = append ? commitTogether(append->table, *out) : out->commit();
-    if (!committed)
+    // The tables first and the creature file last: a failure puts back what was replaced.
+    std::vector<SafeReplacement*> replacements;
+    for (PreparedAppend& append : appends)
+        replacements.push_back(&append.table);
+    replacements.push_back(&*out);
+    if (!commitTogether(replacements))
         return saveFailed();
     return saved;
 }

@@ -31,6 +31,7 @@ struct SaveRequest {
     SaveFacts facts;
     std::filesystem::path tlkPath;
     TextEncoding encoding = TextEncoding::Windows1252; // of the names, in the file and the table
+    std::filesystem::path dialogFTlkPath{}; // the table beside tlkPath kept in step; empty: none
 };
 
 // Lets the window act between the steps of a save.
@@ -44,8 +45,8 @@ inline constexpr std::string_view kSaveErrorText = "File Save Error...try again.
 enum class SaveFailure { FileSaveError };
 
 // Saves the record into target, a patched copy of currentFile, replacing target in one step.
-// A renamed creature gets its two names appended to the table first; a failed append stops
-// the save. A failure leaves target as it was.
+// A renamed creature gets its two names appended to the table (and to dialogFTlkPath) first; a
+// failed append stops the save. A failure leaves target and the tables as they were.
 // A character's name is cut to its field on whole characters; callers refuse a longer one first.
 // Returns the record as saved (name references updated, name cut to what was stored).
 std::expected<CharacterRecord, SaveFailure> saveCharacterFile(const SaveRequest& request,

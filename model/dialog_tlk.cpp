@@ -145,6 +145,88 @@ TlkResultOf<void> copyRange(FileSystem& fs, const Table& table, const std::files
     return {};
 }
 
+std::vector<std::string> encodedTexts(std::span<const std::string> utf8Texts,
+                                      TextEncoding encoding) {
+    std::vector<std::string> texts;
+    for (const std::string& text : utf8Texts)
+        texts.push_back(encodeText(text, encoding));
+    return texts;
+}
+
+std::string entriesText(std::uint64_t count) {
+    return std::to_string(count) + (count == 1 ? " entry" : " entries");
+}
+
+// Why tables that must take the same texts under the same references cannot take them.
+std::string notInStep(const std::filesystem::path& first, std::uint64_t firstCount,
+                      const std::filesystem::path& other, std::uint64_t otherCount) {
+    return cannotTake(first, "it holds " + entriesText(firstCount) + " and " + other.string() +
+                                 " holds " + std::to_string(otherCount) +
+                                 ", and the two tables must hold the same number");
+}
+
+// Writes the extended table beside the open one, whose texts are already encoded.
+TlkResultOf<PreparedAppend> prepareOn(FileSystem& fs, Table& table,
+                                      const std::filesystem::path& tlkPath,
+                                      std::span<const std::string> texts,
+                                      std::span<const std::filesystem::path> reads) {
+    if (auto appendable = checkAppendable(fs, table, tlkPath, texts.size()); !appendable)
+        return std::unexpected(appendable.error());
+    const std::uint64_t count = table.count();
+    const std::uint64_t dataOffset = table.dataOffset();
+    std::uint64_t textEnd = table.length - dataOffset; // the data area's length
+    std::uint64_t added = 0;
+    for (const std::string& text : texts)
+        added += text.size();
+    if (textEnd + added > std::numeric_limits<std::uint32_t>::max())
+        return failed(cannotTake(tlkPath, "its data area would pass 4 GiB"));
+
+    auto out = SafeReplacement::begin(fs, tlkPath, {}, reads);
+    if (!out)
+        return systemFailure(tlkPath, out.error());
+
+    std::array<char, kHeaderSize> header = table.header;
+    writeNumber(header, kCountAt, 4, static_cast<std::int64_t>(count + texts.size()));
+    writeNumber(header, kDataOffsetAt, 4,
+                static_cast<std::int64_t>(dataOffset + kEntrySize * texts.size()));
+    if (auto written = out->write(header); !written)
+        return systemFailure(tlkPath, written.error());
+
+    std::vector<char> buffer(kCopyBlockSize);
+    if (auto copied = copyRange(fs, table, tlkPath, kHeaderSize, kEntrySize * count, buffer, *out);
+        !copied)
+        return std::unexpected(copied.error());
+
+    std::vector<char> entries(kEntrySize * texts.size(), '\0');
+    std::vector<std::uint32_t> references;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::size_t at = kEntrySize * i;
+        writeNumber(entries, at, 2, kEntryFlags);
+        writeNumber(entries, at + kEntryTextOffsetAt, 4, static_cast<std::int64_t>(textEnd));
+        writeNumber(entries, at + kEntryTextOffsetAt + 4, 4,
+                    static_cast<std::int64_t>(texts[i].size()));
+        textEnd += texts[i].size();
+        references.push_back(static_cast<std::uint32_t>(count + i));
+    }
+    if (auto written = out->write(entries); !written)
+        return systemFailure(tlkPath, written.error());
+
+    if (auto copied =
+            copyRange(fs, table, tlkPath, dataOffset, table.length - dataOffset, buffer, *out);
+        !copied)
+        return std::unexpected(copied.error());
+    for (const std::string& text : texts)
+        if (auto written = out->write(text); !written)
+            return systemFailure(tlkPath, written.error());
+
+    // The old table is closed before the new one takes its name.
+    if (auto closed = table.file.close(); !closed)
+        return systemFailure(tlkPath, closed.error());
+    if (auto finished = out->finish(); !finished)
+        return systemFailure(tlkPath, finished.error());
+    return PreparedAppend{std::move(references), std::move(*out)};
+}
+
 } // namespace
 
 std::string TlkError::boxText() const {
@@ -176,64 +258,37 @@ TlkResultOf<PreparedAppend> prepareAppend(const std::filesystem::path& tlkPath,
     auto table = openTable(fs, tlkPath);
     if (!table)
         return std::unexpected(table.error());
-    std::vector<std::string> texts;
-    for (const std::string& text : utf8Texts)
-        texts.push_back(encodeText(text, encoding));
-    if (auto appendable = checkAppendable(fs, *table, tlkPath, texts.size()); !appendable)
-        return std::unexpected(appendable.error());
-    const std::uint64_t count = table->count();
-    const std::uint64_t dataOffset = table->dataOffset();
-    std::uint64_t textEnd = table->length - dataOffset; // the data area's length
-    std::uint64_t added = 0;
-    for (const std::string& text : texts)
-        added += text.size();
-    if (textEnd + added > std::numeric_limits<std::uint32_t>::max())
-        return failed(cannotTake(tlkPath, "its data area would pass 4 GiB"));
+    return prepareOn(fs, *table, tlkPath, encodedTexts(utf8Texts, encoding), reads);
+}
 
-    auto out = SafeReplacement::begin(fs, tlkPath, {}, reads);
-    if (!out)
-        return systemFailure(tlkPath, out.error());
-
-    std::array<char, kHeaderSize> header = table->header;
-    writeNumber(header, kCountAt, 4, static_cast<std::int64_t>(count + texts.size()));
-    writeNumber(header, kDataOffsetAt, 4,
-                static_cast<std::int64_t>(dataOffset + kEntrySize * texts.size()));
-    if (auto written = out->write(header); !written)
-        return systemFailure(tlkPath, written.error());
-
-    std::vector<char> buffer(kCopyBlockSize);
-    if (auto copied = copyRange(fs, *table, tlkPath, kHeaderSize, kEntrySize * count, buffer, *out);
-        !copied)
-        return std::unexpected(copied.error());
-
-    std::vector<char> entries(kEntrySize * texts.size(), '\0');
-    std::vector<std::uint32_t> references;
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        const std::size_t at = kEntrySize * i;
-        writeNumber(entries, at, 2, kEntryFlags);
-        writeNumber(entries, at + kEntryTextOffsetAt, 4, static_cast<std::int64_t>(textEnd));
-        writeNumber(entries, at + kEntryTextOffsetAt + 4, 4,
-                    static_cast<std::int64_t>(texts[i].size()));
-        textEnd += texts[i].size();
-        references.push_back(static_cast<std::uint32_t>(count + i));
+TlkResultOf<std::vector<PreparedAppend>>
+prepareAppendInStep(std::span<const std::filesystem::path> tlkPaths,
+                    std::span<const std::string> utf8Texts, FileSystem& fs,
+                    std::span<const std::filesystem::path> reads, TextEncoding encoding) {
+    std::vector<Table> tables;
+    tables.reserve(tlkPaths.size());
+    for (const std::filesystem::path& path : tlkPaths) {
+        auto table = openTable(fs, path);
+        if (!table)
+            return std::unexpected(table.error());
+        if (!tables.empty() && table->count() != tables.front().count())
+            return failed(
+                notInStep(tlkPaths.front(), tables.front().count(), path, table->count()));
+        tables.push_back(std::move(*table));
     }
-    if (auto written = out->write(entries); !written)
-        return systemFailure(tlkPath, written.error());
-
-    if (auto copied =
-            copyRange(fs, *table, tlkPath, dataOffset, table->length - dataOffset, buffer, *out);
-        !copied)
-        return std::unexpected(copied.error());
-    for (const std::string& text : texts)
-        if (auto written = out->write(text); !written)
-            return systemFailure(tlkPath, written.error());
-
-    // The old table is closed before the new one takes its name.
-    if (auto closed = table->file.close(); !closed)
-        return systemFailure(tlkPath, closed.error());
-    if (auto finished = out->finish(); !finished)
-        return systemFailure(tlkPath, finished.error());
-    return PreparedAppend{std::move(references), std::move(*out)};
+    // No table's leftover temporary file may pass for one of the others.
+    std::vector<std::filesystem::path> kept(reads.begin(), reads.end());
+    kept.insert(kept.end(), tlkPaths.begin(), tlkPaths.end());
+    const std::vector<std::string> texts = encodedTexts(utf8Texts, encoding);
+    std::vector<PreparedAppend> prepared;
+    prepared.reserve(tables.size());
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+        auto append = prepareOn(fs, tables[i], tlkPaths[i], texts, kept);
+        if (!append)
+            return std::unexpected(append.error());
+        prepared.push_back(std::move(*append));
+    }
+    return prepared;
 }
 
 TlkResultOf<std::vector<std::uint32_t>> appendTexts(const std::filesystem::path& tlkPath,

@@ -58,6 +58,15 @@ TlkResultOf<PreparedAppend> prepareAppend(const std::filesystem::path& tlkPath,
                                           std::span<const std::filesystem::path> reads = {},
                                           TextEncoding encoding = TextEncoding::Windows1252);
 
+// The same texts appended to tables that must give them the same references (Dialog.tlk and
+// the dialogF.tlk beside it), one prepared append a table in their order. Tables that do not
+// hold the same number of entries are refused before anything is written.
+TlkResultOf<std::vector<PreparedAppend>>
+prepareAppendInStep(std::span<const std::filesystem::path> tlkPaths,
+                    std::span<const std::string> texts, FileSystem& fs = realFileSystem(),
+                    std::span<const std::filesystem::path> reads = {},
+                    TextEncoding encoding = TextEncoding::Windows1252);
+
 // Appends the texts (UTF-8) and returns their references (the old count C, C + 1, ...).
 TlkResultOf<std::vector<std::uint32_t>>
 appendTexts(const std::filesystem::path& tlkPath, std::span<const std::string> texts,

@@ -1,6 +1,7 @@
 #include "model/file_system.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <optional>
 #include <random>
@@ -316,53 +317,71 @@ FileResult<void> SafeReplacement::commit() {
     return {};
 }
 
-FileResult<void> commitTogether(SafeReplacement& first, SafeReplacement& second) {
-    if (auto finished = first.finish(); !finished) {
-        second.abandon();
-        return finished;
-    }
-    if (auto finished = second.finish(); !finished) {
-        first.abandon();
-        return finished;
-    }
-    FileSystem& fs = *first.fs_;
-    const std::filesystem::path folder = folderOf(first.target_);
-    // The first target's old content, under a second name until both renames are done.
-    std::filesystem::path old;
-    if (first.targetExisted_) {
-        auto kept = keepUnderFreshName(fs, first.target_, folder);
+FileResult<void> commitTogether(std::span<SafeReplacement* const> replacements) {
+    const auto abandonAll = [&] {
+        for (SafeReplacement* replacement : replacements)
+            replacement->abandon();
+    };
+    for (SafeReplacement* replacement : replacements)
+        if (auto finished = replacement->finish(); !finished) {
+            abandonAll();
+            return finished;
+        }
+    if (replacements.empty())
+        return {};
+    // The old content of every target but the last, under a second name until all renames
+    // are done; empty where the target did not exist.
+    std::vector<std::filesystem::path> old(replacements.size());
+    const auto dropOld = [&] {
+        for (std::size_t i = 0; i < old.size(); ++i)
+            if (!old[i].empty())
+                (void)replacements[i]->fs_->remove(old[i]);
+    };
+    for (std::size_t i = 0; i + 1 < replacements.size(); ++i) {
+        SafeReplacement& replacement = *replacements[i];
+        if (!replacement.targetExisted_)
+            continue;
+        auto kept = keepUnderFreshName(*replacement.fs_, replacement.target_,
+                                       folderOf(replacement.target_));
         if (!kept) {
-            first.abandon();
-            second.abandon();
+            dropOld();
+            abandonAll();
             return std::unexpected(kept.error());
         }
-        old = std::move(*kept);
+        old[i] = std::move(*kept);
     }
-    const auto dropOld = [&] {
-        if (!old.empty())
-            (void)fs.remove(old);
+    const auto flushFolders = [&](std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i)
+            (void)replacements[i]->fs_->flushFolder(folderOf(replacements[i]->target_));
     };
-    if (auto renamed = fs.rename(first.temporary_, first.target_); !renamed) {
-        dropOld();
-        first.abandon();
-        second.abandon();
-        return renamed;
+    for (std::size_t i = 0; i < replacements.size(); ++i) {
+        SafeReplacement& replacement = *replacements[i];
+        FileSystem& fs = *replacement.fs_;
+        if (auto renamed = fs.rename(replacement.temporary_, replacement.target_); !renamed) {
+            abandonAll();
+            // The targets already replaced get their old content back, the last one first. An
+            // old content that cannot be put back stays under its second name.
+            for (std::size_t back = i; back-- > 0;) {
+                SafeReplacement& done = *replacements[back];
+                if (!old[back].empty())
+                    (void)done.fs_->rename(std::exchange(old[back], {}), done.target_);
+                else
+                    (void)done.fs_->remove(done.target_);
+            }
+            dropOld();
+            flushFolders(i);
+            return renamed;
+        }
+        replacement.pending_ = false;
     }
-    first.pending_ = false;
-    if (auto renamed = fs.rename(second.temporary_, second.target_); !renamed) {
-        second.abandon();
-        if (!old.empty())
-            (void)fs.rename(old, first.target_);
-        else
-            (void)fs.remove(first.target_);
-        (void)fs.flushFolder(folder);
-        return renamed;
-    }
-    second.pending_ = false;
     dropOld();
-    (void)fs.flushFolder(folder);
-    (void)fs.flushFolder(folderOf(second.target_));
+    flushFolders(replacements.size());
     return {};
+}
+
+FileResult<void> commitTogether(SafeReplacement& first, SafeReplacement& second) {
+    const std::array replacements = {&first, &second};
+    return commitTogether(replacements);
 }
 
 FileResult<std::uint64_t> copyInto(FileSystem& fs, FileHandle file, std::uint64_t offset,

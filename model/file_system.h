@@ -145,9 +145,10 @@ public:
     // Finishes when not done yet, then renames the temporary file over the target.
     FileResult<void> commit();
 
-    // Commits both or neither: when the second rename fails, the first target is put back as
-    // it was (its old content is kept under a second name until both are in place).
-    friend FileResult<void> commitTogether(SafeReplacement& first, SafeReplacement& second);
+    // Commits all or none, in their order: when a rename fails, the targets renamed before it
+    // are put back as they were (their old content is kept under second names until all are
+    // in place).
+    friend FileResult<void> commitTogether(std::span<SafeReplacement* const> replacements);
 
 private:
     SafeReplacement(FileSystem& fs, std::filesystem::path target, std::filesystem::path temporary,
@@ -164,6 +165,10 @@ private:
     bool pending_ = true; // the temporary file exists and has not been renamed
     std::uint64_t written_ = 0;
 };
+
+FileResult<void> commitTogether(std::span<SafeReplacement* const> replacements);
+// Commits both or neither: when the second rename fails, the first target is put back.
+FileResult<void> commitTogether(SafeReplacement& first, SafeReplacement& second);
 
 // The size of the one buffer through which a file is streamed into another.
 inline constexpr std::size_t kCopyBlockSize = 65536;

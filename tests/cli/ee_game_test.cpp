@@ -92,9 +92,29 @@ TEST_F(EeGame, ARenamedCreatureGetsItsNameInTheLanguagesTable) {
     EXPECT_EQ(set.err, "Updating DIALOG.TLK\n");
     EXPECT_EQ(readFile(game / "lang/de_DE/dialog.tlk"),
               tlkWithAppended({"Null", "J\u00e4heira"}, {"Ren\u00e9e", "Ren\u00e9e"}));
+    EXPECT_EQ(readFile(game / "lang/de_DE/dialogF.tlk"),
+              tlkWithAppended({"Null", "J\u00e4heira"}, {"Ren\u00e9e", "Ren\u00e9e"}));
     EXPECT_EQ(readFile(game / "lang/en_US/dialog.tlk"),
               TlkBuilder().text("Zero").text("Jaheira").bytes());
     EXPECT_EQ(nameShown(cre), "\"Ren\u00e9e\"");
+}
+
+TEST_F(EeGame, ARenameIsRefusedWhenTheLanguagesTwoTablesDifferInLength) {
+    const fs::path dialogF = game / "lang/de_DE/dialogF.tlk";
+    const std::string female = TlkBuilder().text("Null").text("J\u00e4heira").text("X").bytes();
+    writeFile(dialogF, female);
+    const std::string before = readFile(cre);
+    const auto set = run({"set", cre.string(), "--game", game.string(), "Name=Ren\u00e9e"});
+    EXPECT_EQ(set.status, 1);
+    EXPECT_EQ(set.err, "Updating DIALOG.TLK\nThere has been an error in the program. The specific "
+                       "information for this error is as follows:\n" +
+                           (game / "lang/de_DE/dialog.tlk").string() +
+                           " cannot take new texts: it holds 2 entries and " + dialogF.string() +
+                           " holds 3, and the two tables must hold the same number.\nFile Save "
+                           "Error...try again.\n");
+    EXPECT_EQ(readFile(game / "lang/de_DE/dialog.tlk"), german());
+    EXPECT_EQ(readFile(dialogF), female);
+    EXPECT_EQ(readFile(cre), before);
 }
 
 TEST_F(EeGame, TheProfileFolderGivenOrInXdgDataHomeSaysTheLanguage) {

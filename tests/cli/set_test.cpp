@@ -1,6 +1,9 @@
 #include "tests/cli/cli_fixture.h"
 
 #include "model/character_writer.h"
+#include "model/game_files.h"
+
+#include <algorithm>
 
 namespace tavrin::testing {
 namespace {
@@ -303,6 +306,57 @@ TEST_F(Set, AFailedAppendStopsTheSaveAndWritesNothing) {
     EXPECT_EQ(tableBytes(), table);
     EXPECT_EQ(readFile(file), original);
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"game", "imoen.cre"}));
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> namesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::ranges::sort(names);
+    return names;
+}
+
+TEST_F(Set, ARenameAppendsToADialogFTlkBesideTheTableFoundInAnyCase) {
+    const std::vector<std::string> female = {"Imoen", "Imoen die Diebin", "", "Caf\xe9", "Minsc"};
+    TlkBuilder femaleTable;
+    for (const std::string& text : female)
+        femaleTable.text(text);
+    const fs::path dialogF = game / "DIALOGF.TLK";
+    writeFile(dialogF, femaleTable.bytes());
+    const auto run = runInGame({"set", file.string(), "Name=Xan"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "Updating DIALOG.TLK\n");
+    EXPECT_EQ(numberAt(readFile(file), 0x08, 4), 5);
+    EXPECT_EQ(numberAt(readFile(file), 0x0C, 4), 6);
+    EXPECT_EQ(tableBytes(), tlkWithAppended(kTableTexts, {"Xan", "Xan"}));
+    EXPECT_EQ(readFile(dialogF), tlkWithAppended(female, {"Xan", "Xan"}));
+    EXPECT_EQ(namesIn(game), (std::vector<std::string>{"DIALOG.TLK", "DIALOGF.TLK"}));
+}
+
+TEST_F(Set, ARenameIsRefusedWhenDialogFTlkHoldsAnotherNumberOfEntries) {
+    const fs::path dialogF = game / "dialogF.tlk";
+    const std::string female = TlkBuilder().text("Imoen").text("Imoen die Diebin").bytes();
+    writeFile(dialogF, female);
+    const std::string table = tableBytes();
+    const auto run =
+        runInGame({"set", file.string(), "--output", (dir / "out.cre").string(), "Name=Xan"});
+    EXPECT_EQ(run.status, 1);
+    // Named as the game folder's lookup names them (on Windows, as asked for).
+    const GameFiles files = classicGameFiles(game);
+    ASSERT_TRUE(files.dialogFTlk);
+    EXPECT_EQ(run.err, "Updating DIALOG.TLK\nThere has been an error in the program. The specific "
+                       "information for this error is as follows:\n" +
+                           files.dialogTlk.string() +
+                           " cannot take new texts: it holds 5 entries and " +
+                           files.dialogFTlk->string() +
+                           " holds 2, and the two tables must hold the same number.\nFile Save "
+                           "Error...try again.\n");
+    EXPECT_EQ(tableBytes(), table);
+    EXPECT_EQ(readFile(dialogF), female);
+    EXPECT_EQ(readFile(file), original);
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"game", "imoen.cre"}));
+    EXPECT_EQ(namesIn(game), (std::vector<std::string>{"DIALOG.TLK", "dialogF.tlk"}));
 }
 
 TEST_F(Set, ChangesOnlyTheNamedBytesOfEveryCorpusCreature) {

@@ -501,5 +501,149 @@ TEST_F(WriterTest, AFailureAtAnyStepLeavesTheFileAsItWas) {
     }
 }
 
+// A game whose Dialog.tlk has a dialogF.tlk beside it, of the same length but its own texts.
+class InStepTest : public WriterTest {
+protected:
+    void SetUp() override {
+        WriterTest::SetUp();
+        femalePath = dir / "dialogF.tlk";
+        femaleBefore = TlkBuilder().text("Null").text("Alte Lange").text("Alte Kurze").bytes();
+        writeFile(femalePath, femaleBefore);
+        writeFile(file, before);
+    }
+
+    SaveRequest renamed() {
+        SaveRequest request = opened(file);
+        request.dialogFTlkPath = femalePath;
+        request.record.Name = "Edwin";
+        request.record.Gold = 4321;
+        return request;
+    }
+
+    // Dialog.tlk, dialogF.tlk and the creature file are exactly as they were, and alone.
+    void expectNothingChanged() {
+        EXPECT_EQ(readFile(tlkPath), tlkBefore);
+        EXPECT_EQ(readFile(femalePath), femaleBefore);
+        EXPECT_EQ(readFile(file), before);
+        EXPECT_EQ(dir.names(), (std::vector<std::string>{"Dialog.tlk", "dialogF.tlk", "file.cre"}));
+    }
+
+    std::filesystem::path femalePath;
+    std::string femaleBefore;
+    std::filesystem::path file = dir / "file.cre";
+    std::string before = creatureFile(patterned().i32(8, 1).i32(12, 2));
+};
+
+TEST_F(InStepTest, ARenameAppendsTheSameTwoTextsToBothTables) {
+    const struct {
+        std::string name, longText, shortText;
+    } cases[] = {{"Xzar", "Xzar", "Xzar"}, {"", std::string(EmptyNamePlaceholder), ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(tlkPath, tlkBefore);
+        writeFile(femalePath, femaleBefore);
+        writeFile(file, before);
+        SaveRequest request = renamed();
+        request.record.Name = c.name;
+        auto saved = save(request);
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->LongNameRef, 3);
+        EXPECT_EQ(saved->ShortNameRef, 4);
+        EXPECT_EQ(numberAt(readFile(file), 8, 4), 3);
+        EXPECT_EQ(numberAt(readFile(file), 12, 4), 4);
+        EXPECT_EQ(readFile(tlkPath),
+                  tlkWithAppended({"Zero", "Old Long", "Old Short"}, {c.longText, c.shortText}));
+        EXPECT_EQ(readFile(femalePath),
+                  tlkWithAppended({"Null", "Alte Lange", "Alte Kurze"}, {c.longText, c.shortText}));
+        EXPECT_EQ(dir.names(), (std::vector<std::string>{"Dialog.tlk", "dialogF.tlk", "file.cre"}));
+    }
+}
+
+TEST_F(InStepTest, AnUnchangedNameLeavesBothTablesAlone) {
+    SaveRequest request = renamed();
+    request.record.Name = request.record.PreviousName;
+    ASSERT_TRUE(save(request));
+    EXPECT_EQ(readFile(tlkPath), tlkBefore);
+    EXPECT_EQ(readFile(femalePath), femaleBefore);
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(InStepTest, TablesOfDifferentLengthsAreRefusedBeforeAnythingIsWritten) {
+    const struct {
+        std::string female;
+        std::string counts; // as the message gives them
+    } cases[] = {
+        {TlkBuilder().text("Null").text("Lange").bytes(), "3 entries and %F holds 2"},
+        {TlkBuilder().text("Null").text("Lange").text("Kurze").text("Mehr").bytes(),
+         "3 entries and %F holds 4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.counts);
+        femaleBefore = c.female;
+        writeFile(femalePath, femaleBefore);
+        events.clear();
+        FaultyFileSystem fs;
+        auto saved = save(renamed(), fs);
+        ASSERT_FALSE(saved);
+        std::string counts = c.counts;
+        counts.replace(counts.find("%F"), 2, femalePath.string());
+        EXPECT_EQ(events,
+                  (std::vector<std::string>{
+                      "updating", "There has been an error in the program. The specific "
+                                  "information for this error is as follows:\r" +
+                                      tlkPath.string() + " cannot take new texts: it holds " +
+                                      counts + ", and the two tables must hold the same number."}));
+        EXPECT_EQ(fs.calls(FaultyFileSystem::Op::Create), 0);
+        EXPECT_EQ(fs.calls(FaultyFileSystem::Op::Write), 0);
+        expectNothingChanged();
+    }
+}
+
+TEST_F(InStepTest, AFailedRenameOfTheSecondTableOrTheFilePutsTheTablesBack) {
+    // tmp1 and tmp2 are the new tables, tmp3 the new file, tmp4 and tmp5 the old tables.
+    const struct {
+        const char* what;
+        int rename;
+        std::vector<std::string> putBack;
+    } cases[] = {
+        {"dialogF.tlk", 2, {"rename tmp4 Dialog.tlk"}},
+        {"the creature file", 3, {"rename tmp5 dialogF.tlk", "rename tmp4 Dialog.tlk"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FaultyFileSystem fs;
+        fs.failAt(FaultyFileSystem::Op::Rename, c.rename);
+        ASSERT_FALSE(save(renamed(), fs));
+        std::vector<std::string> renames;
+        std::ranges::copy_if(fs.log(), std::back_inserter(renames),
+                             [](const std::string& entry) { return entry.starts_with("rename"); });
+        std::vector<std::string> expected = {"rename tmp1 Dialog.tlk", "rename tmp2 dialogF.tlk",
+                                             "rename tmp3 file.cre"};
+        expected.resize(static_cast<std::size_t>(c.rename));
+        expected.insert(expected.end(), c.putBack.begin(), c.putBack.end());
+        EXPECT_EQ(renames, expected);
+        expectNothingChanged();
+    }
+}
+
+TEST_F(InStepTest, AFailureAtAnyStepLeavesAllThreeFilesAsTheyWere) {
+    const SaveRequest request = renamed();
+    FaultyFileSystem counting;
+    ASSERT_TRUE(save(request, counting));
+
+    for (auto op : testing::kWriteSteps) {
+        for (int nth = 1; nth <= counting.calls(op); ++nth) {
+            SCOPED_TRACE(std::string(testing::nameOf(op)) + " " + std::to_string(nth));
+            writeFile(file, before);
+            writeFile(tlkPath, tlkBefore);
+            writeFile(femalePath, femaleBefore);
+            FaultyFileSystem fs;
+            fs.failAt(op, nth);
+            ASSERT_FALSE(save(request, fs));
+            expectNothingChanged();
+        }
+    }
+}
+
 } // namespace
 } // namespace tavrin

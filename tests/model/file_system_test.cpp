@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -301,6 +302,41 @@ TEST(SafeReplacement, WithoutHardLinksTheFirstTargetIsKeptAsACopy) {
         EXPECT_EQ(dir.names(), (std::vector<std::string>{"file", "table"}));
         // tmp3 is the name the link failed to give; tmp4 the copy of the old table.
         EXPECT_EQ(std::ranges::count(fs.log(), std::string("write tmp4 9")), 1);
+    }
+}
+
+TEST(SafeReplacement, CommittingManyTogetherPutsBackEveryTargetReplacedBeforeAFailedRename) {
+    // "b" does not exist yet; the rename that fails is the first, second or third (0: none).
+    for (int failing = 0; failing <= 3; ++failing) {
+        SCOPED_TRACE("rename " + std::to_string(failing) + " fails");
+        TempDir dir;
+        writeFile(dir / "a", "old a");
+        writeFile(dir / "c", "old c");
+        FaultyFileSystem fs;
+        if (failing > 0)
+            fs.failAt(FaultyFileSystem::Op::Rename, failing);
+        auto a = SafeReplacement::begin(fs, dir / "a");
+        auto b = SafeReplacement::begin(fs, dir / "b");
+        auto c = SafeReplacement::begin(fs, dir / "c");
+        ASSERT_TRUE(a && b && c);
+        ASSERT_TRUE(a->write(std::string_view("new a")));
+        ASSERT_TRUE(b->write(std::string_view("new b")));
+        ASSERT_TRUE(c->write(std::string_view("new c")));
+        const std::array all = {&*a, &*b, &*c};
+        EXPECT_EQ(commitTogether(all).has_value(), failing == 0);
+        if (failing == 0) {
+            EXPECT_EQ(readFile(dir / "a"), "new a");
+            EXPECT_EQ(readFile(dir / "b"), "new b");
+            EXPECT_EQ(readFile(dir / "c"), "new c");
+            EXPECT_EQ(dir.names(), (std::vector<std::string>{"a", "b", "c"}));
+        } else {
+            EXPECT_EQ(readFile(dir / "a"), "old a");
+            EXPECT_EQ(readFile(dir / "c"), "old c");
+            EXPECT_EQ(dir.names(), (std::vector<std::string>{"a", "c"}));
+        }
+        // Only the first target's old content needs a second name: "b" had none, and "c" is
+        // replaced last.
+        EXPECT_EQ(fs.calls(FaultyFileSystem::Op::Link), 1);
     }
 }
 
