@@ -106,14 +106,18 @@ TEST_F(Kill, EveryKilledRunLeavesTheOldFileOrTheNewOneAndTheNextSaveClearsUp) {
                                                 : std::vector<std::string>{"Viconia"}));
         EXPECT_NE(creatureAfter == creatureBefore, saving);
 
+        // A busy machine shifts the moments; the rounds go on until every outcome was seen.
         constexpr int kKills = 40;
-        int oldTables = 0, newTables = 0, leftOver = 0;
-        for (int i = 0; i < kKills; ++i) {
+        constexpr int kMostKills = 200;
+        int oldTables = 0, newTables = 0, leftOver = 0, kills = 0;
+        for (int i = 0; i < kMostKills && (i < kKills || !oldTables || !newTables || !leftOver);
+             ++i, ++kills) {
+            const int step = i % kKills;
             restore();
             const pid_t child = startCli(command.arguments);
-            // The last few kills come when the run has long ended.
-            std::this_thread::sleep_for(i < kKills - 4 ? duration * i / (kKills - 8)
-                                                       : duration * 4);
+            // The last few kills of a round come when the run has long ended.
+            std::this_thread::sleep_for(step < kKills - 4 ? duration * step / (kKills - 8)
+                                                          : duration * 4);
             kill(child, SIGKILL);
             waitFor(child);
             const std::string table = readFile(tlk);
@@ -133,7 +137,7 @@ TEST_F(Kill, EveryKilledRunLeavesTheOldFileOrTheNewOneAndTheNextSaveClearsUp) {
             EXPECT_TRUE(temporariesIn(game).empty()) << "kill " << i;
             EXPECT_TRUE(temporariesIn(dir.path()).empty()) << "kill " << i;
         }
-        std::cout << "[ KILLS    ] " << command.what << ": " << kKills << " kills over "
+        std::cout << "[ KILLS    ] " << command.what << ": " << kills << " kills over "
                   << std::chrono::duration_cast<std::chrono::milliseconds>(duration).count()
                   << " ms: " << oldTables << " old tables, " << newTables << " new ones, "
                   << leftOver << " left temporary files\n";
