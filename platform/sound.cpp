@@ -33,10 +33,6 @@ SoundRoles soundRolesFor(int SoundMode) {
     }
 }
 
-ProgramSounds::ProgramSounds(Platform& platform, std::filesystem::path programFolder, int SoundMode)
-    : platform_(platform), programFolder_(std::move(programFolder)),
-      roles_(soundRolesFor(SoundMode)) {}
-
 void PlayWave(Platform& platform, const std::filesystem::path& programFolder,
               std::string_view name) {
     if (name.empty() || !endsInWav(name))

@@ -25,24 +25,4 @@ SoundRoles soundRolesFor(int SoundMode);
 void PlayWave(Platform& platform, const std::filesystem::path& programFolder,
               std::string_view name);
 
-// The program's four sounds in the chosen mode, played from the program folder.
-class ProgramSounds {
-public:
-    ProgramSounds(Platform& platform, std::filesystem::path programFolder, int SoundMode = 0);
-
-    void click() { play(roles_.ClickSound); }
-    void start() { play(roles_.StartSound); }
-    void exit() { play(roles_.ExitSound); }
-    void comment() { play(roles_.CommentSound); }
-
-    const std::filesystem::path& programFolder() const { return programFolder_; }
-
-private:
-    void play(const std::string& name) { PlayWave(platform_, programFolder_, name); }
-
-    Platform& platform_;
-    std::filesystem::path programFolder_;
-    SoundRoles roles_;
-};
-
 } // namespace tavrin
