@@ -19,6 +19,10 @@ const QString kOpenFilter = QStringLiteral(
     "BG Character or Creature File (*.chr; *.cre)|*.chr; *.cre|BG Character File (*.chr)|*.chr|"
     "BG Creature File (*.cre)|*.cre");
 
+const QString kOpenQuestion =
+    QStringLiteral("Are you sure you want to OPEN ANOTHER FILE WITHOUT SAVING?");
+const QString kOpenQuestionTitle = QStringLiteral("OPEN WITHOUT SAVING?");
+
 } // namespace
 
 Document::Document(Ui& ui, RecordForm& form) : ui_(ui), form_(form) {}
@@ -33,8 +37,6 @@ Outcome Document::open() {
                       pathText(inGameFolder("Characters")), QString(), QString()});
     if (!chosen)
         return Outcome::Cancelled;
-    IsSaved = false;
-    form_.hideExceptionalStrength();
 
     const std::filesystem::path candidate = toPath(chosen->path);
     DialogTlk tlk;
@@ -50,12 +52,15 @@ Outcome Document::open() {
         ui_.message(toQString(failure.text), toQString(failure.title));
         return Outcome::Failed;
     }
+    // Asked once the file is known to open, so that a cancel or a refused file asks nothing.
+    if (!mayDiscardUnsavedWork(kOpenQuestion, kOpenQuestionTitle))
+        return Outcome::Cancelled;
     record_ = std::move(opened->record);
     kind_ = opened->kind;
     CurrentFile = candidate;
     form_.setCharacterFile(isCharacterFilePath(CurrentFile));
     form_.ShowRecord(record_, true, GameDirectory);
-    IsSaved = false;
+    form_.markShownAsSaved();
     form_.showFirstSection();
     CurrentTitle = chosen->title;
     return Outcome::Done;
@@ -96,7 +101,7 @@ Outcome Document::save() {
     CurrentFile = request.target;
     form_.setCharacterFile(isCharacterFilePath(CurrentFile));
     ui_.message(QStringLiteral("Save completed successfully!"), QStringLiteral("FILE SAVE"));
-    IsSaved = true;
+    form_.markShownAsSaved();
     SaveSucceeded = true;
     CurrentTitle = chosen->title;
     return Outcome::Done;
@@ -129,7 +134,15 @@ Outcome Document::exportRvh() {
 
 void Document::reset() {
     form_.ShowRecord(record_, false, GameDirectory);
-    IsSaved = false;
+}
+
+bool Document::hasUnsavedWork() const {
+    return form_.hasUnsavedWork();
+}
+
+bool Document::mayDiscardUnsavedWork(const QString& question, const QString& title) {
+    return !hasUnsavedWork() ||
+           ui_.message(question, title, MessageButtons::YesNo) == MessageAnswer::Yes;
 }
 
 } // namespace tavrin

@@ -51,7 +51,7 @@ struct CheckedText {
 CheckedText checkAttribute(int index, std::string_view text);
 
 // txtAttributes(0). The exceptional-strength box follows: shown and focused when the strength
-// holds 18 afterwards, otherwise set to "0", hidden, and the focus goes to dexterity.
+// holds 18 afterwards, otherwise set to "0" and hidden.
 struct StrengthCheck {
     CheckedText strength;
     bool holds18 = false;

@@ -121,8 +121,8 @@ bool RecordForm::checkBox(QLineEdit& box) {
     return show(checked.message);
 }
 
-// Strength decides over the exceptional strength: shown and focused at 18, otherwise "0",
-// hidden, and the focus goes on to dexterity, wherever it was going.
+// Strength decides over the exceptional strength: shown and focused at 18, otherwise "0" and
+// hidden.
 bool RecordForm::checkStrengthBox() {
     const StrengthCheck check =
         checkStrength(txtAttributes[attribute::Strength]->text().toStdString());
@@ -134,7 +134,9 @@ bool RecordForm::checkStrengthBox() {
         ui_.message(toQString(check.strength.message->text),
                     toQString(check.strength.message->title));
     showExceptionalStrength(check.holds18);
-    (check.holds18 ? bonus : *txtAttributes[attribute::Dexterity]).setFocus();
+    // Otherwise the focus stays where the player sent it, so typing goes on there.
+    if (check.holds18)
+        bonus.setFocus();
     return check.strength.message != nullptr;
 }
 

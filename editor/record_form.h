@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QStringList>
 
 #include <array>
 #include <expected>
@@ -93,12 +94,16 @@ public:
     // The chosen class and gender, as a save needs them.
     SaveFacts saveFacts() const;
 
+    // What the form now shows is what was last opened or saved.
+    void markShownAsSaved();
+    // The form differs from what was last opened or saved: a box, a list, a state check box,
+    // the animation or a portrait choice. False before a file is opened.
+    bool hasUnsavedWork() const;
+
     // Whether the open file is a character file: it limits the name and picks the portraits.
     void setCharacterFile(bool characterFile) { characterFile_ = characterFile; }
     // The box being edited, checked as if the focus had left it.
     void checkFocusedBox();
-    // A file is being opened: the exceptional strength shows again only for a strength of 18.
-    void hideExceptionalStrength();
     // The first section, the section list focused.
     void showFirstSection();
     // The label-buttons' outlines fall back to the idle colour.
@@ -141,6 +146,7 @@ private:
                               Qt::Alignment alignment = Qt::AlignLeft);
 
     void showExceptionalStrength(bool shown);
+    void hideExceptionalStrength();
     void applyClassRules();
     // The class-dependent controls by the entry shown after a record was shown.
     void showClassControls(const CharacterRecord& record);
@@ -196,6 +202,9 @@ private:
     FrmState* frmState = nullptr;
     // Built once the controls exist, in the order the record is shown and taken back.
     std::vector<FieldRow> rows_;
+    // Every value the form would save, as text; compared with the values last opened or saved.
+    QStringList shownValues() const;
+    std::optional<QStringList> savedValues_;
 
     // The label that names each box and editable list.
     QHash<const QWidget*, const QLabel*> captions_;

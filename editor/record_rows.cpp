@@ -106,20 +106,20 @@ std::vector<RecordForm::FieldRow> RecordForm::fieldRows() {
     number(attribute::Strength, member(&CharacterRecord::Strength));
     // The exceptional strength counts only beside a strength of 18.
     QLineEdit& bonus = *txtAttributes[attribute::StrengthBonus];
-    rows.push_back({&bonus,
-                    [this, &bonus](const CharacterRecord& r) {
-                        if (r.Strength != 18)
-                            return;
-                        showExceptionalStrength(true);
-                        bonus.setText(QString::number(r.StrengthBonus));
-                    },
-                    [this, &bonus](CharacterRecord& r) {
-                        if (holds18(txtAttributes[attribute::Strength]->text().toStdString()))
-                            return takeInto(r.StrengthBonus,
-                                            textAsByte(bonus.text().toStdString()));
-                        r.StrengthBonus = 0;
-                        return true;
-                    }});
+    rows.push_back(
+        {&bonus,
+         // Hidden, it holds "0": the bonus of an earlier record never shows again.
+         [this, &bonus](const CharacterRecord& r) {
+             const bool shown = r.Strength == 18;
+             showExceptionalStrength(shown);
+             bonus.setText(shown ? QString::number(r.StrengthBonus) : QStringLiteral("0"));
+         },
+         [this, &bonus](CharacterRecord& r) {
+             if (holds18(txtAttributes[attribute::Strength]->text().toStdString()))
+                 return takeInto(r.StrengthBonus, textAsByte(bonus.text().toStdString()));
+             r.StrengthBonus = 0;
+             return true;
+         }});
     number(attribute::Intelligence, member(&CharacterRecord::Intelligence));
     number(attribute::Wisdom, member(&CharacterRecord::Wisdom));
     number(attribute::Dexterity, member(&CharacterRecord::Dexterity));

@@ -50,10 +50,9 @@ void FrmMain::mouseMoveEvent(QMouseEvent* /*event*/) {
 // Every way of closing the window, the window manager's included, asks before unsaved work
 // is thrown away.
 void FrmMain::closeEvent(QCloseEvent* event) {
-    if (!document_->isSaved() &&
-        ui_.message(QStringLiteral("Are you sure you want to EXIT WITHOUT SAVING?"),
-                    QStringLiteral("EXIT WITHOUT SAVING?"),
-                    MessageButtons::YesNo) != MessageAnswer::Yes) {
+    if (!document_->mayDiscardUnsavedWork(
+            QStringLiteral("Are you sure you want to EXIT WITHOUT SAVING?"),
+            QStringLiteral("EXIT WITHOUT SAVING?"))) {
         event->ignore();
         return;
     }

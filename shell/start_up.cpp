@@ -35,7 +35,6 @@ bool StartUp::run() {
     if (lookup.mustExit)
         return false;
 
-    document.markSaved();
     ui_.message(kStartWarning, QStringLiteral("WARNING"));
     sounds_.start();
 

@@ -239,8 +239,9 @@ TEST_F(OpenTest, ARefusedOrFailedOpenLeavesTheEditorAsItWas) {
         EXPECT_EQ(box(QStringLiteral("txtAttributes_0"))->text(), QStringLiteral("18"));
         EXPECT_EQ(label(QStringLiteral("lblCurrent"))->text(),
                   QStringLiteral("File Being Edited: hero.cre"));
-        // Only the exceptional strength is hidden before the file is read.
-        EXPECT_FALSE(box(QStringLiteral("txtAttributes_1"))->isVisible());
+        // The exceptional strength of the open file stays in view too.
+        EXPECT_TRUE(box(QStringLiteral("txtAttributes_1"))->isVisible());
+        EXPECT_EQ(box(QStringLiteral("txtAttributes_1"))->text(), QStringLiteral("76"));
     }
     // A name that names no file is refused like a file of another kind.
     ui_.clear();
@@ -309,7 +310,7 @@ TEST_F(OpenTest, TheEmptySectionEntryShowsTheAttributes) {
         EXPECT_EQ(widget(QStringLiteral("fraSection_%1").arg(i))->isVisible(), i == 0) << i;
 }
 
-TEST_F(OpenTest, ResetShowsTheRecordAgainAndTheExitThenAsks) {
+TEST_F(OpenTest, ResetShowsTheRecordAgainAndTheExitThenAsksNothing) {
     startWindow();
     openThroughButton(putCharacterFile("hero.cre", creatureFile(sampleCreature())));
     showSection(QStringLiteral("(Base) Saving Throws"));
@@ -328,16 +329,10 @@ TEST_F(OpenTest, ResetShowsTheRecordAgainAndTheExitThenAsks) {
     EXPECT_FALSE(frmState->chkState[5]->isChecked());
     EXPECT_EQ(label(QStringLiteral("lblPortraitS"))->text(), QStringLiteral("HEROS.bmp"));
 
-    ui_.answerMessage(MessageAnswer::No);
+    // The form is the file again: nothing to lose.
+    ui_.clear();
     click(widget(QStringLiteral("imgExitBut")));
-    EXPECT_TRUE(window_->isVisible());
-    const auto question = ui_.messages().back();
-    EXPECT_EQ(question.text, QStringLiteral("Are you sure you want to EXIT WITHOUT SAVING?"));
-    EXPECT_EQ(question.title, QStringLiteral("EXIT WITHOUT SAVING?"));
-    EXPECT_EQ(question.buttons, MessageButtons::YesNo);
-
-    ui_.answerMessage(MessageAnswer::Yes);
-    click(widget(QStringLiteral("imgExitBut")));
+    EXPECT_TRUE(ui_.messages().empty());
     EXPECT_FALSE(window_->isVisible());
     EXPECT_FALSE(frmState->isVisible());
 }
@@ -346,6 +341,8 @@ TEST_F(OpenTest, ResetShowsTheRecordAgainAndTheExitThenAsks) {
 TEST_F(OpenTest, ClosingTheWindowAsksBeforeUnsavedWorkIsLost) {
     startWindow();
     openThroughButton(putCharacterFile("hero.cre", creatureFile(sampleCreature())));
+    typeInto(box(QStringLiteral("txtName")), QStringLiteral("Xan"),
+             box(QStringLiteral("txtAttributes_0")));
 
     ui_.answerMessage(MessageAnswer::No);
     EXPECT_FALSE(window_->close());

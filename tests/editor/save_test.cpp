@@ -18,7 +18,7 @@ class SaveTest : public EditorTest {
 protected:
     std::filesystem::path openSample(const std::string& name = "hero.cre") {
         const auto file = putCharacterFile(name, creatureFile(sampleCreature()));
-        openThroughButton(file);
+        openDiscardingEdits(file);
         return file;
     }
 
@@ -387,12 +387,11 @@ TEST_F(SaveTest, TheSaveButtonFollowsItsMouseUpRules) {
     const QPoint corner = save->mapToGlobal(QPoint(0, save->height()));
     EXPECT_EQ(menu->pos().x(), corner.x() + twipsToPixels(*window_, 40));
     EXPECT_EQ(menu->pos().y(), corner.y());
-    // Cancelling the dialog changes nothing; there is still something to save.
+    // Cancelling the dialog changes nothing: nothing was edited, so the exit asks nothing.
     ui_.cancelFile();
     chooseFromSaveMenu("mnuSaveAs");
-    ui_.answerMessage(MessageAnswer::No);
     click(widget(QStringLiteral("imgExitBut")));
-    EXPECT_TRUE(window_->isVisible());
+    EXPECT_FALSE(window_->isVisible());
 }
 
 TEST_F(SaveTest, ASaveEndsWithTheCommentSoundAfterItsMessage) {
