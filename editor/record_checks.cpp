@@ -7,7 +7,9 @@
 #include "widgets/qt_text.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopedValueRollback>
@@ -43,9 +45,43 @@ void RecordForm::installFieldChecks() {
         box->installEventFilter(this);
 }
 
+// A list changes by the wheel only while it has the focus: a wheel turned to scroll past it
+// changes nothing.
+void RecordForm::guardLists() {
+    for (QComboBox* list : window_.findChildren<QComboBox*>()) {
+        list->setFocusPolicy(Qt::StrongFocus);
+        list->installEventFilter(this);
+    }
+    cboClass->lineEdit()->installEventFilter(this);
+}
+
+// The class list's text box ends an edit on Return or when it loses the focus, and the list
+// then takes the entry of the typed text as if it had been chosen; the class rules are for a
+// choice from the list only.
+bool RecordForm::endClassTyping(QObject& classText, QEvent& event) {
+    const bool ends = event.type() == QEvent::FocusOut ||
+                      (event.type() == QEvent::KeyPress &&
+                       (static_cast<QKeyEvent&>(event).key() == Qt::Key_Return ||
+                        static_cast<QKeyEvent&>(event).key() == Qt::Key_Enter));
+    if (!ends)
+        return false;
+    const QScopedValueRollback typing(classTyped_, true);
+    classText.event(&event);
+    return true;
+}
+
 bool RecordForm::eventFilter(QObject* watched, QEvent* event) {
+    if (auto* list = qobject_cast<QComboBox*>(watched);
+        list != nullptr && event->type() == QEvent::Wheel && !list->hasFocus()) {
+        event->ignore();
+        return true;
+    }
+    // The list passes its focus and keys on to its text box, past the box's filters.
+    QLineEdit* classText = cboClass->lineEdit();
+    if ((watched == cboClass || watched == classText) && endClassTyping(*watched, *event))
+        return true;
     auto* box = qobject_cast<QLineEdit*>(watched);
-    if (box == nullptr)
+    if (box == nullptr || box == classText)
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::FocusIn: {

@@ -153,6 +153,8 @@ private:
 
     // Field checks on focus loss.
     void installFieldChecks();
+    void guardLists();
+    bool endClassTyping(QObject& classText, QEvent& event);
     // True when the check explained itself in a message box.
     bool checkBox(QLineEdit& box);
     bool checkStrengthBox();
@@ -212,6 +214,8 @@ private:
     QLineEdit* selectOnRelease_ = nullptr;
     // While a check runs, the focus moves it makes check nothing more.
     bool checking_ = false;
+    // While the class list takes a typed text, its choice runs no class rules.
+    bool classTyped_ = false;
 };
 
 } // namespace tavrin

@@ -4,6 +4,7 @@
 
 #include "tests/editor/editor_fixture.h"
 
+#include <QApplication>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -66,6 +67,60 @@ TEST_F(TypedValuesTest, TheFocusGoesWhereThePlayerSentIt) {
     // Typing 18 still goes on into the exceptional strength.
     typeInto(attribute(0), QStringLiteral("18"), attribute(13));
     EXPECT_TRUE(attribute(1)->hasFocus());
+}
+
+// One notch of the wheel over a list.
+void turnWheel(QWidget* over) {
+    const QPointF at(over->width() / 2.0, over->height() / 2.0);
+    QWheelEvent notch(at, over->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(over, &notch);
+}
+
+// A wheel notch over the Class list, while another box has the focus, changes nothing: not the
+// class, and not the thieving skills the class rules would zero.
+TEST_F(TypedValuesTest, AWheelNotchOverAListWithoutTheFocusChangesNothing) {
+    openThroughButton(
+        putCharacterFile("thief.cre", creatureFile(sampleCreature().u8(offsetOf("ClassCode"), 4))));
+    showSection(QStringLiteral("More Attributes"));
+    QComboBox* classes = list(QStringLiteral("cboClass"));
+    click(box(QStringLiteral("txtAttributes_12")));
+    turnWheel(classes);
+    turnWheel(classes->lineEdit());
+    EXPECT_EQ(classes->currentText(), QStringLiteral("Thief"));
+    EXPECT_FALSE(classes->hasFocus());
+    EXPECT_EQ(box(QStringLiteral("txtThief_1"))->text(), QStringLiteral("33"));
+    EXPECT_FALSE(window_->document().hasUnsavedWork());
+    EXPECT_EQ(classes->focusPolicy(), Qt::StrongFocus);
+
+    // With the focus the wheel chooses, as the keyboard does.
+    classes->setFocus();
+    turnWheel(classes);
+    EXPECT_NE(classes->currentText(), QStringLiteral("Thief"));
+}
+
+// Typing exactly "Fighter" over "Thief" and leaving the box is no choice from the list.
+TEST_F(TypedValuesTest, TypingAClassNameRunsNoClassRules) {
+    const auto thief =
+        putCharacterFile("thief.cre", creatureFile(sampleCreature().u8(offsetOf("ClassCode"), 4)));
+    QComboBox* classes = list(QStringLiteral("cboClass"));
+    for (const bool byReturn : {false, true}) {
+        SCOPED_TRACE(byReturn ? "left by Return" : "left by a click");
+        openDiscardingEdits(thief);
+        showSection(QStringLiteral("More Attributes"));
+        click(classes->lineEdit());
+        classes->lineEdit()->selectAll();
+        QTest::keyClicks(classes->lineEdit(), QStringLiteral("Fighter"));
+        if (byReturn)
+            QTest::keyClick(classes->lineEdit(), Qt::Key_Return);
+        click(box(QStringLiteral("txtAttributes_12")));
+        EXPECT_TRUE(widget(QStringLiteral("fraSection_5"))->isEnabled());
+        EXPECT_EQ(box(QStringLiteral("txtThief_1"))->text(), QStringLiteral("33"));
+    }
+    // A choice from the list still runs them.
+    choose(classes, QStringLiteral("Fighter"));
+    EXPECT_FALSE(widget(QStringLiteral("fraSection_5"))->isEnabled());
+    EXPECT_EQ(box(QStringLiteral("txtThief_1"))->text(), QStringLiteral("0"));
 }
 
 } // namespace
