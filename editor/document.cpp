@@ -69,6 +69,10 @@ Outcome Document::open() {
 Outcome Document::save() {
     SaveSucceeded = false;
     form_.checkFocusedBox(); // the box being edited has not been checked yet
+    // Refused before the dialog, so that the player is not asked for a name in vain.
+    std::optional<CharacterRecord> captured = form_.captureForSave();
+    if (!captured)
+        return Outcome::Failed;
 
     const bool character = kind_ == FileKind::Character;
     const std::optional<ChosenFile> chosen =
@@ -79,11 +83,6 @@ Outcome Document::save() {
     if (!chosen)
         return Outcome::Cancelled;
 
-    std::expected<CharacterRecord, CaptureFailure> captured = form_.CaptureRecord();
-    if (!captured) {
-        ui_.message(toQString(notSavableText(captured.error())), toQString(kValueNotValidTitle));
-        return Outcome::Failed;
-    }
     const SaveRequest request{
         CurrentFile,          toPath(chosen->path), kind_,
         std::move(*captured), form_.saveFacts(),    inGameFolder("Dialog.tlk")};

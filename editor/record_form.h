@@ -89,8 +89,16 @@ public:
     // enemy, as a fresh read fixes its portrait names.
     void ShowRecord(CharacterRecord& record, bool FreshRead,
                     const std::filesystem::path& GameDirectory);
+    // A value that cannot be saved and the control that holds it.
+    struct Refusal {
+        CaptureFailure failure;
+        QWidget* control;
+    };
     // The form's values in a copy of the shown record; the record itself is untouched.
-    std::expected<CharacterRecord, CaptureFailure> CaptureRecord() const;
+    std::expected<CharacterRecord, Refusal> CaptureRecord() const;
+    // The same for a save: a value that cannot be saved refuses it with the "Value Not Valid"
+    // message that names its box, and the box gets the focus with its text selected.
+    std::optional<CharacterRecord> captureForSave();
     // The chosen class and gender, as a save needs them.
     SaveFacts saveFacts() const;
 
@@ -116,7 +124,7 @@ private:
     // One box or list and the field it stands for: how the field is shown in it and how its text
     // is taken back (false when the text cannot be).
     struct FieldRow {
-        const QWidget* control;
+        QWidget* control;
         std::function<void(const CharacterRecord&)> show;
         std::function<bool(CharacterRecord&)> take;
     };

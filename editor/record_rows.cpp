@@ -6,6 +6,7 @@
 #include "editor/record_form.h"
 #include "editor/section_panel.h"
 #include "model/shown_text.h"
+#include "platform/ui.h"
 #include "tables/class_rules.h"
 #include "tables/ui/frm_state.h"
 #include "tables/ui/inventory_panel.h"
@@ -236,7 +237,7 @@ void RecordForm::showClassControls(const CharacterRecord& record) {
     }
 }
 
-std::expected<CharacterRecord, CaptureFailure> RecordForm::CaptureRecord() const {
+std::expected<CharacterRecord, RecordForm::Refusal> RecordForm::CaptureRecord() const {
     CharacterRecord r = record_ != nullptr ? *record_ : CharacterRecord{};
     // Taken until a text cannot be converted; the failure names that box.
     for (const FieldRow& row : rows_) {
@@ -245,8 +246,9 @@ std::expected<CharacterRecord, CaptureFailure> RecordForm::CaptureRecord() const
         const auto* list = qobject_cast<const QComboBox*>(row.control);
         const QString text = list != nullptr ? list->currentText()
                                              : static_cast<const QLineEdit*>(row.control)->text();
-        return std::unexpected(CaptureFailure{
-            withoutColon(captions_.value(row.control)->text().toStdString()), text.toStdString()});
+        return std::unexpected(Refusal{
+            {withoutColon(captions_.value(row.control)->text().toStdString()), text.toStdString()},
+            row.control});
     }
     const int school = cboSpecialty->currentIndex();
     r.Specialty = school == 0 && unlistedSpecialty_
@@ -255,6 +257,24 @@ std::expected<CharacterRecord, CaptureFailure> RecordForm::CaptureRecord() const
     portraits_->capturePortraits(r);
     inventory_->captureInventory(r);
     return r;
+}
+
+std::optional<CharacterRecord> RecordForm::captureForSave() {
+    std::expected<CharacterRecord, Refusal> captured = CaptureRecord();
+    if (captured)
+        return std::move(*captured);
+    ui_.message(toQString(notSavableText(captured.error().failure)),
+                toQString(kValueNotValidTitle));
+    QWidget& refused = *captured.error().control;
+    for (std::size_t i = 0; i < fraSection.size(); ++i)
+        if (fraSection[i]->isAncestorOf(&refused))
+            cboSection->setCurrentIndex(static_cast<int>(i));
+    refused.setFocus();
+    if (auto* list = qobject_cast<QComboBox*>(&refused); list != nullptr && list->lineEdit())
+        list->lineEdit()->selectAll();
+    else if (auto* box = qobject_cast<QLineEdit*>(&refused))
+        box->selectAll();
+    return std::nullopt;
 }
 
 SaveFacts RecordForm::saveFacts() const {

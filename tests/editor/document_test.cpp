@@ -43,7 +43,6 @@ TEST_F(DocumentTest, SaveSaysWhetherItWasCancelledFailedOrDone) {
     EXPECT_FALSE(document().saveSucceeded());
 
     box(QStringLiteral("txtExpWorth"))->setText(QStringLiteral("abc"));
-    ui_.answerFile(QString::fromStdString(file.string()));
     ui_.answerMessage(MessageAnswer::Ok); // "Exp. Worth holds "abc", which cannot be saved."
     EXPECT_EQ(document().save(), Outcome::Failed);
     EXPECT_EQ(shownMessages().back(),

@@ -276,26 +276,38 @@ TEST_F(SaveTest, ATextThatCannotBeSavedRefusesTheSaveAndWritesNothing) {
             typeIntoList(listed, QString::fromLatin1(c.text));
         else
             typeInto(box(name), QString::fromLatin1(c.text), nullptr);
-        ui_.answerMessage(MessageAnswer::Ok);
         const auto target = game_ / "Characters" / "refused.cre";
-        saveThroughButton(target, false);
+        ui_.clear();
+        ui_.answerMessage(MessageAnswer::Ok);
+        // Refused before the save dialog opens: no name is asked for in vain.
+        releaseOnSaveButton(Qt::LeftButton);
+        chooseFromSaveMenu("mnuSaveAs");
+        ASSERT_EQ(ui_.calls().size(), 1u);
         const auto refusal = ui_.messages().back();
         EXPECT_EQ(refusal.title, QStringLiteral("Value Not Valid"));
         EXPECT_EQ(refusal.text, QString::fromLatin1(c.message));
         EXPECT_EQ(refusal.buttons, MessageButtons::Ok);
         EXPECT_FALSE(std::filesystem::exists(target));
-        const QString kept =
-            name.startsWith(QStringLiteral("cbo")) ? list(name)->currentText() : box(name)->text();
-        EXPECT_EQ(kept, QString::fromLatin1(c.text));
+        // The refused box has the focus, its whole text selected for typing over.
+        QLineEdit* text =
+            name.startsWith(QStringLiteral("cbo")) ? list(name)->lineEdit() : box(name);
+        EXPECT_EQ(text->text(), QString::fromLatin1(c.text));
+        EXPECT_TRUE(text->hasFocus());
+        EXPECT_EQ(text->selectedText(), text->text());
     }
     // A weapon proficiency names its weapon.
     openSample();
     showSection(QStringLiteral("Weapon Proficiencies"));
     typeIntoList(list(QStringLiteral("cboWeaponProficiencies_1")), QStringLiteral("x"));
+    // Refused from another section: the section of the refused list shows again.
+    showSection(QStringLiteral("Attributes"));
     ui_.answerMessage(MessageAnswer::Ok);
-    saveThroughButton(game_ / "Characters" / "refused.cre", false);
+    releaseOnSaveButton(Qt::LeftButton);
+    chooseFromSaveMenu("mnuSaveAs");
     EXPECT_EQ(shownMessages().back(),
               "Value Not Valid|Small Sword holds \"x\", which cannot be saved.");
+    EXPECT_TRUE(widget(QStringLiteral("fraSection_2"))->isVisible());
+    EXPECT_TRUE(list(QStringLiteral("cboWeaponProficiencies_1"))->lineEdit()->hasFocus());
 }
 
 TEST_F(SaveTest, TheBoxBeingEditedIsCheckedBeforeTheSave) {
