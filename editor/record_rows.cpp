@@ -6,6 +6,7 @@
 #include "editor/record_form.h"
 #include "editor/section_panel.h"
 #include "model/shown_text.h"
+#include "model/text_codec.h"
 #include "platform/ui.h"
 #include "tables/class_rules.h"
 #include "tables/ui/frm_state.h"
@@ -75,6 +76,16 @@ template <class Get> auto takeListCode(const QComboBox& box, CodedList list, Get
     };
 }
 
+// The first letter of the text that Windows-1252 cannot hold; empty when it holds them all.
+std::string letterOutsideWindows1252(const QString& text) {
+    for (const char32_t codePoint : text.toUcs4()) {
+        const std::string letter = QString::fromUcs4(&codePoint, 1).toStdString();
+        if (!fitsWindows1252(letter))
+            return letter;
+    }
+    return {};
+}
+
 } // namespace
 
 std::vector<RecordForm::FieldRow> RecordForm::fieldRows() {
@@ -99,9 +110,14 @@ std::vector<RecordForm::FieldRow> RecordForm::fieldRows() {
     rows.push_back(
         {txtName,
          [this](const CharacterRecord& r) { txtName->setText(toQString(cutAtZero(r.Name))); },
+         // A letter the file cannot hold would be saved as "?": refused instead.
          [this](CharacterRecord& r) {
+             const std::string typed = txtName->text().toStdString();
+             const std::string name(trimSpaces(typed));
+             if (!fitsWindows1252(name))
+                 return false;
              r.PreviousName = r.Name;
-             r.Name = trimSpaces(txtName->text().toStdString());
+             r.Name = name;
              return true;
          }});
     number(attribute::Strength, member(&CharacterRecord::Strength));
@@ -246,9 +262,10 @@ std::expected<CharacterRecord, RecordForm::Refusal> RecordForm::CaptureRecord() 
         const auto* list = qobject_cast<const QComboBox*>(row.control);
         const QString text = list != nullptr ? list->currentText()
                                              : static_cast<const QLineEdit*>(row.control)->text();
-        return std::unexpected(Refusal{
-            {withoutColon(captions_.value(row.control)->text().toStdString()), text.toStdString()},
-            row.control});
+        return std::unexpected(
+            Refusal{{withoutColon(captions_.value(row.control)->text().toStdString()),
+                     text.toStdString(), letterOutsideWindows1252(text)},
+                    row.control});
     }
     const int school = cboSpecialty->currentIndex();
     r.Specialty = school == 0 && unlistedSpecialty_

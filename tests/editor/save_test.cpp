@@ -29,6 +29,13 @@ protected:
         EXPECT_EQ(shownMessages().back(), "FILE SAVE|Save completed successfully!");
     }
 
+    // Into the name box, letters no key of the test's keyboard has among them.
+    void typeLetters(const QString& name) {
+        click(box(QStringLiteral("txtName")));
+        box(QStringLiteral("txtName"))->selectAll();
+        box(QStringLiteral("txtName"))->insert(name);
+        click(box(QStringLiteral("txtAttributes_0")));
+    }
     void typeIntoList(QComboBox* target, const QString& text) {
         ASSERT_NE(target, nullptr);
         click(target->lineEdit());
@@ -257,6 +264,40 @@ struct RefusedText {
     const char* text;
     const char* message;
 };
+
+// A letter that Windows-1252 cannot hold would be saved as "?": the save is refused, in a
+// character file as in a creature file, and nothing is written, Dialog.tlk included.
+TEST_F(SaveTest, ALetterTheFileCannotHoldRefusesTheSave) {
+    startWindow();
+    const auto creature = openSample();
+    const auto character =
+        putCharacterFile("hero.chr", characterFile(sampleCreature(FileKind::Character), "Imoen"));
+    const std::string tlkBefore = readFile(tlkPath());
+    for (const auto& file : {creature, character}) {
+        SCOPED_TRACE(file.filename().string());
+        openDiscardingEdits(file);
+        const std::string before = readFile(file);
+        typeLetters(QStringLiteral("Łukasz €"));
+        ui_.clear();
+        ui_.answerMessage(MessageAnswer::Ok);
+        releaseOnSaveButton(Qt::LeftButton);
+        if (file == creature)
+            chooseFromSaveMenu("mnuSaveAs");
+        EXPECT_EQ(
+            shownMessages(),
+            std::vector<std::string>{
+                "Value Not Valid|Name holds the letter \"Ł\", which a BG2 file cannot hold."});
+        EXPECT_EQ(readFile(file), before);
+        EXPECT_EQ(readFile(tlkPath()), tlkBefore);
+        EXPECT_TRUE(box(QStringLiteral("txtName"))->hasFocus());
+    }
+    // "€" is a letter of Windows-1252 and is saved.
+    typeLetters(QStringLiteral("Imoen €"));
+    ui_.answerFile(QString::fromStdString(character.string()));
+    ui_.answerMessage(MessageAnswer::Ok); // "Save completed successfully!"
+    releaseOnSaveButton(Qt::LeftButton);
+    EXPECT_EQ(readFile(character).substr(8, 8), std::string("Imoen \x80\0", 8));
+}
 
 TEST_F(SaveTest, ATextThatCannotBeSavedRefusesTheSaveAndWritesNothing) {
     const RefusedText cases[] = {
