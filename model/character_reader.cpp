@@ -175,6 +175,9 @@ std::expected<OpenedFile, OpenFailure> readCharacterFile(const std::filesystem::
     auto kind = kindOf(source);
     if (!kind)
         return std::unexpected(kind.error());
+    // A file that ends inside its creature block would open as zeros and save as a new file.
+    if (source.length() < static_cast<std::uint64_t>(CreBaseOf(*kind) + kCreatureBlockLength))
+        return std::unexpected(OpenFailure::NotCharacterOrCreatureFile);
     OpenedFile result{*kind, {}};
     CharacterRecord& record = result.record;
     const auto header = source.bytes(0, kInnerSignatureOffset + kSignatureLength);

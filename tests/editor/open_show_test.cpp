@@ -225,6 +225,8 @@ TEST_F(OpenTest, ARefusedOrFailedOpenLeavesTheEditorAsItWas) {
         {"another signature", "CRE V2.2" + std::string(800, '\0'),
          "Wrong File Type|This is not a BG2 Character or Creature File."},
         {"an empty file", "", "Wrong File Type|This is not a BG2 Character or Creature File."},
+        {"a creature signature and nothing more", "CRE V1.0",
+         "Wrong File Type|This is not a BG2 Character or Creature File."},
         {"39 item entries", creatureFile(tooMany), "FILE ERROR|File Open Error...try again."},
     };
     startWindow();

@@ -155,6 +155,13 @@ TEST_F(ReaderTest, RefusesFilesThatAreNoCharacterOrCreature) {
          OpenFailure::NotCharacterFile},
         {"another character version", characterFile(CreatureBlock(), "X", "CHR V2.2"),
          OpenFailure::NotCharacterOrCreatureFile},
+        {"a creature signature and nothing more", "CRE V1.0",
+         OpenFailure::NotCharacterOrCreatureFile},
+        {"a creature block cut one byte before its item count ends",
+         creatureFile(CreatureBlock()).substr(0, 0x2C3), OpenFailure::NotCharacterOrCreatureFile},
+        {"a character whose creature block is cut",
+         characterFile(CreatureBlock(), "X").substr(0, 100 + 0x2C3),
+         OpenFailure::NotCharacterOrCreatureFile},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -162,6 +169,12 @@ TEST_F(ReaderTest, RefusesFilesThatAreNoCharacterOrCreature) {
         ASSERT_FALSE(opened);
         EXPECT_EQ(opened.error(), c.failure);
     }
+}
+
+TEST_F(ReaderTest, AFileThatHoldsItsWholeCreatureBlockOpens) {
+    auto opened = open(creatureFile(CreatureBlock().u8(0x238, 17)).substr(0, 0x2C4));
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->record.Strength, 17);
 }
 
 TEST_F(ReaderTest, AMissingFileIsNoCharacterOrCreatureFileAndAFolderIsNoRegularFile) {
@@ -335,15 +348,9 @@ TEST_F(ReaderTest, RefusesWhatTheFormCannotShow) {
     EXPECT_EQ(before.error(), OpenFailure::FileOpenError);
 }
 
+// A file cut inside its creature block is refused (see the refused files above); behind the
+// block, items and slot words the file does not hold read as zero.
 TEST_F(ReaderTest, FieldsBeyondTheEndOfTheFileReadAsZero) {
-    writeTable(TlkBuilder().text("Nobody"));
-    auto opened = open("CRE V1.0");
-    ASSERT_TRUE(opened);
-    EXPECT_EQ(opened->record.XpWorth, 0);
-    EXPECT_EQ(opened->record.Alignment, 0);
-    EXPECT_EQ(opened->record.ItemCount, 0);
-    EXPECT_EQ(opened->record.Name, "Nobody");
-
     CreatureBlock block;
     block.items(724, {{"RING01", 1, 0}, {"RING02", 2, 0}}).resize(744);
     auto cut = open(creatureFile(block));
