@@ -23,6 +23,16 @@ const QString kOpenQuestion =
     QStringLiteral("Are you sure you want to OPEN ANOTHER FILE WITHOUT SAVING?");
 const QString kOpenQuestionTitle = QStringLiteral("OPEN WITHOUT SAVING?");
 
+// Another file of that name is replaced only when the player says so; No is the default.
+bool mayReplace(Ui& ui, const std::filesystem::path& file, const QString& dialogTitle) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec))
+        return true;
+    const QString question = QStringLiteral("%1 already exists.\r\nDo you want to replace it?")
+                                 .arg(toQString(file.filename().string()));
+    return ui.message(question, dialogTitle, MessageButtons::YesNo) == MessageAnswer::Yes;
+}
+
 } // namespace
 
 Document::Document(Ui& ui, RecordForm& form) : ui_(ui), form_(form) {}
@@ -82,10 +92,16 @@ Outcome Document::save() {
                       savedFileSuffix()});
     if (!chosen)
         return Outcome::Cancelled;
+    const std::filesystem::path target = toPath(chosen->path);
+    if (!isSameFile(CurrentFile, target) && !mayReplace(ui_, target, QStringLiteral("Save File")))
+        return Outcome::Cancelled;
 
-    const SaveRequest request{
-        CurrentFile,          toPath(chosen->path), kind_,
-        std::move(*captured), form_.saveFacts(),    inGameFolder("Dialog.tlk")};
+    const SaveRequest request{CurrentFile,
+                              target,
+                              kind_,
+                              std::move(*captured),
+                              form_.saveFacts(),
+                              inGameFolder("Dialog.tlk")};
     const SaveSteps steps{[this] { ui_.message(QStringLiteral("Updating DIALOG.TLK")); },
                           [this](const std::string& errorText) {
                               ui_.message(toQString(errorText), toQString(kTlkErrorTitle));
@@ -123,6 +139,8 @@ Outcome Document::exportRvh() {
     if (!chosen)
         return Outcome::Cancelled;
     const std::filesystem::path package = rvhPackagePath(toPath(chosen->path));
+    if (!mayReplace(ui_, package, QStringLiteral("Export CRE to RVH file")))
+        return Outcome::Cancelled;
     if (!tavrin::exportRvh(CurrentFile, CurrentTitle.toStdString(), record_.Name, package)) {
         ui_.message(toQString(kRvhErrorText), toQString(kFileErrorTitle));
         return Outcome::Failed;

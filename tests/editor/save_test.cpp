@@ -267,6 +267,66 @@ struct RefusedText {
 
 // A letter that Windows-1252 cannot hold would be saved as "?": the save is refused, in a
 // character file as in a creature file, and nothing is written, Dialog.tlk included.
+// "Save As" onto another character's file asks before replacing it; the open file itself and a
+// new name ask nothing.
+TEST_F(SaveTest, SavingOverAnotherExistingFileAsksFirst) {
+    startWindow();
+    const auto hero = openSample();
+    const auto other = putCharacterFile("other.cre", "another character's bytes");
+    typeInto(box(QStringLiteral("txtAttributes_13")), QStringLiteral("99"),
+             box(QStringLiteral("txtAttributes_12")));
+
+    ui_.clear();
+    ui_.answerMessage(MessageAnswer::No);
+    saveThroughButton(other, false);
+    ASSERT_EQ(ui_.messages().size(), 1u);
+    const auto question = ui_.messages().back();
+    EXPECT_EQ(question.text,
+              QStringLiteral("other.cre already exists.\r\nDo you want to replace it?"));
+    EXPECT_EQ(question.title, QStringLiteral("Save File"));
+    EXPECT_EQ(question.buttons, MessageButtons::YesNo);
+    EXPECT_EQ(readFile(other), "another character's bytes");
+    EXPECT_EQ(label(QStringLiteral("lblCurrent"))->text(),
+              QStringLiteral("File Being Edited: hero.cre"));
+
+    ui_.answerMessage(MessageAnswer::Yes);
+    ui_.answerMessage(MessageAnswer::Ok); // "Save completed successfully!"
+    saveThroughButton(other, false);
+    EXPECT_EQ(readFile(other).substr(0, 8), "CRE V1.0");
+    EXPECT_EQ(label(QStringLiteral("lblCurrent"))->text(),
+              QStringLiteral("File Being Edited: other.cre"));
+
+    // Onto the open file itself, and under a new name, nothing is asked.
+    ui_.clear();
+    ui_.answerMessage(MessageAnswer::Ok);
+    saveThroughButton(other, false);
+    ui_.answerMessage(MessageAnswer::Ok);
+    saveThroughButton(game_ / "Characters" / "new.cre", false);
+    EXPECT_EQ(shownMessages(),
+              (std::vector<std::string>{"FILE SAVE|Save completed successfully!",
+                                        "FILE SAVE|Save completed successfully!"}));
+    EXPECT_TRUE(std::filesystem::exists(hero));
+}
+
+// The export asks before it replaces a package.
+TEST_F(SaveTest, ExportingOverAnExistingPackageAsksFirst) {
+    startWindow();
+    const auto hero = openSample();
+    const auto package = game_ / "hero-c.rvh";
+    writeFile(package, "an older package");
+    ui_.answerFile(QString::fromStdString(hero.string()));
+    ui_.answerMessage(MessageAnswer::Ok); // "Save completed successfully!"
+    ui_.answerFile(QString::fromStdString(package.string()));
+    ui_.answerMessage(MessageAnswer::No);
+    releaseOnSaveButton(Qt::LeftButton);
+    chooseFromSaveMenu("mnuExportRVH");
+    const auto question = ui_.messages().back();
+    EXPECT_EQ(question.text,
+              QStringLiteral("hero-c.rvh already exists.\r\nDo you want to replace it?"));
+    EXPECT_EQ(question.title, QStringLiteral("Export CRE to RVH file"));
+    EXPECT_EQ(readFile(package), "an older package");
+}
+
 TEST_F(SaveTest, ALetterTheFileCannotHoldRefusesTheSave) {
     startWindow();
     const auto creature = openSample();
@@ -397,6 +457,7 @@ TEST_F(SaveTest, AKitSurvivesUntilAnotherSpecialtyIsChosen) {
              QString::fromLatin1(c.chosenSpecialties).split(QLatin1Char('|'), Qt::SkipEmptyParts))
             choose(list(QStringLiteral("cboSpecialty")), school);
         const auto target = game_ / "Characters" / "kit2.cre";
+        std::filesystem::remove(target); // a new file each time: replacing one would ask
         saveCompleting(target);
         EXPECT_EQ(numberAt(readFile(target), static_cast<std::size_t>(offsetOf("Specialty")), 2),
                   c.saved);
@@ -420,6 +481,7 @@ TEST_F(SaveTest, CodesWithoutAnEntryAreWrittenBackUnchanged) {
     showSection(QStringLiteral("More Attributes"));
     EXPECT_EQ(list(QStringLiteral("cboClass"))->currentText(), QStringLiteral("LONG_SWORD"));
     choose(list(QStringLiteral("cboClass")), QStringLiteral("YUANTI"));
+    std::filesystem::remove(target); // a new file: replacing one would ask
     saveCompleting(target);
     EXPECT_EQ(numberAt(readFile(target), static_cast<std::size_t>(offsetOf("ClassCode")), 1, false),
               201);
