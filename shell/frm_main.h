@@ -40,6 +40,7 @@ protected:
 private:
     void layOutChrome();
     void wireChrome();
+    void wireShortcutKeys();
     void showEmptyState();
 
     // The commands, one per button or menu entry.

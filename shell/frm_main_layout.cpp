@@ -10,6 +10,7 @@
 
 #include <QLabel>
 #include <QMenu>
+#include <QShortcut>
 
 namespace tavrin {
 namespace {
@@ -97,6 +98,28 @@ void FrmMain::wireChrome() {
     connect(imgExitBut, &ImageButton::clicked, this, &FrmMain::exitProgram);
     connect(mnuSaveAs, &QAction::triggered, this, &FrmMain::saveFile);
     connect(mnuExportRVH, &QAction::triggered, this, &FrmMain::exportToRvh);
+    wireShortcutKeys();
+}
+
+// The keys of a desktop program, each through its button: the same sound, the same command,
+// and nothing while the button is not offered.
+void FrmMain::wireShortcutKeys() {
+    const auto key = [this](QKeyCombination keys, ImageButton* button) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, button, [button] {
+            if (!button->isHidden())
+                button->activate();
+        });
+    };
+    key(Qt::CTRL | Qt::Key_O, imgOpenBut);
+    key(Qt::CTRL | Qt::Key_S, imgSaveBut);
+    key(Qt::CTRL | Qt::Key_R, imgResetBut);
+    key(QKeyCombination(Qt::Key_F1), imgHelpBut);
+    key(Qt::CTRL | Qt::Key_Q, imgExitBut);
+    // The export is an entry of a creature's save menu.
+    connect(new QShortcut(Qt::CTRL | Qt::Key_E, this), &QShortcut::activated, this, [this] {
+        if (!imgSaveBut->isHidden() && document_->kind() == FileKind::Creature)
+            mnuExportRVH->trigger();
+    });
 }
 
 void FrmMain::saveButtonReleased(Qt::MouseButton button) {
