@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -132,8 +133,26 @@ std::int32_t FrmState::capturedFlags() const {
     return static_cast<std::int32_t>(bits);
 }
 
+void FrmState::showEvent(QShowEvent* event) {
+    for (std::size_t n = 0; n < chkState.size(); ++n)
+        openedWith_[n] = chkState[n]->checkState();
+    QDialog::showEvent(event);
+}
+
+void FrmState::keyPressEvent(QKeyEvent* event) {
+    if (event->modifiers() == Qt::NoModifier &&
+        (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        clickSound_();
+        closeWithOk();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void FrmState::reject() {
-    closeWithOk();
+    for (std::size_t n = 0; n < chkState.size(); ++n)
+        chkState[n]->setCheckState(openedWith_[n]);
+    QDialog::reject();
 }
 
 void FrmState::setAll(bool checked) {
