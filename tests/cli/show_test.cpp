@@ -141,7 +141,8 @@ TEST_F(Show, WithoutATableTellsItsErrorAndShowsAnEmptyName) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(shownValues(run.out)["Name"], "\"\"");
     EXPECT_EQ(run.err, "There has been an error in the program. The specific information for this "
-                       "error is as follows:\nNo such file or directory.\n");
+                       "error is as follows:\nDialog.tlk in " +
+                           (dir / "nowhere").string() + ": No such file or directory.\n");
 }
 
 TEST_F(Show, FindsTheGameThroughTheWinePrefix) {

@@ -213,9 +213,10 @@ TEST_F(SaveTest, ARenameWhoseDialogTableVanishedSavesNothing) {
     const auto messages = shownMessages();
     ASSERT_EQ(messages.size(), 3u);
     EXPECT_EQ(messages[0], "|Updating DIALOG.TLK");
+    // The box names the table and its folder before the system's reason.
     const std::string tableError =
-        "Error Message|" + std::string(kTlkErrorLead) + "\r" +
-        std::make_error_code(std::errc::no_such_file_or_directory).message() + ".";
+        "Error Message|" + std::string(kTlkErrorLead) + "\rDialog.tlk in " + game_.path().string() +
+        ": " + std::make_error_code(std::errc::no_such_file_or_directory).message() + ".";
     EXPECT_EQ(messages[1], tableError);
     EXPECT_EQ(messages[2], "FILE ERROR|File Save Error...try again.");
     EXPECT_EQ(readFile(file), before);

@@ -228,7 +228,8 @@ TEST_F(ReaderTest, ACreatureOpensWithAnEmptyNameWhenTheTableIsMissing) {
     EXPECT_TRUE(tlk.TlkFailed);
     EXPECT_EQ(tlk.TlkErrorText, "There has been an error in the program. The specific "
                                 "information for this error is as follows:\r"
-                                "No such file or directory.");
+                                "Dialog.tlk in " +
+                                    dir.path().string() + ": No such file or directory.");
 }
 
 TEST_F(ReaderTest, FindsItemsAndSlotsByTheRuleOfEachKind) {
