@@ -120,7 +120,8 @@ TEST_F(Show, TakesACreaturesNameFromTheTableAsTheReaderDoes) {
         {1, 0, "\"Imoen\""},
         {0, 1, "\"Imoen the Thief\""},
         {1, -1, "\"Imoen the Thief\""}, // the long name when the short one is negative
-        {-1, -1, "\"Imoen\""},          // a negative reference asks for reference 0
+        {-1, -1, "\"<No Text>\""},      // -1 is the reference for no text
+        {-3, -2, "\"Imoen\""},          // another negative reference asks for reference 0
         {0, 2, "\"\""},
         {0, 5, "\"<Invalid Reference>\""},
         // Windows-1252 text as UTF-8, with JSON's escapes.

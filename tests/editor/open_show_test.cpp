@@ -141,6 +141,24 @@ struct CodeCase {
     int entry; // -1: none chosen
 };
 
+// The name references of a creature as tavrin-cli show reads them: -1 is the table's reference
+// for no text, another negative one asks for reference 0; a negative short name takes the long.
+TEST_F(OpenTest, ACreatureShowsTheNameItsReferencesGive) {
+    const struct {
+        std::int32_t longRef, shortRef;
+        const char* name;
+    } cases[] = {{-1, -1, "<No Text>"}, {-4, -2, "Gorion"}, {1, -1, "Gorion of Candlekeep"}};
+    startWindow();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        openThroughButton(putCharacterFile(
+            "named.cre", creatureFile(sampleCreature()
+                                          .i32(offsetOf("LongNameRef"), c.longRef)
+                                          .i32(offsetOf("ShortNameRef"), c.shortRef))));
+        EXPECT_EQ(box(QStringLiteral("txtName"))->text(), QString::fromLatin1(c.name));
+    }
+}
+
 TEST_F(OpenTest, CodesWithoutAnEntryShowAsTheirNumber) {
     const CodeCase cases[] = {
         {"ClassCode", 201, "cboClass", "LONG_SWORD", 79},

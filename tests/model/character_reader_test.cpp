@@ -208,7 +208,8 @@ TEST_F(ReaderTest, TakesTheCreatureNameByItsReferences) {
     } cases[] = {
         {1, 2, "Short"},
         {1, -1, "Long"},
-        {-1, -1, "Zero"},
+        {-1, -1, "<No Text>"}, // -1 is the reference for no text
+        {-5, -2, "Zero"},      // another negative reference asks for reference 0
         {-5, 7, "<Invalid Reference>"},
     };
     for (const auto& c : cases) {
@@ -216,7 +217,9 @@ TEST_F(ReaderTest, TakesTheCreatureNameByItsReferences) {
         auto opened = open(creatureFile(CreatureBlock().i32(8, c.longRef).i32(12, c.shortRef)));
         ASSERT_TRUE(opened);
         EXPECT_EQ(opened->record.Name, c.name);
-        EXPECT_EQ(tlk.TlkRequest[0], c.longRef < 0 ? "0" : std::to_string(c.longRef));
+        EXPECT_EQ(tlk.TlkRequest[0], c.longRef == -1 ? "4294967295"
+                                     : c.longRef < 0 ? "0"
+                                                     : std::to_string(c.longRef));
     }
 }
 
