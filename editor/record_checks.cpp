@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QTimer>
 
@@ -104,7 +105,9 @@ bool RecordForm::eventFilter(QObject* watched, QEvent* event) {
             selectOnRelease_ = nullptr;
             box->selectAll();
         }
-        if (isLevelBox(indexIn(txtAttributes, box)))
+        // A click is the left button's; the right one opens the box's own menu.
+        if (isLevelBox(indexIn(txtAttributes, box)) &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
             ui_.message(toQString(kLevelsNote.text), toQString(kLevelsNote.title));
         break;
     default:

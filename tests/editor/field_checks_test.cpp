@@ -132,6 +132,11 @@ TEST_F(FieldCheckTest, EveryClickIntoALevelBoxShowsTheNote) {
     }
     QTest::mouseClick(attribute(12), Qt::LeftButton);
     EXPECT_EQ(lastMessage(), asShown(kLevelsNote)); // no note for another box
+    // The right button's release is no click: no note.
+    const std::size_t before = messageCount();
+    for (int index : {14, 15, 16})
+        QTest::mouseRelease(attribute(index), Qt::RightButton);
+    EXPECT_EQ(messageCount(), before);
 }
 
 TEST_F(FieldCheckTest, FocusingABoxSelectsItsWholeText) {
