@@ -61,8 +61,9 @@ const QString kNote = QStringLiteral(
 
 const QColor kBackground{0x47, 0x38, 0x25}; // the main window's colour, &H00253847&
 const QColor kText{0xC0, 0xC0, 0xC0};
-const QColor kNormal{0x00, 0xC0, 0x00};    // &H0000C000&
-const QColor kNotNormal{0xC0, 0x00, 0x00}; // &H000000C0&
+const QColor kNormal{0x00, 0xC0, 0x00}; // &H0000C000&
+// A light red: the dark red &H000000C0& is not readable on the panel's dark picture.
+const QColor kNotNormal{0xFF, 0x70, 0x70};
 
 } // namespace
 

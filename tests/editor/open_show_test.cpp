@@ -9,6 +9,9 @@
 #include <QTreeWidget>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace tavrin::testing {
 namespace {
 
@@ -103,7 +106,7 @@ TEST_F(OpenTest, TheOpenButtonAsksForAFileAndShowsEveryValueOfIt) {
 
     QLabel* state = label(QStringLiteral("lblState"));
     EXPECT_EQ(state->text(), QStringLiteral("Not Normal"));
-    EXPECT_EQ(state->palette().color(QPalette::WindowText), QColor(0xC0, 0, 0));
+    EXPECT_EQ(state->palette().color(QPalette::WindowText), QColor(0xFF, 0x70, 0x70));
     auto* frmState = window_->findChild<FrmState*>();
     ASSERT_NE(frmState, nullptr);
     for (int bit = 0; bit < 32; ++bit)
@@ -156,6 +159,42 @@ TEST_F(OpenTest, ACreatureShowsTheNameItsReferencesGive) {
                                           .i32(offsetOf("LongNameRef"), c.longRef)
                                           .i32(offsetOf("ShortNameRef"), c.shortRef))));
         EXPECT_EQ(box(QStringLiteral("txtName"))->text(), QString::fromLatin1(c.name));
+    }
+}
+
+// Relative luminance and contrast ratio as the web's accessibility guidelines define them.
+double luminance(const QColor& colour) {
+    const auto channel = [](double c) {
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
+           0.0722 * channel(colour.blueF());
+}
+
+// "Normal" and "Not Normal" stand out from the brightest pixel of the panel behind them by at
+// least 4.5:1.
+TEST_F(OpenTest, TheStateWordIsReadableOnItsPanel) {
+    startWindow();
+    showSection(QStringLiteral("More Attributes"));
+    QLabel* state = label(QStringLiteral("lblState"));
+    for (const std::int32_t flags : {9, 0}) {
+        SCOPED_TRACE(flags);
+        openDiscardingEdits(putCharacterFile(
+            "state.cre", creatureFile(sampleCreature().i32(offsetOf("StateFlags"), flags))));
+        showSection(QStringLiteral("More Attributes"));
+        const QColor text = state->palette().color(QPalette::WindowText);
+        state->hide();
+        const QImage behind = widget(QStringLiteral("fraSection_1"))
+                                  ->grab(state->geometry())
+                                  .toImage()
+                                  .convertToFormat(QImage::Format_RGB32);
+        state->show();
+        double brightest = 0;
+        for (int y = 0; y < behind.height(); ++y)
+            for (int x = 0; x < behind.width(); ++x)
+                brightest = std::max(brightest, luminance(behind.pixelColor(x, y)));
+        EXPECT_GE((luminance(text) + 0.05) / (brightest + 0.05), 4.5)
+            << state->text().toStdString();
     }
 }
 

@@ -261,7 +261,7 @@ TEST(StateSummary, NormalInGreenOnlyWhenNoFlagIsSet) {
     QLabel lblState;
     showStateSummary(lblState, INT32_MIN);
     EXPECT_EQ(lblState.text(), "Not Normal");
-    EXPECT_EQ(lblState.palette().color(QPalette::WindowText), QColor(0xC0, 0x00, 0x00));
+    EXPECT_EQ(lblState.palette().color(QPalette::WindowText), QColor(0xFF, 0x70, 0x70));
     showStateSummary(lblState, 0);
     EXPECT_EQ(lblState.text(), "Normal");
     EXPECT_EQ(lblState.palette().color(QPalette::WindowText), QColor(0x00, 0xC0, 0x00));
