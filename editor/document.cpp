@@ -41,10 +41,15 @@ std::filesystem::path Document::inGameFolder(const std::filesystem::path& relati
     return findIgnoringCase(GameDirectory, relative);
 }
 
+// The save and export dialogs start in the game's Characters folder, as the open dialog does,
+// not in the folder some earlier file was opened from.
+QString Document::charactersFolder() const {
+    return pathText(inGameFolder("Characters"));
+}
+
 Outcome Document::open() {
-    const std::optional<ChosenFile> chosen =
-        ui_.openFile({kOpenFilter, QStringLiteral("Open File"),
-                      pathText(inGameFolder("Characters")), QString(), QString()});
+    const std::optional<ChosenFile> chosen = ui_.openFile(
+        {kOpenFilter, QStringLiteral("Open File"), charactersFolder(), QString(), QString()});
     if (!chosen)
         return Outcome::Cancelled;
 
@@ -88,8 +93,8 @@ Outcome Document::save() {
     const std::optional<ChosenFile> chosen =
         ui_.saveFile({character ? QStringLiteral("BG Character File (*.chr)|*.chr")
                                 : QStringLiteral("BG Creature File (*.cre)|*.cre"),
-                      QStringLiteral("Save File"), QString(), withoutExtension(CurrentTitle),
-                      savedFileSuffix()});
+                      QStringLiteral("Save File"), charactersFolder(),
+                      withoutExtension(CurrentTitle), savedFileSuffix()});
     if (!chosen)
         return Outcome::Cancelled;
     const std::filesystem::path target = toPath(chosen->path);
@@ -134,7 +139,7 @@ QString Document::savedFileSuffix() const {
 Outcome Document::exportRvh() {
     const std::optional<ChosenFile> chosen =
         ui_.saveFile({QStringLiteral("BG Creature RVH File (*-c.rvh)|*-c.rvh"),
-                      QStringLiteral("Export CRE to RVH file"), QString(),
+                      QStringLiteral("Export CRE to RVH file"), charactersFolder(),
                       withoutExtension(CurrentTitle), QStringLiteral("rvh")});
     if (!chosen)
         return Outcome::Cancelled;

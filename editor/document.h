@@ -51,6 +51,7 @@ public:
 
 private:
     QString savedFileSuffix() const;
+    QString charactersFolder() const;
 
     Ui& ui_;
     RecordForm& form_;

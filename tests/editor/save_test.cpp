@@ -75,7 +75,9 @@ TEST_F(SaveTest, EditsReachTheSavedFileAndEveryOtherByteStaysAsItWas) {
     EXPECT_EQ(dialog.request.filter, QStringLiteral("BG Creature File (*.cre)|*.cre"));
     EXPECT_EQ(dialog.request.initialName, QStringLiteral("hero"));
     EXPECT_EQ(dialog.request.defaultSuffix, QStringLiteral("cre")); // the open file's own
-    EXPECT_TRUE(dialog.request.initialFolder.isEmpty());
+    // The game's Characters folder, whatever folder a file was opened from before.
+    EXPECT_EQ(dialog.request.initialFolder,
+              QString::fromStdString((game_ / "Characters").string()));
 
     const int gold = offsetOf("Gold");
     const int thief = offsetOf("ThiefSkills");
@@ -541,6 +543,8 @@ TEST_F(SaveTest, ExportSavesFirstThenWritesThePackage) {
               QStringLiteral("BG Creature RVH File (*-c.rvh)|*-c.rvh"));
     EXPECT_EQ(exportDialog.request.initialName, QStringLiteral("gorion"));
     EXPECT_EQ(exportDialog.request.defaultSuffix, QStringLiteral("rvh"));
+    EXPECT_EQ(exportDialog.request.initialFolder,
+              QString::fromStdString((game_ / "Characters").string()));
     EXPECT_EQ(shownMessages().back(), "RVH Export|RVH Export completed successfully!");
 
     const std::string creature = readFile(saved);
