@@ -3,6 +3,7 @@
 #include "model/path_lookup.h"
 #include "model/shown_text.h"
 #include "model/text_codec.h"
+#include "widgets/elided_text.h"
 #include "widgets/file_title.h"
 #include "widgets/image_list.h"
 #include "widgets/qt_text.h"
@@ -95,8 +96,12 @@ void fill(QListWidget& list, const QDir& folder, const QString& pattern) {
          folder.entryList({pattern}, QDir::Files, QDir::Name | QDir::IgnoreCase)) {
         auto* item = new QListWidgetItem(name, &list);
         const QString why = whyNotAPortrait(name);
-        if (why.isEmpty())
+        if (why.isEmpty()) {
+            // The list cuts a name wider than itself; the tool tip shows it whole.
+            if (list.fontMetrics().horizontalAdvance(name) > list.viewport()->width() - 8)
+                item->setToolTip(name);
             continue;
+        }
         item->setFlags(item->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
         item->setToolTip(why);
     }
@@ -162,8 +167,8 @@ void PortraitsPanel::showPortraits(CharacterRecord& record, bool FreshRead,
         record.SmallPortrait = std::string(cutAtZero(record.SmallPortrait)) + ".bmp";
         record.LargePortrait = std::string(cutAtZero(record.LargePortrait)) + ".bmp";
     }
-    lblPortraitS->setText(toQString(record.SmallPortrait));
-    lblPortraitL->setText(toQString(record.LargePortrait));
+    showChoice(*lblPortraitS, toQString(record.SmallPortrait));
+    showChoice(*lblPortraitL, toQString(record.LargePortrait));
     imgPortraitS->clear();
     imgPortraitL->clear();
 
@@ -185,17 +190,22 @@ void PortraitsPanel::showPortraits(CharacterRecord& record, bool FreshRead,
 }
 
 void PortraitsPanel::capturePortraits(CharacterRecord& record) const {
-    record.SmallPortrait = lblPortraitS->text().toStdString();
-    record.LargePortrait = lblPortraitL->text().toStdString();
-    record.SmallPortraitRef = withoutExtension(lblPortraitS->text()).toStdString();
-    record.LargePortraitRef = withoutExtension(lblPortraitL->text()).toStdString();
+    record.SmallPortrait = chosenSmall_.toStdString();
+    record.LargePortrait = chosenLarge_.toStdString();
+    record.SmallPortraitRef = withoutExtension(chosenSmall_).toStdString();
+    record.LargePortraitRef = withoutExtension(chosenLarge_).toStdString();
 }
 
 void PortraitsPanel::choose(QLabel& preview, QLabel& name, int placeholder,
                             const QString& fileName) {
     const QPixmap picture = loadPicture(folder_ / toPath(fileName));
     preview.setPixmap(picture.isNull() ? ImageList1(placeholder) : picture);
-    name.setText(fileName);
+    showChoice(name, fileName);
+}
+
+void PortraitsPanel::showChoice(QLabel& name, const QString& fileName) {
+    (&name == lblPortraitS ? chosenSmall_ : chosenLarge_) = fileName;
+    showElided(name, {}, fileName);
 }
 
 } // namespace tavrin

@@ -22,8 +22,8 @@ QStringList RecordForm::shownValues() const {
         else // the state button: its flags live in frmState's check boxes
             values << QString::number(frmState->capturedFlags());
     }
-    values << QString::number(cboSpecialty->currentIndex()) << portraits_->lblPortraitS->text()
-           << portraits_->lblPortraitL->text();
+    values << QString::number(cboSpecialty->currentIndex()) << portraits_->chosenSmall()
+           << portraits_->chosenLarge();
     return values;
 }
 

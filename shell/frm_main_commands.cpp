@@ -3,6 +3,7 @@
 
 #include "platform/sound.h"
 #include "shell/frm_main.h"
+#include "widgets/elided_text.h"
 #include "widgets/image_button.h"
 
 #include <QLabel>
@@ -45,7 +46,7 @@ void FrmMain::showOpenFile() {
     imgSaveBut->show();
     imgResetDis->hide();
     imgSaveDis->hide();
-    lblCurrent->setText(QStringLiteral("File Being Edited: ") + document_->title());
+    showElided(*lblCurrent, QStringLiteral("File Being Edited: "), document_->title());
 }
 
 } // namespace tavrin
