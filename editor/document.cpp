@@ -20,6 +20,20 @@ const QString kOpenFilter = QStringLiteral(
     "BG Character or Creature File (*.chr; *.cre)|*.chr; *.cre|BG Character File (*.chr)|*.chr|"
     "BG Creature File (*.cre)|*.cre");
 
+const QString kOpenQuestion =
+    QStringLiteral("Are you sure you want to OPEN ANOTHER FILE WITHOUT SAVING?");
+const QString kOpenQuestionTitle = QStringLiteral("OPEN WITHOUT SAVING?");
+
+// Another file of that name is replaced only when the player says so; No is the default.
+bool mayReplace(Ui& ui, const std::filesystem::path& file, const QString& dialogTitle) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec))
+        return true;
+    const QString question = QStringLiteral("%1 already exists.\r\nDo you want to replace it?")
+                                 .arg(toQString(file.filename().string()));
+    return ui.message(question, dialogTitle, MessageButtons::YesNo) == MessageAnswer::Yes;
+}
+
 } // namespace
 
 Document::Document(Ui& ui, RecordForm& form) : ui_(ui), form_(form) {}
@@ -28,14 +42,17 @@ std::filesystem::path Document::inGameFolder(const std::filesystem::path& relati
     return findIgnoringCase(GameDirectory, relative);
 }
 
+// The save and export dialogs start in the game's Characters folder, as the open dialog does,
+// not in the folder some earlier file was opened from.
+QString Document::charactersFolder() const {
+    return pathText(inGameFolder("Characters"));
+}
+
 Outcome Document::open() {
-    const std::optional<ChosenFile> chosen =
-        ui_.openFile({kOpenFilter, QStringLiteral("Open File"),
-                      pathText(inGameFolder("Characters")), QString(), QString()});
+    const std::optional<ChosenFile> chosen = ui_.openFile(
+        {kOpenFilter, QStringLiteral("Open File"), charactersFolder(), QString(), QString()});
     if (!chosen)
         return Outcome::Cancelled;
-    IsSaved = false;
-    form_.hideExceptionalStrength();
 
     const std::filesystem::path candidate = toPath(chosen->path);
     DialogTlk tlk;
@@ -51,12 +68,15 @@ Outcome Document::open() {
         ui_.message(toQString(failure.text), toQString(failure.title));
         return Outcome::Failed;
     }
+    // Asked once the file is known to open, so that a cancel or a refused file asks nothing.
+    if (!mayDiscardUnsavedWork(kOpenQuestion, kOpenQuestionTitle))
+        return Outcome::Cancelled;
     record_ = std::move(opened->record);
     kind_ = opened->kind;
     CurrentFile = candidate;
     form_.setCharacterFile(isCharacterFilePath(CurrentFile));
     form_.ShowRecord(record_, true, GameDirectory);
-    IsSaved = false;
+    form_.markShownAsSaved();
     form_.showFirstSection();
     CurrentTitle = chosen->title;
     return Outcome::Done;
@@ -65,23 +85,29 @@ Outcome Document::open() {
 Outcome Document::save() {
     SaveSucceeded = false;
     form_.checkFocusedBox(); // the box being edited has not been checked yet
+    // Refused before the dialog, so that the player is not asked for a name in vain.
+    std::optional<CharacterRecord> captured = form_.captureForSave();
+    if (!captured)
+        return Outcome::Failed;
 
     const bool character = kind_ == FileKind::Character;
     const std::optional<ChosenFile> chosen =
         ui_.saveFile({character ? QStringLiteral("BG Character File (*.chr)|*.chr")
                                 : QStringLiteral("BG Creature File (*.cre)|*.cre"),
-                      QStringLiteral("Save File"), QString(), withoutExtension(CurrentTitle),
-                      savedFileSuffix()});
+                      QStringLiteral("Save File"), charactersFolder(),
+                      withoutExtension(CurrentTitle), savedFileSuffix()});
     if (!chosen)
         return Outcome::Cancelled;
+    const std::filesystem::path target = toPath(chosen->path);
+    if (!isSameFile(CurrentFile, target) && !mayReplace(ui_, target, QStringLiteral("Save File")))
+        return Outcome::Cancelled;
 
-    std::expected<CharacterRecord, CaptureFailure> captured = form_.CaptureRecord();
-    if (!captured) {
-        ui_.message(toQString(notSavableText(captured.error())), toQString(kValueNotValidTitle));
-        return Outcome::Failed;
-    }
-    SaveRequest request{CurrentFile,          toPath(chosen->path), kind_,
-                        std::move(*captured), form_.saveFacts(),    inGameFolder("Dialog.tlk")};
+    SaveRequest request{CurrentFile,
+                        target,
+                        kind_,
+                        std::move(*captured),
+                        form_.saveFacts(),
+                        inGameFolder("Dialog.tlk")};
     request.dialogFTlkPath =
         classicGameFiles(GameDirectory).dialogFTlk.value_or(std::filesystem::path());
     const SaveSteps steps{[this] { ui_.message(QStringLiteral("Updating DIALOG.TLK")); },
@@ -98,7 +124,7 @@ Outcome Document::save() {
     CurrentFile = request.target;
     form_.setCharacterFile(isCharacterFilePath(CurrentFile));
     ui_.message(QStringLiteral("Save completed successfully!"), QStringLiteral("FILE SAVE"));
-    IsSaved = true;
+    form_.markShownAsSaved();
     SaveSucceeded = true;
     CurrentTitle = chosen->title;
     return Outcome::Done;
@@ -116,11 +142,13 @@ QString Document::savedFileSuffix() const {
 Outcome Document::exportRvh() {
     const std::optional<ChosenFile> chosen =
         ui_.saveFile({QStringLiteral("BG Creature RVH File (*-c.rvh)|*-c.rvh"),
-                      QStringLiteral("Export CRE to RVH file"), QString(),
+                      QStringLiteral("Export CRE to RVH file"), charactersFolder(),
                       withoutExtension(CurrentTitle), QStringLiteral("rvh")});
     if (!chosen)
         return Outcome::Cancelled;
     const std::filesystem::path package = rvhPackagePath(toPath(chosen->path));
+    if (!mayReplace(ui_, package, QStringLiteral("Export CRE to RVH file")))
+        return Outcome::Cancelled;
     if (!tavrin::exportRvh(CurrentFile, CurrentTitle.toStdString(), record_.Name, package)) {
         ui_.message(toQString(kRvhErrorText), toQString(kFileErrorTitle));
         return Outcome::Failed;
@@ -131,7 +159,15 @@ Outcome Document::exportRvh() {
 
 void Document::reset() {
     form_.ShowRecord(record_, false, GameDirectory);
-    IsSaved = false;
+}
+
+bool Document::hasUnsavedWork() const {
+    return form_.hasUnsavedWork();
+}
+
+bool Document::mayDiscardUnsavedWork(const QString& question, const QString& title) {
+    return !hasUnsavedWork() ||
+           ui_.message(question, title, MessageButtons::YesNo) == MessageAnswer::Yes;
 }
 
 } // namespace tavrin

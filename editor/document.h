@@ -19,8 +19,8 @@ enum class Outcome {
     Failed,    // a message box said why
 };
 
-// The open file: its path and name, its record and whether it is saved, and the commands that
-// open, save, export and reset it through the form.
+// The open file: its path and name, its record and whether it has unsaved work, and the commands
+// that open, save, export and reset it through the form.
 class Document {
 public:
     Document(Ui& ui, RecordForm& form);
@@ -38,8 +38,12 @@ public:
     // The record as it was read or last saved, onto the form again.
     void reset();
 
-    bool isSaved() const { return IsSaved; }
-    void markSaved() { IsSaved = true; }
+    // The form differs from the file as it was last opened or saved. Whatever throws the form
+    // away (exit, opening another file, launching the game) asks first while this holds.
+    bool hasUnsavedWork() const;
+    // True when there is no unsaved work or the player answers Yes to the question (No is the
+    // default).
+    bool mayDiscardUnsavedWork(const QString& question, const QString& title);
     bool saveSucceeded() const { return SaveSucceeded; }
     FileKind kind() const { return kind_; }
     // The open file's name without its folder, as the title shows it.
@@ -47,6 +51,7 @@ public:
 
 private:
     QString savedFileSuffix() const;
+    QString charactersFolder() const;
 
     Ui& ui_;
     RecordForm& form_;
@@ -55,7 +60,6 @@ private:
     FileKind kind_ = FileKind::Creature;
     std::filesystem::path CurrentFile;
     QString CurrentTitle;
-    bool IsSaved = true;
     bool SaveSucceeded = false;
 };
 

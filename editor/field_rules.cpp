@@ -79,6 +79,9 @@ std::string checkThiefSkill(std::string_view text) {
 }
 
 std::string notSavableText(const CaptureFailure& failure) {
+    if (!failure.letter.empty())
+        return failure.label + " holds the letter \"" + failure.letter +
+               "\", which a BG2 file cannot hold.";
     return failure.label + " holds \"" + failure.text + "\", which cannot be saved.";
 }
 

@@ -51,7 +51,7 @@ struct CheckedText {
 CheckedText checkAttribute(int index, std::string_view text);
 
 // txtAttributes(0). The exceptional-strength box follows: shown and focused when the strength
-// holds 18 afterwards, otherwise set to "0", hidden, and the focus goes to dexterity.
+// holds 18 afterwards, otherwise set to "0" and hidden.
 struct StrengthCheck {
     CheckedText strength;
     bool holds18 = false;
@@ -72,9 +72,11 @@ bool holds18(std::string_view text);
 struct CaptureFailure {
     std::string label; // the caption that names the box, without its colon
     std::string text;
+    std::string letter; // a letter of the text that Windows-1252 cannot hold, if that is why
 };
 inline constexpr std::string_view kValueNotValidTitle = "Value Not Valid";
-// `Strength holds "abc", which cannot be saved.`
+// `Strength holds "abc", which cannot be saved.`, or for a letter
+// `Name holds the letter "Ł", which a BG2 file cannot hold.`
 std::string notSavableText(const CaptureFailure& failure);
 // A caption without the colon it ends in.
 std::string withoutColon(std::string_view caption);

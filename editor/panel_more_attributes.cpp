@@ -149,7 +149,10 @@ void RecordForm::layOutMoreAttributesPanel(QWidget& panel) {
     cboEA = addList(panel, QStringLiteral("cboEA"), lblEA, CodedList::EnemyAlly,
                     twips(panel, boxLeft, rowTop(5), boxWidth));
 
-    connect(cboClass, &QComboBox::activated, this, &RecordForm::applyClassRules);
+    connect(cboClass, &QComboBox::activated, this, [this] {
+        if (!classTyped_)
+            applyClassRules();
+    });
     connect(cboSpecialty, &QComboBox::currentIndexChanged, this, [this](int position) {
         if (position != 0)
             unlistedSpecialty_.reset(); // another entry replaces the kit

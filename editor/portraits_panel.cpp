@@ -2,6 +2,8 @@
 
 #include "model/path_lookup.h"
 #include "model/shown_text.h"
+#include "model/text_codec.h"
+#include "widgets/elided_text.h"
 #include "widgets/file_title.h"
 #include "widgets/image_list.h"
 #include "widgets/qt_text.h"
@@ -9,9 +11,11 @@
 
 #include <QDir>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 
+#include <functional>
 #include <system_error>
 
 namespace tavrin {
@@ -21,6 +25,7 @@ namespace fs = std::filesystem;
 
 constexpr int kLargePlaceholder = 28;
 constexpr int kSmallPlaceholder = 29;
+constexpr std::size_t kPortraitNameBytes = 8; // each portrait name field of the file
 
 // A picture in any format the loader knows, told by its content rather than by its name.
 QPixmap loadPicture(const fs::path& file) {
@@ -47,15 +52,59 @@ QLabel* makePreview(const char* name, QWidget* parent) {
     return preview;
 }
 
-QListWidget* makeList(const char* name, QWidget* parent) {
-    auto* list = new QListWidget(parent);
-    list->setObjectName(QString::fromLatin1(name));
-    return list;
+// A list of portrait files. Moving through it with the keys previews the file reached, as a
+// click does.
+class PortraitList final : public QListWidget {
+public:
+    PortraitList(const char* name, QWidget* parent) : QListWidget(parent) {
+        setObjectName(QString::fromLatin1(name));
+    }
+    std::function<void(QListWidgetItem&)> reached;
+
+    // A greyed file cannot be chosen.
+    void clicked(QListWidgetItem& item) const {
+        if (item.flags().testFlag(Qt::ItemIsEnabled))
+            reached(item);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        QListWidgetItem* before = currentItem();
+        QListWidget::keyPressEvent(event);
+        if (currentItem() != nullptr && currentItem() != before && reached)
+            reached(*currentItem());
+    }
+};
+
+// Why a file cannot be a portrait: the file stores its name without ".bmp" in 8 bytes of
+// Windows-1252. Empty when it can.
+QString whyNotAPortrait(const QString& fileName) {
+    const std::string stored = withoutExtension(fileName).toStdString();
+    if (!fitsWindows1252(stored))
+        return QStringLiteral("This name holds a letter that a BG2 file cannot hold.");
+    if (toWindows1252(stored).size() > kPortraitNameBytes)
+        return QStringLiteral("This name is longer than the 8 letters a portrait name can hold "
+                              "(without \".bmp\").");
+    return {};
 }
 
+// A file that cannot be a portrait is listed greyed, with the reason as its tool tip, and
+// cannot be chosen.
 void fill(QListWidget& list, const QDir& folder, const QString& pattern) {
     list.clear();
-    list.addItems(folder.entryList({pattern}, QDir::Files, QDir::Name | QDir::IgnoreCase));
+    for (const QString& name :
+         folder.entryList({pattern}, QDir::Files, QDir::Name | QDir::IgnoreCase)) {
+        auto* item = new QListWidgetItem(name, &list);
+        const QString why = whyNotAPortrait(name);
+        if (why.isEmpty()) {
+            // The list cuts a name wider than itself; the tool tip shows it whole.
+            if (list.fontMetrics().horizontalAdvance(name) > list.viewport()->width() - 8)
+                item->setToolTip(name);
+            continue;
+        }
+        item->setFlags(item->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
+        item->setToolTip(why);
+    }
 }
 
 } // namespace
@@ -69,8 +118,10 @@ PortraitsPanel::PortraitsPanel(QWidget* parent) : QWidget(parent) {
                                    Qt::AlignLeft | Qt::AlignVCenter, this);
     auto* lblPortrait0 = makeLabel(QStringLiteral("<---- Large"), "lblPortrait_0",
                                    Qt::AlignRight | Qt::AlignVCenter, this);
-    filPortraitS = makeList("filPortraitS", this);
-    filPortraitL = makeList("filPortraitL", this);
+    auto* smallList = new PortraitList("filPortraitS", this);
+    auto* largeList = new PortraitList("filPortraitL", this);
+    filPortraitS = smallList;
+    filPortraitL = largeList;
     imgPortraitS = makePreview("imgPortraitS", this);
     imgPortraitL = makePreview("imgPortraitL", this);
     imgPortraitL->setScaledContents(true);
@@ -87,12 +138,16 @@ PortraitsPanel::PortraitsPanel(QWidget* parent) : QWidget(parent) {
     filPortraitL->setGeometry(twipsRect(*this, 4380, 400, 1515, 2055));
     lblPortraitL->setGeometry(twipsRect(*this, 4380, 2520, 1515, 285));
 
-    connect(filPortraitS, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        choose(*imgPortraitS, *lblPortraitS, kSmallPlaceholder, item->text());
-    });
-    connect(filPortraitL, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        choose(*imgPortraitL, *lblPortraitL, kLargePlaceholder, item->text());
-    });
+    smallList->reached = [this](QListWidgetItem& item) {
+        choose(*imgPortraitS, *lblPortraitS, kSmallPlaceholder, item.text());
+    };
+    largeList->reached = [this](QListWidgetItem& item) {
+        choose(*imgPortraitL, *lblPortraitL, kLargePlaceholder, item.text());
+    };
+    connect(filPortraitS, &QListWidget::itemClicked, this,
+            [smallList](QListWidgetItem* item) { smallList->clicked(*item); });
+    connect(filPortraitL, &QListWidget::itemClicked, this,
+            [largeList](QListWidgetItem* item) { largeList->clicked(*item); });
 }
 
 bool PortraitsPanel::pointListsAt(const fs::path& folder) {
@@ -112,8 +167,8 @@ void PortraitsPanel::showPortraits(CharacterRecord& record, bool FreshRead,
         record.SmallPortrait = std::string(cutAtZero(record.SmallPortrait)) + ".bmp";
         record.LargePortrait = std::string(cutAtZero(record.LargePortrait)) + ".bmp";
     }
-    lblPortraitS->setText(toQString(record.SmallPortrait));
-    lblPortraitL->setText(toQString(record.LargePortrait));
+    showChoice(*lblPortraitS, toQString(record.SmallPortrait));
+    showChoice(*lblPortraitL, toQString(record.LargePortrait));
     imgPortraitS->clear();
     imgPortraitL->clear();
 
@@ -135,17 +190,22 @@ void PortraitsPanel::showPortraits(CharacterRecord& record, bool FreshRead,
 }
 
 void PortraitsPanel::capturePortraits(CharacterRecord& record) const {
-    record.SmallPortrait = lblPortraitS->text().toStdString();
-    record.LargePortrait = lblPortraitL->text().toStdString();
-    record.SmallPortraitRef = withoutExtension(lblPortraitS->text()).toStdString();
-    record.LargePortraitRef = withoutExtension(lblPortraitL->text()).toStdString();
+    record.SmallPortrait = chosenSmall_.toStdString();
+    record.LargePortrait = chosenLarge_.toStdString();
+    record.SmallPortraitRef = withoutExtension(chosenSmall_).toStdString();
+    record.LargePortraitRef = withoutExtension(chosenLarge_).toStdString();
 }
 
 void PortraitsPanel::choose(QLabel& preview, QLabel& name, int placeholder,
                             const QString& fileName) {
     const QPixmap picture = loadPicture(folder_ / toPath(fileName));
     preview.setPixmap(picture.isNull() ? ImageList1(placeholder) : picture);
-    name.setText(fileName);
+    showChoice(name, fileName);
+}
+
+void PortraitsPanel::showChoice(QLabel& name, const QString& fileName) {
+    (&name == lblPortraitS ? chosenSmall_ : chosenLarge_) = fileName;
+    showElided(name, {}, fileName);
 }
 
 } // namespace tavrin

@@ -39,13 +39,19 @@ public:
 
     // The chosen names back into the record; the stored names lose their ".bmp".
     void capturePortraits(CharacterRecord& record) const;
+    // The chosen file names, whole, as the captions show them or elide them.
+    const QString& chosenSmall() const { return chosenSmall_; }
+    const QString& chosenLarge() const { return chosenLarge_; }
 
 private:
     // A click on a file: its picture in the preview (a placeholder when it is none), its name
     // as the choice.
     void choose(QLabel& preview, QLabel& name, int placeholder, const QString& fileName);
+    void showChoice(QLabel& name, const QString& fileName);
 
     std::filesystem::path folder_; // the folder both lists show
+    QString chosenSmall_;
+    QString chosenLarge_;
 };
 
 } // namespace tavrin

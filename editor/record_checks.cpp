@@ -7,9 +7,12 @@
 #include "widgets/qt_text.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QTimer>
 
@@ -43,9 +46,43 @@ void RecordForm::installFieldChecks() {
         box->installEventFilter(this);
 }
 
+// A list changes by the wheel only while it has the focus: a wheel turned to scroll past it
+// changes nothing.
+void RecordForm::guardLists() {
+    for (QComboBox* list : window_.findChildren<QComboBox*>()) {
+        list->setFocusPolicy(Qt::StrongFocus);
+        list->installEventFilter(this);
+    }
+    cboClass->lineEdit()->installEventFilter(this);
+}
+
+// The class list's text box ends an edit on Return or when it loses the focus, and the list
+// then takes the entry of the typed text as if it had been chosen; the class rules are for a
+// choice from the list only.
+bool RecordForm::endClassTyping(QObject& classText, QEvent& event) {
+    const bool ends = event.type() == QEvent::FocusOut ||
+                      (event.type() == QEvent::KeyPress &&
+                       (static_cast<QKeyEvent&>(event).key() == Qt::Key_Return ||
+                        static_cast<QKeyEvent&>(event).key() == Qt::Key_Enter));
+    if (!ends)
+        return false;
+    const QScopedValueRollback typing(classTyped_, true);
+    classText.event(&event);
+    return true;
+}
+
 bool RecordForm::eventFilter(QObject* watched, QEvent* event) {
+    if (auto* list = qobject_cast<QComboBox*>(watched);
+        list != nullptr && event->type() == QEvent::Wheel && !list->hasFocus()) {
+        event->ignore();
+        return true;
+    }
+    // The list passes its focus and keys on to its text box, past the box's filters.
+    QLineEdit* classText = cboClass->lineEdit();
+    if ((watched == cboClass || watched == classText) && endClassTyping(*watched, *event))
+        return true;
     auto* box = qobject_cast<QLineEdit*>(watched);
-    if (box == nullptr)
+    if (box == nullptr || box == classText)
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::FocusIn: {
@@ -68,7 +105,9 @@ bool RecordForm::eventFilter(QObject* watched, QEvent* event) {
             selectOnRelease_ = nullptr;
             box->selectAll();
         }
-        if (isLevelBox(indexIn(txtAttributes, box)))
+        // A click is the left button's; the right one opens the box's own menu.
+        if (isLevelBox(indexIn(txtAttributes, box)) &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
             ui_.message(toQString(kLevelsNote.text), toQString(kLevelsNote.title));
         break;
     default:
@@ -121,8 +160,8 @@ bool RecordForm::checkBox(QLineEdit& box) {
     return show(checked.message);
 }
 
-// Strength decides over the exceptional strength: shown and focused at 18, otherwise "0",
-// hidden, and the focus goes on to dexterity, wherever it was going.
+// Strength decides over the exceptional strength: shown and focused at 18, otherwise "0" and
+// hidden.
 bool RecordForm::checkStrengthBox() {
     const StrengthCheck check =
         checkStrength(txtAttributes[attribute::Strength]->text().toStdString());
@@ -134,7 +173,9 @@ bool RecordForm::checkStrengthBox() {
         ui_.message(toQString(check.strength.message->text),
                     toQString(check.strength.message->title));
     showExceptionalStrength(check.holds18);
-    (check.holds18 ? bonus : *txtAttributes[attribute::Dexterity]).setFocus();
+    // Otherwise the focus stays where the player sent it, so typing goes on there.
+    if (check.holds18)
+        bonus.setFocus();
     return check.strength.message != nullptr;
 }
 

@@ -30,6 +30,7 @@ RecordForm::RecordForm(QWidget& window, Ui& ui, std::function<void()> clickSound
     layOutTopRow();
     rows_ = fieldRows();
     installFieldChecks();
+    guardLists();
     showEmptyState();
 }
 

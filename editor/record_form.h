@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QStringList>
 
 #include <array>
 #include <expected>
@@ -88,17 +89,29 @@ public:
     // enemy, as a fresh read fixes its portrait names.
     void ShowRecord(CharacterRecord& record, bool FreshRead,
                     const std::filesystem::path& GameDirectory);
+    // A value that cannot be saved and the control that holds it.
+    struct Refusal {
+        CaptureFailure failure;
+        QWidget* control;
+    };
     // The form's values in a copy of the shown record; the record itself is untouched.
-    std::expected<CharacterRecord, CaptureFailure> CaptureRecord() const;
+    std::expected<CharacterRecord, Refusal> CaptureRecord() const;
+    // The same for a save: a value that cannot be saved refuses it with the "Value Not Valid"
+    // message that names its box, and the box gets the focus with its text selected.
+    std::optional<CharacterRecord> captureForSave();
     // The chosen class and gender, as a save needs them.
     SaveFacts saveFacts() const;
+
+    // What the form now shows is what was last opened or saved.
+    void markShownAsSaved();
+    // The form differs from what was last opened or saved: a box, a list, a state check box,
+    // the animation or a portrait choice. False before a file is opened.
+    bool hasUnsavedWork() const;
 
     // Whether the open file is a character file: it limits the name and picks the portraits.
     void setCharacterFile(bool characterFile) { characterFile_ = characterFile; }
     // The box being edited, checked as if the focus had left it.
     void checkFocusedBox();
-    // A file is being opened: the exceptional strength shows again only for a strength of 18.
-    void hideExceptionalStrength();
     // The first section, the section list focused.
     void showFirstSection();
     // The label-buttons' outlines fall back to the idle colour.
@@ -111,7 +124,7 @@ private:
     // One box or list and the field it stands for: how the field is shown in it and how its text
     // is taken back (false when the text cannot be).
     struct FieldRow {
-        const QWidget* control;
+        QWidget* control;
         std::function<void(const CharacterRecord&)> show;
         std::function<bool(CharacterRecord&)> take;
     };
@@ -141,12 +154,15 @@ private:
                               Qt::Alignment alignment = Qt::AlignLeft);
 
     void showExceptionalStrength(bool shown);
+    void hideExceptionalStrength();
     void applyClassRules();
     // The class-dependent controls by the entry shown after a record was shown.
     void showClassControls(const CharacterRecord& record);
 
     // Field checks on focus loss.
     void installFieldChecks();
+    void guardLists();
+    bool endClassTyping(QObject& classText, QEvent& event);
     // True when the check explained itself in a message box.
     bool checkBox(QLineEdit& box);
     bool checkStrengthBox();
@@ -196,6 +212,9 @@ private:
     FrmState* frmState = nullptr;
     // Built once the controls exist, in the order the record is shown and taken back.
     std::vector<FieldRow> rows_;
+    // Every value the form would save, as text; compared with the values last opened or saved.
+    QStringList shownValues() const;
+    std::optional<QStringList> savedValues_;
 
     // The label that names each box and editable list.
     QHash<const QWidget*, const QLabel*> captions_;
@@ -203,6 +222,8 @@ private:
     QLineEdit* selectOnRelease_ = nullptr;
     // While a check runs, the focus moves it makes check nothing more.
     bool checking_ = false;
+    // While the class list takes a typed text, its choice runs no class rules.
+    bool classTyped_ = false;
 };
 
 } // namespace tavrin

@@ -6,6 +6,8 @@
 #include "editor/record_form.h"
 #include "editor/section_panel.h"
 #include "model/shown_text.h"
+#include "model/text_codec.h"
+#include "platform/ui.h"
 #include "tables/class_rules.h"
 #include "tables/ui/frm_state.h"
 #include "tables/ui/inventory_panel.h"
@@ -74,6 +76,16 @@ template <class Get> auto takeListCode(const QComboBox& box, CodedList list, Get
     };
 }
 
+// The first letter of the text that Windows-1252 cannot hold; empty when it holds them all.
+std::string letterOutsideWindows1252(const QString& text) {
+    for (const char32_t codePoint : text.toUcs4()) {
+        const std::string letter = QString::fromUcs4(&codePoint, 1).toStdString();
+        if (!fitsWindows1252(letter))
+            return letter;
+    }
+    return {};
+}
+
 } // namespace
 
 std::vector<RecordForm::FieldRow> RecordForm::fieldRows() {
@@ -98,28 +110,33 @@ std::vector<RecordForm::FieldRow> RecordForm::fieldRows() {
     rows.push_back(
         {txtName,
          [this](const CharacterRecord& r) { txtName->setText(toQString(cutAtZero(r.Name))); },
+         // A letter the file cannot hold would be saved as "?": refused instead.
          [this](CharacterRecord& r) {
+             const std::string typed = txtName->text().toStdString();
+             const std::string name(trimSpaces(typed));
+             if (!fitsWindows1252(name))
+                 return false;
              r.PreviousName = r.Name;
-             r.Name = trimSpaces(txtName->text().toStdString());
+             r.Name = name;
              return true;
          }});
     number(attribute::Strength, member(&CharacterRecord::Strength));
     // The exceptional strength counts only beside a strength of 18.
     QLineEdit& bonus = *txtAttributes[attribute::StrengthBonus];
-    rows.push_back({&bonus,
-                    [this, &bonus](const CharacterRecord& r) {
-                        if (r.Strength != 18)
-                            return;
-                        showExceptionalStrength(true);
-                        bonus.setText(QString::number(r.StrengthBonus));
-                    },
-                    [this, &bonus](CharacterRecord& r) {
-                        if (holds18(txtAttributes[attribute::Strength]->text().toStdString()))
-                            return takeInto(r.StrengthBonus,
-                                            textAsByte(bonus.text().toStdString()));
-                        r.StrengthBonus = 0;
-                        return true;
-                    }});
+    rows.push_back(
+        {&bonus,
+         // Hidden, it holds "0": the bonus of an earlier record never shows again.
+         [this, &bonus](const CharacterRecord& r) {
+             const bool shown = r.Strength == 18;
+             showExceptionalStrength(shown);
+             bonus.setText(shown ? QString::number(r.StrengthBonus) : QStringLiteral("0"));
+         },
+         [this, &bonus](CharacterRecord& r) {
+             if (holds18(txtAttributes[attribute::Strength]->text().toStdString()))
+                 return takeInto(r.StrengthBonus, textAsByte(bonus.text().toStdString()));
+             r.StrengthBonus = 0;
+             return true;
+         }});
     number(attribute::Intelligence, member(&CharacterRecord::Intelligence));
     number(attribute::Wisdom, member(&CharacterRecord::Wisdom));
     number(attribute::Dexterity, member(&CharacterRecord::Dexterity));
@@ -236,7 +253,7 @@ void RecordForm::showClassControls(const CharacterRecord& record) {
     }
 }
 
-std::expected<CharacterRecord, CaptureFailure> RecordForm::CaptureRecord() const {
+std::expected<CharacterRecord, RecordForm::Refusal> RecordForm::CaptureRecord() const {
     CharacterRecord r = record_ != nullptr ? *record_ : CharacterRecord{};
     // Taken until a text cannot be converted; the failure names that box.
     for (const FieldRow& row : rows_) {
@@ -245,8 +262,10 @@ std::expected<CharacterRecord, CaptureFailure> RecordForm::CaptureRecord() const
         const auto* list = qobject_cast<const QComboBox*>(row.control);
         const QString text = list != nullptr ? list->currentText()
                                              : static_cast<const QLineEdit*>(row.control)->text();
-        return std::unexpected(CaptureFailure{
-            withoutColon(captions_.value(row.control)->text().toStdString()), text.toStdString()});
+        return std::unexpected(
+            Refusal{{withoutColon(captions_.value(row.control)->text().toStdString()),
+                     text.toStdString(), letterOutsideWindows1252(text)},
+                    row.control});
     }
     const int school = cboSpecialty->currentIndex();
     r.Specialty = school == 0 && unlistedSpecialty_
@@ -255,6 +274,24 @@ std::expected<CharacterRecord, CaptureFailure> RecordForm::CaptureRecord() const
     portraits_->capturePortraits(r);
     inventory_->captureInventory(r);
     return r;
+}
+
+std::optional<CharacterRecord> RecordForm::captureForSave() {
+    std::expected<CharacterRecord, Refusal> captured = CaptureRecord();
+    if (captured)
+        return std::move(*captured);
+    ui_.message(toQString(notSavableText(captured.error().failure)),
+                toQString(kValueNotValidTitle));
+    QWidget& refused = *captured.error().control;
+    for (std::size_t i = 0; i < fraSection.size(); ++i)
+        if (fraSection[i]->isAncestorOf(&refused))
+            cboSection->setCurrentIndex(static_cast<int>(i));
+    refused.setFocus();
+    if (auto* list = qobject_cast<QComboBox*>(&refused); list != nullptr && list->lineEdit())
+        list->lineEdit()->selectAll();
+    else if (auto* box = qobject_cast<QLineEdit*>(&refused))
+        box->selectAll();
+    return std::nullopt;
 }
 
 SaveFacts RecordForm::saveFacts() const {

@@ -113,7 +113,11 @@ Read readInventory(const Source& source, std::span<const char> block, FileKind k
 
 std::string lookUpName(const CharacterRecord& record, const std::filesystem::path& tlkPath,
                        DialogTlk& tlk, FileSystem& fs) {
+    // -1 is the table's reference for no text (all 32 bits set); other negative values ask for
+    // reference 0.
     const auto reference = [](std::int32_t value) {
+        if (value == -1)
+            return kNoTextReference;
         return static_cast<std::uint32_t>(value < 0 ? 0 : value);
     };
     const std::array references = {reference(record.LongNameRef), reference(record.ShortNameRef)};
@@ -176,6 +180,9 @@ std::expected<OpenedFile, OpenFailure> readCharacterFile(const std::filesystem::
     auto kind = kindOf(source);
     if (!kind)
         return std::unexpected(kind.error());
+    // A file that ends inside its creature block would open as zeros and save as a new file.
+    if (source.length() < static_cast<std::uint64_t>(CreBaseOf(*kind) + kCreatureBlockLength))
+        return std::unexpected(OpenFailure::NotCharacterOrCreatureFile);
     OpenedFile result{*kind, {}};
     CharacterRecord& record = result.record;
     const auto header = source.bytes(0, kInnerSignatureOffset + kSignatureLength);

@@ -33,8 +33,12 @@ std::unexpected<TlkError> failed(std::string detail) {
     return std::unexpected(TlkError{std::move(detail)});
 }
 
+// The system's reason alone does not say which table it is about: "Dialog.tlk in <folder>: ".
 std::unexpected<TlkError> systemFailure(const std::filesystem::path& path, std::error_code ec) {
-    return failed(describeFailure(path, ec));
+    if (ec == notRegularFileError())
+        return failed(describeFailure(path, ec));
+    return failed(path.filename().string() + " in " + path.parent_path().string() + ": " +
+                  ec.message());
 }
 
 TlkResultOf<Table> openTable(FileSystem& fs, const std::filesystem::path& path) {

@@ -3,6 +3,7 @@
 #include "launcher/launcher_panel.h"
 #include "platform/platform.h"
 #include "platform/ui.h"
+#include "shell/help_and_links.h"
 #include "shell/tray_icon.h"
 #include "widgets/image_button.h"
 #include "widgets/image_list.h"
@@ -65,7 +66,7 @@ bool FrmMain::event(QEvent* event) {
 }
 
 void FrmMain::activated() {
-    HelpFile = programFolder_ / "tavr2.cfg";
+    HelpFile = programFolder_ / kHelpDocumentName;
     const StoredPlace place = placeOnScreen(
         {preferences_.values.WindowLeft, preferences_.values.WindowTop}, platform_.screenArea());
     preferences_.values.WindowLeft = place.WindowLeft;
@@ -100,10 +101,9 @@ std::vector<QWidget*> FrmMain::otherForms() const {
 
 // Every way of closing the window, the window manager's included, is the exit sequence.
 void FrmMain::closeEvent(QCloseEvent* event) {
-    if (hasUnsavedWork() &&
-        ui_.message(QStringLiteral("Are you sure you want to EXIT WITHOUT SAVING?"),
-                    QStringLiteral("EXIT WITHOUT SAVING?"),
-                    MessageButtons::YesNo) != MessageAnswer::Yes) {
+    if (!document_->mayDiscardUnsavedWork(
+            QStringLiteral("Are you sure you want to EXIT WITHOUT SAVING?"),
+            QStringLiteral("EXIT WITHOUT SAVING?"))) {
         event->ignore();
         return;
     }

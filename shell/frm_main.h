@@ -60,8 +60,6 @@ public:
     // The start-up window, closed by the exit sequence and focused by the tray's single click.
     void setSplash(QWidget* frmSplash) { frmSplash_ = frmSplash; }
 
-    // What the exit question guards: work that a save has not yet written.
-    bool hasUnsavedWork() const { return !document_->isSaved(); }
     // The exit sequence: the question while there is unsaved work, then the tray icon goes and
     // every window of the program closes. False when the answer was No.
     bool exitSequence() { return close(); }
@@ -80,6 +78,7 @@ private:
     void layOutLauncher();
     void wireChrome();
     void wireMenu();
+    void wireShortcutKeys();
     void showEmptyState();
 
     // The activation step: help file, stored place, normal pictures, launcher tool tips.

@@ -6,6 +6,7 @@
 #include "shell/frm_main.h"
 #include "shell/help_and_links.h"
 #include "shell/tray_icon.h"
+#include "widgets/elided_text.h"
 #include "widgets/image_button.h"
 
 #include <QLabel>
@@ -61,7 +62,7 @@ void FrmMain::minimise() {
 }
 
 void FrmMain::help() {
-    HelpCommand(ui_, platform_, programFolder_);
+    HelpCommand(ui_, platform_, HelpFile);
 }
 
 // A box made afresh for each showing, so the credits start again from below.
@@ -84,7 +85,7 @@ void FrmMain::showOpenFile() {
     imgSaveBut->show();
     imgResetDis->hide();
     imgSaveDis->hide();
-    lblCurrent->setText(QStringLiteral("File Being Edited: ") + document_->title());
+    showElided(*lblCurrent, QStringLiteral("File Being Edited: "), document_->title());
 }
 
 } // namespace tavrin

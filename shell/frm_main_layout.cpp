@@ -198,14 +198,11 @@ void FrmMain::wireChrome() {
     connect(mnuSaveAs, &QAction::triggered, this, &FrmMain::saveFile);
     connect(mnuExportRVH, &QAction::triggered, this, &FrmMain::exportToRvh);
 
-    // F1 hands the help file of the last activation to the desktop.
-    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
-            [this] { platform_.openDocument(HelpFile); });
-
     connect(lblTop, &DragBand::pointerMoved, imageButtons_, &ImageButtonGroup::showAllNormal);
     connect(lblTop, &DragBand::dragged, this, &FrmMain::drag);
     connect(lblTop, &DragBand::released, this, &FrmMain::bandReleased);
     connect(lblTop, &DragBand::doubleClicked, this, &FrmMain::toggleBetaLabels);
+    wireShortcutKeys();
 }
 
 void FrmMain::wireMenu() {
@@ -217,6 +214,27 @@ void FrmMain::wireMenu() {
     connect(mnuTray->mnuHelp, &QAction::triggered, this, &FrmMain::help);
     connect(mnuTray->mnuAbout, &QAction::triggered, this, &FrmMain::about);
     connect(mnuTray->mnuExit, &QAction::triggered, this, &FrmMain::exitSequence);
+}
+
+// The keys of a desktop program, each through its button: the same sound, the same command,
+// and nothing while the button is not offered.
+void FrmMain::wireShortcutKeys() {
+    const auto key = [this](QKeyCombination keys, ImageButton* button) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, button, [button] {
+            if (!button->isHidden())
+                button->activate();
+        });
+    };
+    key(Qt::CTRL | Qt::Key_O, imgOpenBut);
+    key(Qt::CTRL | Qt::Key_S, imgSaveBut);
+    key(Qt::CTRL | Qt::Key_R, imgResetBut);
+    key(QKeyCombination(Qt::Key_F1), imgHelpBut);
+    key(Qt::CTRL | Qt::Key_Q, imgExitBut);
+    // The export is an entry of a creature's save menu.
+    connect(new QShortcut(Qt::CTRL | Qt::Key_E, this), &QShortcut::activated, this, [this] {
+        if (!imgSaveBut->isHidden() && document_->kind() == FileKind::Creature)
+            mnuExportRVH->trigger();
+    });
 }
 
 void FrmMain::saveButtonReleased(Qt::MouseButton button) {

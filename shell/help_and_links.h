@@ -13,9 +13,10 @@ class Ui;
 // The help document, in the program folder.
 inline constexpr std::string_view kHelpDocumentName = "tavr2.cfg";
 
-// The help command: a note that a fuller help will follow, then the help document opened with
-// the desktop's own handler; "tavr2.cfg is missing." ("Missing File") when it cannot be opened.
-void HelpCommand(Ui& ui, Platform& platform, const std::filesystem::path& programFolder);
+// The help command: a note that a fuller help will follow, then the help document (the help file
+// the window's activation set) opened with the desktop's own handler; "tavr2.cfg is missing."
+// ("Missing File") when it cannot be opened.
+void HelpCommand(Ui& ui, Platform& platform, const std::filesystem::path& HelpFile);
 
 // The three web addresses: the fan site's main page and its second page (the forums), and the
 // game's official page.

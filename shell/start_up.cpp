@@ -93,7 +93,6 @@ bool StartUp::load() {
     FrmMain& window = *window_;
     Document& document = window.document();
     RecordForm& form = window.form();
-    document.markSaved();
     const GamePathLookup lookup = platform_.gamePath();
     window.setGameDirectory(lookup.GameDirectory);
     if (lookup.message)

@@ -1,7 +1,9 @@
 #include "widgets/image_button.h"
 
 #include "widgets/image_list.h"
+#include "widgets/label_button.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 #include <array>
@@ -36,7 +38,29 @@ ImageButton::ImageButton(const QString& name, int normalPicture, QWidget* parent
     setObjectName(name);
     setScaledContents(true);
     setMouseTracking(true);
+    // Tab only: a click keeps the focus where it was, in the box being edited.
+    setFocusPolicy(Qt::TabFocus);
     showNormalPicture();
+}
+
+void ImageButton::activate() {
+    emit released(Qt::LeftButton);
+    emit clicked();
+}
+
+void ImageButton::keyPressEvent(QKeyEvent* event) {
+    if (!isActivationKey(*event)) {
+        QLabel::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    activate();
+}
+
+void ImageButton::paintEvent(QPaintEvent* event) {
+    QLabel::paintEvent(event);
+    if (hasFocus())
+        drawFocusOutline(*this);
 }
 
 void ImageButton::showPicture(int picture) {

@@ -20,7 +20,8 @@ struct ImageButtonLooks {
 // its normal one serves for all three looks.
 ImageButtonLooks imageButtonLooks(int normalPicture);
 
-// A picture of ImageList1 that acts as a button, in one of three looks. A press (any mouse
+// A picture of ImageList1 that acts as a button, in one of three looks. Tab reaches it, and
+// Space or Return presses it while a focus outline shows. A press (any mouse
 // button) shows the pressed look, which stays while the mouse button is held; the release
 // shows the normal look, and a left release over the button is its Click. A movement of the
 // pointer over it, no mouse button held, is reported by hovered(); which look that gives is the
@@ -36,6 +37,9 @@ public:
     // The number of the picture shown now.
     int shownPicture() const { return shown_; }
     const ImageButtonLooks& looks() const { return looks_; }
+    // The button's action as a left press and release over it give it: for a shortcut key, and
+    // for Space or Return while the button has the focus.
+    void activate();
 
 signals:
     void hovered();                        // the pointer moved over it, no mouse button held
@@ -46,6 +50,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void showPicture(int picture);

@@ -1,6 +1,7 @@
 #include "label_button.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
@@ -38,8 +39,21 @@ void resetOutlines(QWidget& window) {
             outline->setColor(idleOutlineColor());
 }
 
+bool isActivationKey(const QKeyEvent& event) {
+    return !event.isAutoRepeat() && event.modifiers() == Qt::NoModifier &&
+           (event.key() == Qt::Key_Space || event.key() == Qt::Key_Return ||
+            event.key() == Qt::Key_Enter);
+}
+
+void drawFocusOutline(QWidget& button) {
+    QPainter painter(&button);
+    painter.setPen(QPen(kHoverOutline, 1, Qt::DotLine));
+    painter.drawRect(button.rect().adjusted(1, 1, -2, -2));
+}
+
 LabelButton::LabelButton(const QString& text, QWidget* parent) : QLabel(text, parent) {
     setMouseTracking(true);
+    setFocusPolicy(Qt::TabFocus);
     setAlignment(Qt::AlignCenter);
     setPressedLook(false);
 }
@@ -74,6 +88,21 @@ void LabelButton::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
     if (rect().contains(event->position().toPoint()))
         emit released();
+}
+
+void LabelButton::keyPressEvent(QKeyEvent* event) {
+    if (!isActivationKey(*event)) {
+        QLabel::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    emit released();
+}
+
+void LabelButton::paintEvent(QPaintEvent* event) {
+    QLabel::paintEvent(event);
+    if (hasFocus())
+        drawFocusOutline(*this);
 }
 
 LabelButton* boldLabelButton(const QString& text, const char* objectName, const QColor& color,

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class QKeyEvent;
+
 namespace tavrin {
 
 // The outline of a label-button while the pointer is over it (&H000040C0&).
@@ -35,9 +37,14 @@ private:
 // their colour.
 void resetOutlines(QWidget& window);
 
+// Space, Return and Enter press a focused button.
+bool isActivationKey(const QKeyEvent& event);
+// The dotted outline in the hover colour that a focused button shows inside its edge.
+void drawFocusOutline(QWidget& button);
+
 // A label that acts as a button: a press gives it a single-line border and its outline the idle
 // colour, a release removes the border, and the pointer moving over it gives its outline the
-// hover colour.
+// hover colour. Tab reaches it, and Space or Return presses it while a focus outline shows.
 class LabelButton : public QLabel {
     Q_OBJECT
 public:
@@ -54,6 +61,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void setPressedLook(bool pressed);

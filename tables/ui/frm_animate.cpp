@@ -5,10 +5,13 @@
 #include "widgets/label_button.h"
 #include "widgets/qt_text.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -27,6 +30,33 @@ const QString kNote = QStringLiteral(
 const QColor kDarkGreen{0x00, 0x40, 0x00}; // &H00004000&
 const QColor kText{0xE0, 0xE0, 0xE0};
 
+// The animation list. Typing goes to the first row whose code begins with the letters typed in
+// quick succession, or else to the first whose name does.
+class AnimationList final : public QTreeWidget {
+public:
+    using QTreeWidget::QTreeWidget;
+
+    void keyboardSearch(const QString& search) override {
+        const bool goesOn =
+            typing_.isValid() && typing_.elapsed() < QApplication::keyboardInputInterval();
+        typed_ = goesOn ? typed_ + search : search;
+        typing_.start();
+        for (const int column : {0, 1})
+            for (int row = 0; row < topLevelItemCount(); ++row) {
+                QTreeWidgetItem* item = topLevelItem(row);
+                if (item->text(column).startsWith(typed_, Qt::CaseInsensitive)) {
+                    setCurrentItem(item);
+                    scrollToItem(item);
+                    return;
+                }
+            }
+    }
+
+private:
+    QString typed_;
+    QElapsedTimer typing_;
+};
+
 class FrmAnimate final : public QDialog {
 public:
     FrmAnimate(QWidget* owner, QLineEdit& txtAnimate, std::function<void()> clickSound)
@@ -36,7 +66,7 @@ public:
         setWindowTitle(QStringLiteral("Animation"));
         colourDialog(*this, kDarkGreen, kText);
 
-        lstvAnimate_ = new QTreeWidget(this);
+        lstvAnimate_ = new AnimationList(this);
         lstvAnimate_->setObjectName(QStringLiteral("lstvAnimate"));
         lstvAnimate_->setHeaderLabels({QStringLiteral("Code"), QStringLiteral("Description")});
         lstvAnimate_->setRootIsDecorated(false);
@@ -77,6 +107,17 @@ public:
     }
 
 protected:
+    // Return and Enter are "Select"; Escape cancels, as for every dialog.
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->modifiers() == Qt::NoModifier &&
+            (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+            clickSound_();
+            selectAndClose();
+            return;
+        }
+        QDialog::keyPressEvent(event);
+    }
+
     // The list has its height only once shown: then the selected row goes into its middle.
     void showEvent(QShowEvent* event) override {
         QDialog::showEvent(event);

@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -60,8 +61,9 @@ const QString kNote = QStringLiteral(
 
 const QColor kBackground{0x47, 0x38, 0x25}; // the main window's colour, &H00253847&
 const QColor kText{0xC0, 0xC0, 0xC0};
-const QColor kNormal{0x00, 0xC0, 0x00};    // &H0000C000&
-const QColor kNotNormal{0xC0, 0x00, 0x00}; // &H000000C0&
+const QColor kNormal{0x00, 0xC0, 0x00}; // &H0000C000&
+// A light red: the dark red &H000000C0& is not readable on the panel's dark picture.
+const QColor kNotNormal{0xFF, 0x70, 0x70};
 
 } // namespace
 
@@ -132,8 +134,26 @@ std::int32_t FrmState::capturedFlags() const {
     return static_cast<std::int32_t>(bits);
 }
 
+void FrmState::showEvent(QShowEvent* event) {
+    for (std::size_t n = 0; n < chkState.size(); ++n)
+        openedWith_[n] = chkState[n]->checkState();
+    QDialog::showEvent(event);
+}
+
+void FrmState::keyPressEvent(QKeyEvent* event) {
+    if (event->modifiers() == Qt::NoModifier &&
+        (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        clickSound_();
+        closeWithOk();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void FrmState::reject() {
-    closeWithOk();
+    for (std::size_t n = 0; n < chkState.size(); ++n)
+        chkState[n]->setCheckState(openedWith_[n]);
+    QDialog::reject();
 }
 
 void FrmState::setAll(bool checked) {

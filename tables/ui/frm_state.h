@@ -27,17 +27,24 @@ public:
     // Bit n for each ticked box; a greyed box counts as not ticked.
     std::int32_t capturedFlags() const;
 
-    // The title-bar close box and Escape act like "OK": the boxes keep what the user set.
+    // Escape and the title-bar close box cancel: the boxes go back to the ticks the dialog
+    // opened with, and the summary stays as it was.
     void reject() override;
 
 signals:
     void closedWithOk(bool anyChecked);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    // Return and Enter are "OK".
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void setAll(bool checked);
     void closeWithOk();
 
     std::function<void()> clickSound_;
+    std::array<Qt::CheckState, 32> openedWith_{};
 };
 
 // lblState: "Normal" in green when no flag is set, "Not Normal" in red otherwise.

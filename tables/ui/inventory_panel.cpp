@@ -30,13 +30,17 @@ QString stackText(std::int16_t stack) {
     return stack == 0 ? QString() : QString::number(static_cast<std::uint16_t>(stack));
 }
 
+// The room a cell keeps beside its text.
+int cellMargins(const QTreeWidget& list) {
+    return 2 * (list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1);
+}
+
 // The slot texts and the widest stack fit their columns, an item code fits under its header,
 // and the description takes the rest of the width.
 void fitColumns(QTreeWidget& list) {
     QHeaderView& header = *list.header();
     const QFontMetrics metrics = list.fontMetrics();
-    const int margins =
-        2 * (list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1);
+    const int margins = cellMargins(list);
     int slotWidth = 0;
     for (const SlotRow& slot : slotRows())
         slotWidth = std::max(slotWidth, metrics.horizontalAdvance(toQString(slot.text)));
@@ -144,6 +148,14 @@ void InventoryPanel::showInventory(CharacterRecord& record, const ItemCodeTable&
         row->setText(DescriptionColumn, description);
         row->setToolTip(DescriptionColumn, description);
     }
+    // Every item code shows whole, up to its eight letters; the description gives the room.
+    int widest = 0;
+    for (int k = 0; k < kInventorySlots; ++k)
+        widest = std::max(widest, lstvInv->fontMetrics().horizontalAdvance(
+                                      lstvInv->topLevelItem(k)->text(CodeColumn)));
+    QHeaderView& header = *lstvInv->header();
+    header.resizeSection(
+        CodeColumn, std::max(widest + cellMargins(*lstvInv), header.sectionSizeHint(CodeColumn)));
 }
 
 void InventoryPanel::captureInventory(CharacterRecord& record) {

@@ -80,7 +80,8 @@ TEST_F(ExportRvh, RefusesACharacterFileAndAMissingTable) {
         {"export-rvh", file.string(), (dir / "x.rvh").string(), "--game", dir.path().string()});
     EXPECT_EQ(noTable.status, 1);
     EXPECT_TRUE(
-        noTable.err.ends_with("\nNo such file or directory.\nRVH Export Error...try again.\n"))
+        noTable.err.ends_with("\nDialog.tlk in " + dir.path().string() +
+                              ": No such file or directory.\nRVH Export Error...try again.\n"))
         << noTable.err;
 
     const auto notCreature =

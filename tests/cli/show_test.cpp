@@ -120,7 +120,8 @@ TEST_F(Show, TakesACreaturesNameFromTheTableAsTheReaderDoes) {
         {1, 0, "\"Imoen\""},
         {0, 1, "\"Imoen the Thief\""},
         {1, -1, "\"Imoen the Thief\""}, // the long name when the short one is negative
-        {-1, -1, "\"Imoen\""},          // a negative reference asks for reference 0
+        {-1, -1, "\"<No Text>\""},      // -1 is the reference for no text
+        {-3, -2, "\"Imoen\""},          // another negative reference asks for reference 0
         {0, 2, "\"\""},
         {0, 5, "\"<Invalid Reference>\""},
         // Windows-1252 text as UTF-8, with JSON's escapes.
@@ -141,7 +142,8 @@ TEST_F(Show, WithoutATableTellsItsErrorAndShowsAnEmptyName) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(shownValues(run.out)["Name"], "\"\"");
     EXPECT_EQ(run.err, "There has been an error in the program. The specific information for this "
-                       "error is as follows:\nNo such file or directory.\n");
+                       "error is as follows:\nDialog.tlk in " +
+                           (dir / "nowhere").string() + ": No such file or directory.\n");
 }
 
 // On Windows the game is found in the registry (tests/windows/).

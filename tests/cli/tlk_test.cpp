@@ -50,7 +50,7 @@ TEST_F(Tlk, RefusalsLeaveTheTableAsItWas) {
          "Refused \"\u4e2d\": a character that Windows-1252 cannot hold.\n"},
         {{"tlk", "get", (dir / "none.tlk").string(), "0"},
          1,
-         lead + "No such file or directory.\n"},
+         lead + "none.tlk in " + dir.path().string() + ": No such file or directory.\n"},
         {{"tlk", "append", (dir / "none.tlk").string(), "x"}, 1, lead},
         {{"tlk", "get", tlk.string()}, 2, "Usage: tavrin-cli"},
         {{"tlk", "append", tlk.string()}, 2, "Usage: tavrin-cli"},

@@ -11,7 +11,7 @@ protected:
         CreatureBlock block = sampleCreature();
         block.u8(offsetOf("ClassCode"), static_cast<std::uint8_t>(classCode));
         block.u8(offsetOf("Reputation"), reputation);
-        openThroughButton(putCharacterFile("class.cre", creatureFile(block)));
+        openDiscardingEdits(putCharacterFile("class.cre", creatureFile(block)));
         showSection(QStringLiteral("More Attributes"));
     }
     void chooseClass(const char* name) {

@@ -16,7 +16,7 @@ TEST_F(DocumentTest, OpenSaysWhetherItWasCancelledFailedOrDone) {
     startWindow();
     ui_.cancelFile();
     EXPECT_EQ(document().open(), Outcome::Cancelled);
-    EXPECT_TRUE(document().isSaved());
+    EXPECT_FALSE(document().hasUnsavedWork());
 
     ui_.answerFile(QString::fromStdString(putCharacterFile("empty.cre", "").string()));
     ui_.answerMessage(MessageAnswer::Ok); // "This is not a BG2 Character or Creature File."
@@ -29,7 +29,7 @@ TEST_F(DocumentTest, OpenSaysWhetherItWasCancelledFailedOrDone) {
     EXPECT_EQ(document().open(), Outcome::Done);
     EXPECT_EQ(document().title(), QStringLiteral("hero.cre"));
     EXPECT_EQ(document().kind(), FileKind::Creature);
-    EXPECT_FALSE(document().isSaved());
+    EXPECT_FALSE(document().hasUnsavedWork()); // nothing edited yet
 }
 
 TEST_F(DocumentTest, SaveSaysWhetherItWasCancelledFailedOrDone) {
@@ -43,20 +43,19 @@ TEST_F(DocumentTest, SaveSaysWhetherItWasCancelledFailedOrDone) {
     EXPECT_FALSE(document().saveSucceeded());
 
     box(QStringLiteral("txtExpWorth"))->setText(QStringLiteral("abc"));
-    ui_.answerFile(QString::fromStdString(file.string()));
     ui_.answerMessage(MessageAnswer::Ok); // "Exp. Worth holds "abc", which cannot be saved."
     EXPECT_EQ(document().save(), Outcome::Failed);
     EXPECT_EQ(shownMessages().back(),
               "Value Not Valid|Exp. Worth holds \"abc\", which cannot be saved.");
     EXPECT_FALSE(document().saveSucceeded());
-    EXPECT_FALSE(document().isSaved());
+    EXPECT_TRUE(document().hasUnsavedWork());
 
     box(QStringLiteral("txtExpWorth"))->setText(QStringLiteral("650"));
     ui_.answerFile(QString::fromStdString(file.string()));
     ui_.answerMessage(MessageAnswer::Ok); // "Save completed successfully!"
     EXPECT_EQ(document().save(), Outcome::Done);
     EXPECT_TRUE(document().saveSucceeded());
-    EXPECT_TRUE(document().isSaved());
+    EXPECT_FALSE(document().hasUnsavedWork());
 }
 
 TEST_F(DocumentTest, ExportSaysWhetherItWasCancelledFailedOrDone) {
@@ -79,15 +78,16 @@ TEST_F(DocumentTest, ExportSaysWhetherItWasCancelledFailedOrDone) {
     EXPECT_EQ(shownMessages().back(), "RVH Export|RVH Export completed successfully!");
 }
 
-TEST_F(DocumentTest, ResetLeavesTheFileUnsaved) {
+TEST_F(DocumentTest, ResetThrowsTheEditsAway) {
     startWindow();
     ui_.answerFile(QString::fromStdString(
         putCharacterFile("hero.cre", creatureFile(sampleCreature())).string()));
     ASSERT_EQ(document().open(), Outcome::Done);
     box(QStringLiteral("txtAttributes_7"))->setText(QStringLiteral("3"));
+    EXPECT_TRUE(document().hasUnsavedWork());
     document().reset();
     EXPECT_EQ(box(QStringLiteral("txtAttributes_7"))->text(), QStringLiteral("45"));
-    EXPECT_FALSE(document().isSaved());
+    EXPECT_FALSE(document().hasUnsavedWork());
 }
 
 } // namespace

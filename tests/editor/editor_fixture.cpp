@@ -69,6 +69,12 @@ void EditorTest::openThroughButton(const std::filesystem::path& file) {
     click(widget(QStringLiteral("imgOpenBut")));
 }
 
+void EditorTest::openDiscardingEdits(const std::filesystem::path& file) {
+    if (window_->document().hasUnsavedWork())
+        ui_.answerMessage(MessageAnswer::Yes); // "...OPEN ANOTHER FILE WITHOUT SAVING?"
+    openThroughButton(file);
+}
+
 void EditorTest::releaseOnSaveButton(Qt::MouseButton button) {
     QWidget* save = widget(QStringLiteral("imgSaveBut"));
     QTest::mousePress(save, button);

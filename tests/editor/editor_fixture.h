@@ -50,6 +50,8 @@ protected:
 
     // Through the open button, the dialog answered with the file.
     void openThroughButton(const std::filesystem::path& file);
+    // The same, answering Yes when the form's unsaved work makes the open ask first.
+    void openDiscardingEdits(const std::filesystem::path& file);
     // Through the save button: a character file saves on the release, a creature file through
     // "Save CRE File As..." of its pop-up menu. The dialog is answered with the target.
     void saveThroughButton(const std::filesystem::path& target, bool characterFile);

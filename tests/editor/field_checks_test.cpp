@@ -41,8 +41,8 @@ TEST_F(FieldCheckTest, StrengthOutOfRangeBecomesThreeAndHidesTheExceptionalStren
     EXPECT_FALSE(attribute(1)->isVisible());
     EXPECT_FALSE(label(QStringLiteral("lblAttributes_1"))->isVisible());
     EXPECT_EQ(attribute(1)->text(), QStringLiteral("0"));
-    // Wherever the focus was going, it lands on dexterity.
-    EXPECT_TRUE(attribute(4)->hasFocus());
+    // The focus goes where the player sent it, so the next digits land there.
+    EXPECT_TRUE(attribute(9)->hasFocus());
 }
 
 TEST_F(FieldCheckTest, StrengthEighteenShowsAndFocusesTheExceptionalStrength) {
@@ -132,6 +132,11 @@ TEST_F(FieldCheckTest, EveryClickIntoALevelBoxShowsTheNote) {
     }
     QTest::mouseClick(attribute(12), Qt::LeftButton);
     EXPECT_EQ(lastMessage(), asShown(kLevelsNote)); // no note for another box
+    // The right button's release is no click: no note.
+    const std::size_t before = messageCount();
+    for (int index : {14, 15, 16})
+        QTest::mouseRelease(attribute(index), Qt::RightButton);
+    EXPECT_EQ(messageCount(), before);
 }
 
 TEST_F(FieldCheckTest, FocusingABoxSelectsItsWholeText) {
@@ -155,7 +160,7 @@ TEST_F(FieldCheckTest, TheNameIsCutToTwentyCharactersOnlyInACharacterFile) {
     typeInto(box(QStringLiteral("txtName")), longName, attribute(4));
     EXPECT_EQ(box(QStringLiteral("txtName"))->text(), longName);
 
-    openThroughButton(
+    openDiscardingEdits(
         putCharacterFile("Hero.chr", characterFile(sampleCreature(FileKind::Character), "Imoen")));
     ui_.answerMessage(MessageAnswer::Ok);
     typeInto(box(QStringLiteral("txtName")), longName, attribute(4));
@@ -205,10 +210,9 @@ TEST_F(EditorTest, AfterACheckMessageTheNextBoxHasItsWholeTextSelected) {
         int clicked; // the box clicked to leave it; -1: left by the Tab key
         int focused; // where the focus lands
     };
-    // Strength sends the focus on to dexterity itself; the other boxes leave it where the Tab
-    // key or the click took it.
+    // Every box leaves the focus where the Tab key or the click took it.
     for (const Leaving& c : {Leaving{0, "30", -1, 4}, Leaving{2, "40", -1, 3},
-                             Leaving{0, "30", 9, 4}, Leaving{2, "40", 5, 5}}) {
+                             Leaving{0, "30", 9, 9}, Leaving{2, "40", 5, 5}}) {
         SCOPED_TRACE(c.box * 100 + c.clicked);
         QLineEdit* left = box(QStringLiteral("txtAttributes_%1").arg(c.box));
         QLineEdit* next = box(QStringLiteral("txtAttributes_%1").arg(c.focused));

@@ -175,8 +175,10 @@ TEST(CharacterFilePath, IsTheChrEndingInAnyCase) {
 }
 
 TEST(NotSavable, NamesTheBoxAndItsText) {
-    EXPECT_EQ(notSavableText({withoutColon("Strength:"), "abc"}),
+    EXPECT_EQ(notSavableText({withoutColon("Strength:"), "abc", ""}),
               "Strength holds \"abc\", which cannot be saved.");
+    EXPECT_EQ(notSavableText({"Name", "Łukasz", "Ł"}),
+              "Name holds the letter \"Ł\", which a BG2 file cannot hold.");
     EXPECT_EQ(withoutColon("Charisma"), "Charisma");
 }
 

@@ -9,6 +9,9 @@
 #include <QTreeWidget>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace tavrin::testing {
 namespace {
 
@@ -103,7 +106,7 @@ TEST_F(OpenTest, TheOpenButtonAsksForAFileAndShowsEveryValueOfIt) {
 
     QLabel* state = label(QStringLiteral("lblState"));
     EXPECT_EQ(state->text(), QStringLiteral("Not Normal"));
-    EXPECT_EQ(state->palette().color(QPalette::WindowText), QColor(0xC0, 0, 0));
+    EXPECT_EQ(state->palette().color(QPalette::WindowText), QColor(0xFF, 0x70, 0x70));
     auto* frmState = window_->findChild<FrmState*>();
     ASSERT_NE(frmState, nullptr);
     for (int bit = 0; bit < 32; ++bit)
@@ -140,6 +143,60 @@ struct CodeCase {
     const char* text;
     int entry; // -1: none chosen
 };
+
+// The name references of a creature as tavrin-cli show reads them: -1 is the table's reference
+// for no text, another negative one asks for reference 0; a negative short name takes the long.
+TEST_F(OpenTest, ACreatureShowsTheNameItsReferencesGive) {
+    const struct {
+        std::int32_t longRef, shortRef;
+        const char* name;
+    } cases[] = {{-1, -1, "<No Text>"}, {-4, -2, "Gorion"}, {1, -1, "Gorion of Candlekeep"}};
+    startWindow();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        openThroughButton(putCharacterFile(
+            "named.cre", creatureFile(sampleCreature()
+                                          .i32(offsetOf("LongNameRef"), c.longRef)
+                                          .i32(offsetOf("ShortNameRef"), c.shortRef))));
+        EXPECT_EQ(box(QStringLiteral("txtName"))->text(), QString::fromLatin1(c.name));
+    }
+}
+
+// Relative luminance and contrast ratio as the web's accessibility guidelines define them.
+double luminance(const QColor& colour) {
+    const auto channel = [](double c) {
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
+           0.0722 * channel(colour.blueF());
+}
+
+// "Normal" and "Not Normal" stand out from the brightest pixel of the panel behind them by at
+// least 4.5:1.
+TEST_F(OpenTest, TheStateWordIsReadableOnItsPanel) {
+    startWindow();
+    showSection(QStringLiteral("More Attributes"));
+    QLabel* state = label(QStringLiteral("lblState"));
+    for (const std::int32_t flags : {9, 0}) {
+        SCOPED_TRACE(flags);
+        openDiscardingEdits(putCharacterFile(
+            "state.cre", creatureFile(sampleCreature().i32(offsetOf("StateFlags"), flags))));
+        showSection(QStringLiteral("More Attributes"));
+        const QColor text = state->palette().color(QPalette::WindowText);
+        state->hide();
+        const QImage behind = widget(QStringLiteral("fraSection_1"))
+                                  ->grab(state->geometry())
+                                  .toImage()
+                                  .convertToFormat(QImage::Format_RGB32);
+        state->show();
+        double brightest = 0;
+        for (int y = 0; y < behind.height(); ++y)
+            for (int x = 0; x < behind.width(); ++x)
+                brightest = std::max(brightest, luminance(behind.pixelColor(x, y)));
+        EXPECT_GE((luminance(text) + 0.05) / (brightest + 0.05), 4.5)
+            << state->text().toStdString();
+    }
+}
 
 TEST_F(OpenTest, CodesWithoutAnEntryShowAsTheirNumber) {
     const CodeCase cases[] = {
@@ -225,6 +282,8 @@ TEST_F(OpenTest, ARefusedOrFailedOpenLeavesTheEditorAsItWas) {
         {"another signature", "CRE V2.2" + std::string(800, '\0'),
          "Wrong File Type|This is not a BG2 Character or Creature File."},
         {"an empty file", "", "Wrong File Type|This is not a BG2 Character or Creature File."},
+        {"a creature signature and nothing more", "CRE V1.0",
+         "Wrong File Type|This is not a BG2 Character or Creature File."},
         {"39 item entries", creatureFile(tooMany), "FILE ERROR|File Open Error...try again."},
     };
     startWindow();
@@ -239,8 +298,9 @@ TEST_F(OpenTest, ARefusedOrFailedOpenLeavesTheEditorAsItWas) {
         EXPECT_EQ(box(QStringLiteral("txtAttributes_0"))->text(), QStringLiteral("18"));
         EXPECT_EQ(label(QStringLiteral("lblCurrent"))->text(),
                   QStringLiteral("File Being Edited: hero.cre"));
-        // Only the exceptional strength is hidden before the file is read.
-        EXPECT_FALSE(box(QStringLiteral("txtAttributes_1"))->isVisible());
+        // The exceptional strength of the open file stays in view too.
+        EXPECT_TRUE(box(QStringLiteral("txtAttributes_1"))->isVisible());
+        EXPECT_EQ(box(QStringLiteral("txtAttributes_1"))->text(), QStringLiteral("76"));
     }
     // A name that names no file is refused like a file of another kind.
     ui_.clear();
@@ -309,7 +369,7 @@ TEST_F(OpenTest, TheEmptySectionEntryShowsTheAttributes) {
         EXPECT_EQ(widget(QStringLiteral("fraSection_%1").arg(i))->isVisible(), i == 0) << i;
 }
 
-TEST_F(OpenTest, ResetShowsTheRecordAgainAndTheExitThenAsks) {
+TEST_F(OpenTest, ResetShowsTheRecordAgainAndTheExitThenAsksNothing) {
     startWindow();
     openThroughButton(putCharacterFile("hero.cre", creatureFile(sampleCreature())));
     showSection(QStringLiteral("(Base) Saving Throws"));
@@ -328,16 +388,10 @@ TEST_F(OpenTest, ResetShowsTheRecordAgainAndTheExitThenAsks) {
     EXPECT_FALSE(frmState->chkState[5]->isChecked());
     EXPECT_EQ(label(QStringLiteral("lblPortraitS"))->text(), QStringLiteral("HEROS.bmp"));
 
-    ui_.answerMessage(MessageAnswer::No);
+    // The form is the file again: nothing to lose.
+    ui_.clear();
     click(widget(QStringLiteral("imgExitBut")));
-    EXPECT_TRUE(window_->isVisible());
-    const auto question = ui_.messages().back();
-    EXPECT_EQ(question.text, QStringLiteral("Are you sure you want to EXIT WITHOUT SAVING?"));
-    EXPECT_EQ(question.title, QStringLiteral("EXIT WITHOUT SAVING?"));
-    EXPECT_EQ(question.buttons, MessageButtons::YesNo);
-
-    ui_.answerMessage(MessageAnswer::Yes);
-    click(widget(QStringLiteral("imgExitBut")));
+    EXPECT_TRUE(ui_.messages().empty());
     EXPECT_FALSE(window_->isVisible());
     EXPECT_FALSE(frmState->isVisible());
 }
@@ -346,6 +400,8 @@ TEST_F(OpenTest, ResetShowsTheRecordAgainAndTheExitThenAsks) {
 TEST_F(OpenTest, ClosingTheWindowAsksBeforeUnsavedWorkIsLost) {
     startWindow();
     openThroughButton(putCharacterFile("hero.cre", creatureFile(sampleCreature())));
+    typeInto(box(QStringLiteral("txtName")), QStringLiteral("Xan"),
+             box(QStringLiteral("txtAttributes_0")));
 
     ui_.answerMessage(MessageAnswer::No);
     EXPECT_FALSE(window_->close());

@@ -216,15 +216,51 @@ TEST_F(PortraitsPanelTest, AClickedFileThatIsNoPictureShowsThePlaceholderAndIsCh
     EXPECT_EQ(panel_.lblPortraitS->text(), "brokeS.bmp");
 }
 
-TEST_F(PortraitsPanelTest, ALongNameIsListedPreviewedAndTakenBackWhole) {
+// A name the file's 8 bytes cannot hold would be cut without a word: such a file is listed
+// greyed with the reason as its tool tip, and a click does not choose it.
+TEST_F(PortraitsPanelTest, ANameThatDoesNotFitIsGreyedAndCannotBeChosen) {
     writePicture("Portraits", "LONGERNAMEL.bmp", {110, 170}, kBlue);
+    writePicture("Portraits", "EIGHTCHL.bmp", {110, 170}, kRed);
+    writePicture("Portraits", "ŁUKASZL.bmp", {110, 170}, kGreen);
     ASSERT_TRUE(panel_.pointListsAt(gameDirectory() / "Portraits"));
-    click(*panel_.filPortraitL, "LONGERNAMEL.bmp");
-    EXPECT_EQ(panel_.lblPortraitL->text(), "LONGERNAMEL.bmp");
-    EXPECT_EQ(shown(*panel_.imgPortraitL), picture({110, 170}, kBlue));
-    CharacterRecord record;
-    panel_.capturePortraits(record);
-    EXPECT_EQ(record.LargePortraitRef, "LONGERNAMEL"); // the writer keeps its first 8
+    panel_.lblPortraitL->setText(QStringLiteral("BEFOREL.bmp"));
+    const struct {
+        const char* name;
+        const char* toolTip; // empty: a portrait that can be chosen
+    } cases[] = {
+        {"LONGERNAMEL.bmp",
+         "This name is longer than the 8 letters a portrait name can hold (without \".bmp\")."},
+        {"ŁUKASZL.bmp", "This name holds a letter that a BG2 file cannot hold."},
+        {"EIGHTCHL.bmp", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromUtf8(c.name);
+        QListWidgetItem* item = panel_.filPortraitL->findItems(name, Qt::MatchExactly).value(0);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->toolTip(), QString::fromUtf8(c.toolTip));
+        EXPECT_EQ(item->flags().testFlag(Qt::ItemIsEnabled), *c.toolTip == '\0');
+        const QString before = panel_.lblPortraitL->text();
+        click(*panel_.filPortraitL, name);
+        EXPECT_EQ(panel_.lblPortraitL->text(), *c.toolTip == '\0' ? name : before);
+    }
+}
+
+// The arrow keys preview and choose the file they reach, as a click does; greyed files are
+// passed over.
+TEST_F(PortraitsPanelTest, ArrowKeysPreviewTheFileTheyReach) {
+    writePicture("Portraits", "AS.bmp", {38, 60}, kRed);
+    writePicture("Portraits", "BLONGERNAMES.bmp", {38, 60}, kGreen);
+    writePicture("Portraits", "CS.bmp", {38, 60}, kBlue);
+    ASSERT_TRUE(panel_.pointListsAt(gameDirectory() / "Portraits"));
+    click(*panel_.filPortraitS, "AS.bmp");
+    ASSERT_EQ(panel_.lblPortraitS->text(), "AS.bmp");
+    QTest::keyClick(panel_.filPortraitS, Qt::Key_Down);
+    EXPECT_EQ(panel_.lblPortraitS->text(), "CS.bmp");
+    EXPECT_EQ(shown(*panel_.imgPortraitS), picture({38, 60}, kBlue));
+    QTest::keyClick(panel_.filPortraitS, Qt::Key_Up);
+    EXPECT_EQ(panel_.lblPortraitS->text(), "AS.bmp");
+    EXPECT_EQ(shown(*panel_.imgPortraitS), picture({38, 60}, kRed));
 }
 
 TEST_F(PortraitsPanelTest, LaysOutListsPreviewsAndLabelsLeftToRight) {
@@ -257,15 +293,28 @@ TEST_F(PortraitsPanelTest, LaysOutListsPreviewsAndLabelsLeftToRight) {
 }
 
 // Real portraits of game mods: 24-bit and 8-bit paletted, small and large.
+// Real portraits of game mods: 24-bit and 8-bit paletted, small and large, under names a
+// portrait field can hold.
 TEST_F(PortraitsPanelTest, RealPortraitsAreListedAndPreviewed) {
     const fs::path corpus = fs::path(TAVRIN_CORPUS_DIR) / "bmp";
     if (!fs::is_directory(corpus))
         GTEST_SKIP() << "no corpus at " << corpus;
-    ASSERT_TRUE(panel_.pointListsAt(corpus));
+    const struct {
+        const char* real;
+        const char* asPortrait;
+    } files[] = {{"aurenaseph_aurens.bmp", "AURENS.bmp"},
+                 {"gavin_b_gavin2s.bmp", "GAVIN2S.bmp"},
+                 {"gavin_b_gavins.bmp", "GAVINS.bmp"},
+                 {"aurenaseph_aurenl.bmp", "AURENL.bmp"},
+                 {"gavin_b_gavinl.bmp", "GAVINL.bmp"}};
+    const fs::path portraits = gameDirectory() / "Portraits";
+    fs::create_directories(portraits);
+    for (const auto& file : files)
+        fs::copy_file(corpus / file.real, portraits / file.asPortrait);
+    ASSERT_TRUE(panel_.pointListsAt(portraits));
     EXPECT_EQ(entries(*panel_.filPortraitS),
-              (QStringList{"aurenaseph_aurens.bmp", "gavin_b_gavin2s.bmp", "gavin_b_gavins.bmp"}));
-    EXPECT_EQ(entries(*panel_.filPortraitL),
-              (QStringList{"aurenaseph_aurenl.bmp", "gavin_b_gavinl.bmp"}));
+              (QStringList{"AURENS.bmp", "GAVIN2S.bmp", "GAVINS.bmp"}));
+    EXPECT_EQ(entries(*panel_.filPortraitL), (QStringList{"AURENL.bmp", "GAVINL.bmp"}));
     for (const QString& name : entries(*panel_.filPortraitS)) {
         click(*panel_.filPortraitS, name);
         EXPECT_EQ(panel_.imgPortraitS->pixmap().size(), QSize(38, 60)) << name.toStdString();
@@ -274,6 +323,11 @@ TEST_F(PortraitsPanelTest, RealPortraitsAreListedAndPreviewed) {
         click(*panel_.filPortraitL, name);
         EXPECT_EQ(panel_.imgPortraitL->pixmap().size(), QSize(210, 330)) << name.toStdString();
     }
+    // The names the mods gave them are too long to be chosen.
+    ASSERT_TRUE(panel_.pointListsAt(corpus));
+    ASSERT_FALSE(entries(*panel_.filPortraitS).isEmpty());
+    for (int i = 0; i < panel_.filPortraitS->count(); ++i)
+        EXPECT_FALSE(panel_.filPortraitS->item(i)->flags().testFlag(Qt::ItemIsEnabled));
 }
 
 } // namespace

@@ -18,7 +18,7 @@ class SaveTest : public EditorTest {
 protected:
     std::filesystem::path openSample(const std::string& name = "hero.cre") {
         const auto file = putCharacterFile(name, creatureFile(sampleCreature()));
-        openThroughButton(file);
+        openDiscardingEdits(file);
         return file;
     }
 
@@ -29,6 +29,13 @@ protected:
         EXPECT_EQ(shownMessages().back(), "FILE SAVE|Save completed successfully!");
     }
 
+    // Into the name box, letters no key of the test's keyboard has among them.
+    void typeLetters(const QString& name) {
+        click(box(QStringLiteral("txtName")));
+        box(QStringLiteral("txtName"))->selectAll();
+        box(QStringLiteral("txtName"))->insert(name);
+        click(box(QStringLiteral("txtAttributes_0")));
+    }
     void typeIntoList(QComboBox* target, const QString& text) {
         ASSERT_NE(target, nullptr);
         click(target->lineEdit());
@@ -68,7 +75,9 @@ TEST_F(SaveTest, EditsReachTheSavedFileAndEveryOtherByteStaysAsItWas) {
     EXPECT_EQ(dialog.request.filter, QStringLiteral("BG Creature File (*.cre)|*.cre"));
     EXPECT_EQ(dialog.request.initialName, QStringLiteral("hero"));
     EXPECT_EQ(dialog.request.defaultSuffix, QStringLiteral("cre")); // the open file's own
-    EXPECT_TRUE(dialog.request.initialFolder.isEmpty());
+    // The game's Characters folder, whatever folder a file was opened from before.
+    EXPECT_EQ(dialog.request.initialFolder,
+              QString::fromStdString((game_ / "Characters").string()));
 
     const int gold = offsetOf("Gold");
     const int thief = offsetOf("ThiefSkills");
@@ -206,9 +215,10 @@ TEST_F(SaveTest, ARenameWhoseDialogTableVanishedSavesNothing) {
     const auto messages = shownMessages();
     ASSERT_EQ(messages.size(), 3u);
     EXPECT_EQ(messages[0], "|Updating DIALOG.TLK");
+    // The box names the table and its folder before the system's reason.
     const std::string tableError =
-        "Error Message|" + std::string(kTlkErrorLead) + "\r" +
-        std::make_error_code(std::errc::no_such_file_or_directory).message() + ".";
+        "Error Message|" + std::string(kTlkErrorLead) + "\rDialog.tlk in " + game_.path().string() +
+        ": " + std::make_error_code(std::errc::no_such_file_or_directory).message() + ".";
     EXPECT_EQ(messages[1], tableError);
     EXPECT_EQ(messages[2], "FILE ERROR|File Save Error...try again.");
     EXPECT_EQ(readFile(file), before);
@@ -258,6 +268,100 @@ struct RefusedText {
     const char* message;
 };
 
+// A letter that Windows-1252 cannot hold would be saved as "?": the save is refused, in a
+// character file as in a creature file, and nothing is written, Dialog.tlk included.
+// "Save As" onto another character's file asks before replacing it; the open file itself and a
+// new name ask nothing.
+TEST_F(SaveTest, SavingOverAnotherExistingFileAsksFirst) {
+    startWindow();
+    const auto hero = openSample();
+    const auto other = putCharacterFile("other.cre", "another character's bytes");
+    typeInto(box(QStringLiteral("txtAttributes_13")), QStringLiteral("99"),
+             box(QStringLiteral("txtAttributes_12")));
+
+    ui_.clear();
+    ui_.answerMessage(MessageAnswer::No);
+    saveThroughButton(other, false);
+    ASSERT_EQ(ui_.messages().size(), 1u);
+    const auto question = ui_.messages().back();
+    EXPECT_EQ(question.text,
+              QStringLiteral("other.cre already exists.\r\nDo you want to replace it?"));
+    EXPECT_EQ(question.title, QStringLiteral("Save File"));
+    EXPECT_EQ(question.buttons, MessageButtons::YesNo);
+    EXPECT_EQ(readFile(other), "another character's bytes");
+    EXPECT_EQ(label(QStringLiteral("lblCurrent"))->text(),
+              QStringLiteral("File Being Edited: hero.cre"));
+
+    ui_.answerMessage(MessageAnswer::Yes);
+    ui_.answerMessage(MessageAnswer::Ok); // "Save completed successfully!"
+    saveThroughButton(other, false);
+    EXPECT_EQ(readFile(other).substr(0, 8), "CRE V1.0");
+    EXPECT_EQ(label(QStringLiteral("lblCurrent"))->text(),
+              QStringLiteral("File Being Edited: other.cre"));
+
+    // Onto the open file itself, and under a new name, nothing is asked.
+    ui_.clear();
+    ui_.answerMessage(MessageAnswer::Ok);
+    saveThroughButton(other, false);
+    ui_.answerMessage(MessageAnswer::Ok);
+    saveThroughButton(game_ / "Characters" / "new.cre", false);
+    EXPECT_EQ(shownMessages(),
+              (std::vector<std::string>{"FILE SAVE|Save completed successfully!",
+                                        "FILE SAVE|Save completed successfully!"}));
+    EXPECT_TRUE(std::filesystem::exists(hero));
+}
+
+// The export asks before it replaces a package.
+TEST_F(SaveTest, ExportingOverAnExistingPackageAsksFirst) {
+    startWindow();
+    const auto hero = openSample();
+    const auto package = game_ / "hero-c.rvh";
+    writeFile(package, "an older package");
+    ui_.answerFile(QString::fromStdString(hero.string()));
+    ui_.answerMessage(MessageAnswer::Ok); // "Save completed successfully!"
+    ui_.answerFile(QString::fromStdString(package.string()));
+    ui_.answerMessage(MessageAnswer::No);
+    releaseOnSaveButton(Qt::LeftButton);
+    chooseFromSaveMenu("mnuExportRVH");
+    const auto question = ui_.messages().back();
+    EXPECT_EQ(question.text,
+              QStringLiteral("hero-c.rvh already exists.\r\nDo you want to replace it?"));
+    EXPECT_EQ(question.title, QStringLiteral("Export CRE to RVH file"));
+    EXPECT_EQ(readFile(package), "an older package");
+}
+
+TEST_F(SaveTest, ALetterTheFileCannotHoldRefusesTheSave) {
+    startWindow();
+    const auto creature = openSample();
+    const auto character =
+        putCharacterFile("hero.chr", characterFile(sampleCreature(FileKind::Character), "Imoen"));
+    const std::string tlkBefore = readFile(tlkPath());
+    for (const auto& file : {creature, character}) {
+        SCOPED_TRACE(file.filename().string());
+        openDiscardingEdits(file);
+        const std::string before = readFile(file);
+        typeLetters(QStringLiteral("Łukasz €"));
+        ui_.clear();
+        ui_.answerMessage(MessageAnswer::Ok);
+        releaseOnSaveButton(Qt::LeftButton);
+        if (file == creature)
+            chooseFromSaveMenu("mnuSaveAs");
+        EXPECT_EQ(
+            shownMessages(),
+            std::vector<std::string>{
+                "Value Not Valid|Name holds the letter \"Ł\", which a BG2 file cannot hold."});
+        EXPECT_EQ(readFile(file), before);
+        EXPECT_EQ(readFile(tlkPath()), tlkBefore);
+        EXPECT_TRUE(box(QStringLiteral("txtName"))->hasFocus());
+    }
+    // "€" is a letter of Windows-1252 and is saved.
+    typeLetters(QStringLiteral("Imoen €"));
+    ui_.answerFile(QString::fromStdString(character.string()));
+    ui_.answerMessage(MessageAnswer::Ok); // "Save completed successfully!"
+    releaseOnSaveButton(Qt::LeftButton);
+    EXPECT_EQ(readFile(character).substr(8, 8), std::string("Imoen \x80\0", 8));
+}
+
 TEST_F(SaveTest, ATextThatCannotBeSavedRefusesTheSaveAndWritesNothing) {
     const RefusedText cases[] = {
         {"txtExpWorth", "abc", "Exp. Worth holds \"abc\", which cannot be saved."},
@@ -276,26 +380,38 @@ TEST_F(SaveTest, ATextThatCannotBeSavedRefusesTheSaveAndWritesNothing) {
             typeIntoList(listed, QString::fromLatin1(c.text));
         else
             typeInto(box(name), QString::fromLatin1(c.text), nullptr);
-        ui_.answerMessage(MessageAnswer::Ok);
         const auto target = game_ / "Characters" / "refused.cre";
-        saveThroughButton(target, false);
+        ui_.clear();
+        ui_.answerMessage(MessageAnswer::Ok);
+        // Refused before the save dialog opens: no name is asked for in vain.
+        releaseOnSaveButton(Qt::LeftButton);
+        chooseFromSaveMenu("mnuSaveAs");
+        ASSERT_EQ(ui_.calls().size(), 1u);
         const auto refusal = ui_.messages().back();
         EXPECT_EQ(refusal.title, QStringLiteral("Value Not Valid"));
         EXPECT_EQ(refusal.text, QString::fromLatin1(c.message));
         EXPECT_EQ(refusal.buttons, MessageButtons::Ok);
         EXPECT_FALSE(std::filesystem::exists(target));
-        const QString kept =
-            name.startsWith(QStringLiteral("cbo")) ? list(name)->currentText() : box(name)->text();
-        EXPECT_EQ(kept, QString::fromLatin1(c.text));
+        // The refused box has the focus, its whole text selected for typing over.
+        QLineEdit* text =
+            name.startsWith(QStringLiteral("cbo")) ? list(name)->lineEdit() : box(name);
+        EXPECT_EQ(text->text(), QString::fromLatin1(c.text));
+        EXPECT_TRUE(text->hasFocus());
+        EXPECT_EQ(text->selectedText(), text->text());
     }
     // A weapon proficiency names its weapon.
     openSample();
     showSection(QStringLiteral("Weapon Proficiencies"));
     typeIntoList(list(QStringLiteral("cboWeaponProficiencies_1")), QStringLiteral("x"));
+    // Refused from another section: the section of the refused list shows again.
+    showSection(QStringLiteral("Attributes"));
     ui_.answerMessage(MessageAnswer::Ok);
-    saveThroughButton(game_ / "Characters" / "refused.cre", false);
+    releaseOnSaveButton(Qt::LeftButton);
+    chooseFromSaveMenu("mnuSaveAs");
     EXPECT_EQ(shownMessages().back(),
               "Value Not Valid|Small Sword holds \"x\", which cannot be saved.");
+    EXPECT_TRUE(widget(QStringLiteral("fraSection_2"))->isVisible());
+    EXPECT_TRUE(list(QStringLiteral("cboWeaponProficiencies_1"))->lineEdit()->hasFocus());
 }
 
 TEST_F(SaveTest, TheBoxBeingEditedIsCheckedBeforeTheSave) {
@@ -344,6 +460,7 @@ TEST_F(SaveTest, AKitSurvivesUntilAnotherSpecialtyIsChosen) {
              QString::fromLatin1(c.chosenSpecialties).split(QLatin1Char('|'), Qt::SkipEmptyParts))
             choose(list(QStringLiteral("cboSpecialty")), school);
         const auto target = game_ / "Characters" / "kit2.cre";
+        std::filesystem::remove(target); // a new file each time: replacing one would ask
         saveCompleting(target);
         EXPECT_EQ(numberAt(readFile(target), static_cast<std::size_t>(offsetOf("Specialty")), 2),
                   c.saved);
@@ -367,6 +484,7 @@ TEST_F(SaveTest, CodesWithoutAnEntryAreWrittenBackUnchanged) {
     showSection(QStringLiteral("More Attributes"));
     EXPECT_EQ(list(QStringLiteral("cboClass"))->currentText(), QStringLiteral("LONG_SWORD"));
     choose(list(QStringLiteral("cboClass")), QStringLiteral("YUANTI"));
+    std::filesystem::remove(target); // a new file: replacing one would ask
     saveCompleting(target);
     EXPECT_EQ(numberAt(readFile(target), static_cast<std::size_t>(offsetOf("ClassCode")), 1, false),
               201);
@@ -387,12 +505,11 @@ TEST_F(SaveTest, TheSaveButtonFollowsItsMouseUpRules) {
     const QPoint corner = save->mapToGlobal(QPoint(0, save->height()));
     EXPECT_EQ(menu->pos().x(), corner.x() + twipsToPixels(*window_, 40));
     EXPECT_EQ(menu->pos().y(), corner.y());
-    // Cancelling the dialog changes nothing; there is still something to save.
+    // Cancelling the dialog changes nothing: nothing was edited, so the exit asks nothing.
     ui_.cancelFile();
     chooseFromSaveMenu("mnuSaveAs");
-    ui_.answerMessage(MessageAnswer::No);
     click(widget(QStringLiteral("imgExitBut")));
-    EXPECT_TRUE(window_->isVisible());
+    EXPECT_FALSE(window_->isVisible());
 }
 
 TEST_F(SaveTest, ASaveEndsWithTheCommentSoundAfterItsMessage) {
@@ -426,6 +543,8 @@ TEST_F(SaveTest, ExportSavesFirstThenWritesThePackage) {
               QStringLiteral("BG Creature RVH File (*-c.rvh)|*-c.rvh"));
     EXPECT_EQ(exportDialog.request.initialName, QStringLiteral("gorion"));
     EXPECT_EQ(exportDialog.request.defaultSuffix, QStringLiteral("rvh"));
+    EXPECT_EQ(exportDialog.request.initialFolder,
+              QString::fromStdString((game_ / "Characters").string()));
     EXPECT_EQ(shownMessages().back(), "RVH Export|RVH Export completed successfully!");
 
     const std::string creature = readFile(saved);

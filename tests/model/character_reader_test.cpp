@@ -155,6 +155,13 @@ TEST_F(ReaderTest, RefusesFilesThatAreNoCharacterOrCreature) {
          OpenFailure::NotCharacterFile},
         {"another character version", characterFile(CreatureBlock(), "X", "CHR V2.2"),
          OpenFailure::NotCharacterOrCreatureFile},
+        {"a creature signature and nothing more", "CRE V1.0",
+         OpenFailure::NotCharacterOrCreatureFile},
+        {"a creature block cut one byte before its item count ends",
+         creatureFile(CreatureBlock()).substr(0, 0x2C3), OpenFailure::NotCharacterOrCreatureFile},
+        {"a character whose creature block is cut",
+         characterFile(CreatureBlock(), "X").substr(0, 100 + 0x2C3),
+         OpenFailure::NotCharacterOrCreatureFile},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -162,6 +169,12 @@ TEST_F(ReaderTest, RefusesFilesThatAreNoCharacterOrCreature) {
         ASSERT_FALSE(opened);
         EXPECT_EQ(opened.error(), c.failure);
     }
+}
+
+TEST_F(ReaderTest, AFileThatHoldsItsWholeCreatureBlockOpens) {
+    auto opened = open(creatureFile(CreatureBlock().u8(0x238, 17)).substr(0, 0x2C4));
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->record.Strength, 17);
 }
 
 TEST_F(ReaderTest, AMissingFileIsNoCharacterOrCreatureFileAndAFolderIsNoRegularFile) {
@@ -195,7 +208,8 @@ TEST_F(ReaderTest, TakesTheCreatureNameByItsReferences) {
     } cases[] = {
         {1, 2, "Short"},
         {1, -1, "Long"},
-        {-1, -1, "Zero"},
+        {-1, -1, "<No Text>"}, // -1 is the reference for no text
+        {-5, -2, "Zero"},      // another negative reference asks for reference 0
         {-5, 7, "<Invalid Reference>"},
     };
     for (const auto& c : cases) {
@@ -203,7 +217,9 @@ TEST_F(ReaderTest, TakesTheCreatureNameByItsReferences) {
         auto opened = open(creatureFile(CreatureBlock().i32(8, c.longRef).i32(12, c.shortRef)));
         ASSERT_TRUE(opened);
         EXPECT_EQ(opened->record.Name, c.name);
-        EXPECT_EQ(tlk.TlkRequest[0], c.longRef < 0 ? "0" : std::to_string(c.longRef));
+        EXPECT_EQ(tlk.TlkRequest[0], c.longRef == -1 ? "4294967295"
+                                     : c.longRef < 0 ? "0"
+                                                     : std::to_string(c.longRef));
     }
 }
 
@@ -215,7 +231,8 @@ TEST_F(ReaderTest, ACreatureOpensWithAnEmptyNameWhenTheTableIsMissing) {
     EXPECT_TRUE(tlk.TlkFailed);
     EXPECT_EQ(tlk.TlkErrorText, "There has been an error in the program. The specific "
                                 "information for this error is as follows:\r"
-                                "No such file or directory.");
+                                "Dialog.tlk in " +
+                                    dir.path().string() + ": No such file or directory.");
 }
 
 TEST_F(ReaderTest, FindsItemsAndSlotsByTheRuleOfEachKind) {
@@ -335,15 +352,9 @@ TEST_F(ReaderTest, RefusesWhatTheFormCannotShow) {
     EXPECT_EQ(before.error(), OpenFailure::FileOpenError);
 }
 
+// A file cut inside its creature block is refused (see the refused files above); behind the
+// block, items and slot words the file does not hold read as zero.
 TEST_F(ReaderTest, FieldsBeyondTheEndOfTheFileReadAsZero) {
-    writeTable(TlkBuilder().text("Nobody"));
-    auto opened = open("CRE V1.0");
-    ASSERT_TRUE(opened);
-    EXPECT_EQ(opened->record.XpWorth, 0);
-    EXPECT_EQ(opened->record.Alignment, 0);
-    EXPECT_EQ(opened->record.ItemCount, 0);
-    EXPECT_EQ(opened->record.Name, "Nobody");
-
     CreatureBlock block;
     block.items(724, {{"RING01", 1, 0}, {"RING02", 2, 0}}).resize(744);
     auto cut = open(creatureFile(block));

@@ -360,7 +360,8 @@ TEST_F(WriterTest, AFailedAppendStopsTheSaveAndWritesNothing) {
         std::optional<std::string> table;
         std::string error;
     } cases[] = {
-        {"missing table", std::nullopt, "No such file or directory."},
+        {"missing table", std::nullopt,
+         "Dialog.tlk in " + tlkPath.parent_path().string() + ": No such file or directory."},
         {"table with its data in the wrong place", TlkBuilder().dataOffset(0).data("\n").bytes(),
          " cannot take new texts: its data area starts at 0 instead of 18, behind its 0 entries."},
     };

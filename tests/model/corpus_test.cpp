@@ -49,8 +49,10 @@ TEST_F(CorpusTest, EveryCreatureFileOpens) {
         ASSERT_TRUE(opened) << messageFor(opened.error()).text;
         EXPECT_EQ(opened->kind, FileKind::Creature);
         EXPECT_FALSE(tlk.TlkFailed) << tlk.TlkErrorText;
-        // The table holds no strings, so no reference names one.
-        EXPECT_EQ(opened->record.Name, "<Invalid Reference>");
+        // The table holds no strings, so no reference names one; -1 stands for no text.
+        const CharacterRecord& r = opened->record;
+        const bool noText = (r.ShortNameRef >= 0 ? r.ShortNameRef : r.LongNameRef) == -1;
+        EXPECT_EQ(r.Name, noText ? "<No Text>" : "<Invalid Reference>");
         if (opened->record.ItemCount > 0) {
             for (std::size_t k = 0; k < kInventorySlots; ++k)
                 EXPECT_LT(opened->record.SlotItems[k], opened->record.ItemCount) << "slot " << k;

@@ -75,7 +75,9 @@ TEST_F(DialogTlkTest, AMissingTableFailsWithTheSystemDescriptionAndIsNotCreated)
         tlk.TlkResult = {"stale"};
         tlk.ReadOrWriteReferences(choice, 1, path);
         EXPECT_TRUE(tlk.TlkFailed);
-        EXPECT_EQ(tlk.TlkErrorText, kLead + "No such file or directory.");
+        // The system's reason, with the table and its folder it is about.
+        EXPECT_EQ(tlk.TlkErrorText, kLead + "Dialog.tlk in " + path.parent_path().string() +
+                                        ": No such file or directory.");
         EXPECT_TRUE(tlk.TlkResult.empty());
         EXPECT_TRUE(dir.names().empty());
     }
@@ -240,7 +242,8 @@ TEST_F(DialogTlkTest, AFailureAtAnyStepOfAnAppendLeavesTheTableAsItWas) {
             fs.failAt(op, nth);
             append({"A", "B"}, fs);
             EXPECT_TRUE(tlk.TlkFailed);
-            EXPECT_EQ(tlk.TlkErrorText, kLead + "Input/output error.");
+            EXPECT_EQ(tlk.TlkErrorText, kLead + "Dialog.tlk in " + path.parent_path().string() +
+                                            ": Input/output error.");
             EXPECT_EQ(readFile(path), before);
             EXPECT_EQ(dir.names(), std::vector<std::string>{"Dialog.tlk"});
         }

@@ -243,11 +243,15 @@ TEST_F(ChromeTest, TheProgramsPointerIsOverTheWindowAndItsButtonsAndItsIconOnIt)
     EXPECT_FALSE(window_->windowIcon().isNull());
 }
 
-TEST_F(ChromeTest, F1OpensTheHelpFileTheActivationSet) {
+TEST_F(ChromeTest, F1IsTheHelpButtonAndOpensTheHelpFileTheActivationSet) {
+    ui_.answerMessage(MessageAnswer::Ok);
     QTest::keyClick(window_, Qt::Key_F1);
     EXPECT_EQ(platform_.documents,
               (std::vector<std::filesystem::path>{window_->programFolder() / "tavr2.cfg"}));
-    EXPECT_TRUE(ui_.messages().size() == 1u); // the warning only
+    ASSERT_EQ(ui_.messages().size(), 2u);
+    EXPECT_EQ(ui_.messages()[1].text,
+              QStringLiteral("Look for a new, more complete\r\nand up to date help file in\r\n"
+                             "the next release!"));
 }
 
 TEST_F(ChromeTest, TheAboutButtonClicksAndTheTraysSingleClickFocusesTheAboutBox) {

@@ -28,7 +28,7 @@ TEST(HelpCommand, OpensTheDocumentOfTheProgramFolderAfterItsNote) {
     ScriptedUi ui;
     FakePlatform platform;
     ui.answerMessage(MessageAnswer::Ok);
-    HelpCommand(ui, platform, program);
+    HelpCommand(ui, platform, program / "tavr2.cfg");
 
     ASSERT_EQ(ui.messages().size(), 1U);
     EXPECT_EQ(ui.messages()[0].text, kComingSoon);
@@ -50,7 +50,7 @@ TEST(HelpCommand, SaysTheDocumentIsMissingWhenItCannotBeOpened) {
         platform.documentsOpen = c.handler;
         ui.answerMessage(MessageAnswer::Ok);
         ui.answerMessage(MessageAnswer::Ok);
-        HelpCommand(ui, platform, program);
+        HelpCommand(ui, platform, program / "tavr2.cfg");
         ASSERT_EQ(ui.messages().size(), 2U);
         EXPECT_EQ(ui.messages()[0].text, kComingSoon);
         EXPECT_EQ(ui.messages()[1].text, QStringLiteral("tavr2.cfg is missing."));

@@ -8,6 +8,7 @@
 #include "shell/tray_icon.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSystemTrayIcon>
@@ -40,6 +41,12 @@ protected:
     }
     void openAFile() {
         openThroughButton(putCharacterFile("hero.cre", creatureFile(sampleCreature())));
+    }
+    // An opened file with an edit that is not saved yet.
+    void editAFile() {
+        openAFile();
+        qobject_cast<QLineEdit*>(widget(QStringLiteral("txtName")))
+            ->setText(QStringLiteral("Edited"));
     }
 
     QWidget other_;
@@ -103,7 +110,7 @@ TEST_F(TrayAndExitTest, ExitAsksOnlyWhileThereIsUnsavedWork) {
 }
 
 TEST_F(TrayAndExitTest, ExitWithUnsavedWorkAsksAndNoKeepsEverythingOpen) {
-    openAFile();
+    editAFile();
     QWidget* frmState = widget(QStringLiteral("frmState"));
     frmState->show();
     ui_.answerMessage(MessageAnswer::No);
@@ -135,7 +142,7 @@ TEST_F(TrayAndExitTest, ExitAfterASaveAsksNothing) {
 
 TEST_F(TrayAndExitTest, TheGameButtonStartsTheGameThenAsksAndNoKeepsTheEditorOpen) {
     writeFile(game_ / "Baldur.exe", "MZ");
-    openAFile();
+    editAFile();
     ui_.answerMessage(MessageAnswer::No);
     QWidget* game = widget(QStringLiteral("lblLaunch_0"));
     QTest::mouseClick(game, Qt::LeftButton, {}, game->rect().center());

@@ -215,5 +215,53 @@ TEST_F(PickerTest, TheCloseBoxLeavesTheText) {
     EXPECT_EQ(clicks_, 0);
 }
 
+// Return selects and Escape cancels, as "Select" and "Cancel" do.
+TEST_F(PickerTest, ReturnSelectsAndEscapeCancels) {
+    EXPECT_EQ(pick("6000",
+                   [](QDialog& dialog) {
+                       clickRow(dialog, 20);
+                       QTest::keyClick(&list(dialog), Qt::Key_Return);
+                   }),
+              "1000");
+    EXPECT_EQ(clicks_, 1);
+    EXPECT_EQ(pick("6000",
+                   [](QDialog& dialog) {
+                       clickRow(dialog, 20);
+                       QTest::keyClick(&list(dialog), Qt::Key_Escape);
+                   }),
+              "6000");
+}
+
+// Typing finds a row by its code and, where no code begins so, by its name.
+TEST_F(PickerTest, TypingFindsARowByItsCodeOrItsName) {
+    EXPECT_EQ(pick("",
+                   [](QDialog& dialog) {
+                       QTest::keyClicks(&list(dialog), QStringLiteral("kuo"));
+                       QTest::keyClick(&list(dialog), Qt::Key_Return);
+                   }),
+              "7F0C");
+    EXPECT_EQ(pick("",
+                   [](QDialog& dialog) {
+                       QTest::keyClicks(&list(dialog), QStringLiteral("7f0"));
+                       QTest::keyClick(&list(dialog), Qt::Key_Return);
+                   }),
+              "7F00");
+}
+
+TEST_F(PickerTest, TabReachesBothButtons) {
+    QStringList reached;
+    pick("6000", [&reached](QDialog& dialog) {
+        for (int step = 0; step < 6; ++step) {
+            QWidget* focused = dialog.focusWidget();
+            QTest::keyClick(focused != nullptr ? focused : &dialog, Qt::Key_Tab);
+            reached << (dialog.focusWidget() != nullptr ? dialog.focusWidget()->objectName()
+                                                        : QString());
+        }
+        dialog.reject();
+    });
+    EXPECT_TRUE(reached.contains(QStringLiteral("Label1")));
+    EXPECT_TRUE(reached.contains(QStringLiteral("Label2")));
+}
+
 } // namespace
 } // namespace tavrin

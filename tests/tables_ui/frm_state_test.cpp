@@ -1,5 +1,6 @@
 #include "tables/ui/frm_state.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -210,27 +211,57 @@ TEST_F(FrmStateTest, ChangedBoxesAreThereAtTheNextOpening) {
     EXPECT_EQ(dialog_.capturedFlags(), 0x2000);
 }
 
-TEST_F(FrmStateTest, TheCloseBoxAndEscapeActLikeOk) {
+// Escape and the close box cancel: the ticks go back to those the dialog opened with.
+TEST_F(FrmStateTest, TheCloseBoxAndEscapeCancelTheChanges) {
     QSignalSpy closed(&dialog_, &FrmState::closedWithOk);
     dialog_.showFlags(8);
+    box(5)->setCheckState(Qt::PartiallyChecked); // a greyed box comes back greyed
     openDialog();
+    QTest::mouseClick(box(0), Qt::LeftButton, {}, QPoint(4, box(0)->height() / 2));
+    ASSERT_TRUE(box(0)->isChecked());
     dialog_.close();
     EXPECT_FALSE(dialog_.isVisible());
+    EXPECT_EQ(dialog_.capturedFlags(), 8);
+    EXPECT_EQ(box(5)->checkState(), Qt::PartiallyChecked);
+
     openDialog();
+    clickLabel("Label3"); // "Select All"
     QTest::keyClick(&dialog_, Qt::Key_Escape);
     EXPECT_FALSE(dialog_.isVisible());
-    ASSERT_EQ(closed.count(), 2);
-    EXPECT_TRUE(closed.at(0).front().toBool());
-    EXPECT_TRUE(closed.at(1).front().toBool());
     EXPECT_EQ(dialog_.capturedFlags(), 8);
+    EXPECT_EQ(closed.count(), 0);
     EXPECT_EQ(clicks_, 0);
+}
+
+// Return is "OK", also while a check box has the focus; Tab reaches the three buttons.
+TEST_F(FrmStateTest, ReturnIsOkAndTabReachesEveryButton) {
+    QSignalSpy closed(&dialog_, &FrmState::closedWithOk);
+    dialog_.showFlags(0);
+    openDialog();
+    box(3)->setFocus();
+    QTest::keyClick(box(3), Qt::Key_Space);
+    QTest::keyClick(box(3), Qt::Key_Return);
+    EXPECT_FALSE(dialog_.isVisible());
+    ASSERT_EQ(closed.count(), 1);
+    EXPECT_TRUE(closed.at(0).front().toBool());
+    EXPECT_EQ(dialog_.capturedFlags(), 8);
+    EXPECT_EQ(clicks_, 1);
+
+    openDialog();
+    QStringList reached;
+    for (int step = 0; step < 40; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached << QApplication::focusWidget()->objectName();
+    }
+    for (const char* button : {"Label1", "Label2", "Label3"})
+        EXPECT_TRUE(reached.contains(QString::fromLatin1(button))) << button;
 }
 
 TEST(StateSummary, NormalInGreenOnlyWhenNoFlagIsSet) {
     QLabel lblState;
     showStateSummary(lblState, INT32_MIN);
     EXPECT_EQ(lblState.text(), "Not Normal");
-    EXPECT_EQ(lblState.palette().color(QPalette::WindowText), QColor(0xC0, 0x00, 0x00));
+    EXPECT_EQ(lblState.palette().color(QPalette::WindowText), QColor(0xFF, 0x70, 0x70));
     showStateSummary(lblState, 0);
     EXPECT_EQ(lblState.text(), "Normal");
     EXPECT_EQ(lblState.palette().color(QPalette::WindowText), QColor(0x00, 0xC0, 0x00));

@@ -1,0 +1,38 @@
+// Whether the form holds work that a save has not stored yet.
+
+#include "editor/portraits_panel.h"
+#include "editor/record_form.h"
+#include "tables/ui/frm_state.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace tavrin {
+
+// Each row's control as the player sees it, and the controls the rows do not cover: the
+// specialty and the two portrait choices.
+QStringList RecordForm::shownValues() const {
+    QStringList values;
+    for (const FieldRow& row : rows_) {
+        if (const auto* box = qobject_cast<const QLineEdit*>(row.control))
+            values << box->text();
+        else if (const auto* list = qobject_cast<const QComboBox*>(row.control))
+            values << QString::number(list->currentIndex()) << list->currentText();
+        else // the state button: its flags live in frmState's check boxes
+            values << QString::number(frmState->capturedFlags());
+    }
+    values << QString::number(cboSpecialty->currentIndex()) << portraits_->chosenSmall()
+           << portraits_->chosenLarge();
+    return values;
+}
+
+void RecordForm::markShownAsSaved() {
+    savedValues_ = shownValues();
+}
+
+bool RecordForm::hasUnsavedWork() const {
+    return savedValues_ && shownValues() != *savedValues_;
+}
+
+} // namespace tavrin

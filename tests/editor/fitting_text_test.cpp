@@ -1,0 +1,108 @@
+// Nothing the window shows is cut without a sign: a text that does not fit is elided and its
+// tool tip holds it whole. Laid out with the longest names of the corpus.
+
+#include "tests/editor/editor_fixture.h"
+
+#include <QHeaderView>
+#include <QListWidget>
+#include <QStyle>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+namespace tavrin::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The longest file name of a corpus folder.
+std::string longestNameIn(const fs::path& folder) {
+    std::string longest;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().size() > longest.size())
+            longest = entry.path().filename().string();
+    return longest;
+}
+
+// The label shows `whole` after `lead`, or elides it and holds it whole in its tool tip.
+void expectWholeOrElided(const QLabel& label, const QString& lead, const QString& whole) {
+    SCOPED_TRACE(label.objectName().toStdString() + " " + whole.toStdString());
+    const int width = label.fontMetrics().horizontalAdvance(label.text());
+    EXPECT_LE(width, label.contentsRect().width());
+    if (label.text() == lead + whole) {
+        EXPECT_TRUE(label.toolTip().isEmpty());
+    } else {
+        EXPECT_TRUE(label.text().startsWith(lead));
+        EXPECT_TRUE(label.text().contains(QChar(0x2026))); // the ellipsis
+        EXPECT_EQ(label.toolTip(), whole);
+    }
+}
+
+class FittingTextTest : public EditorTest {};
+
+TEST_F(FittingTextTest, TheFileNameIsElidedInTheMiddleWithTheWholeNameAsToolTip) {
+    const fs::path corpus = fs::path(TAVRIN_CORPUS_DIR) / "cre";
+    if (!fs::is_directory(corpus))
+        GTEST_SKIP() << "no corpus at " << corpus;
+    startWindow();
+    const std::string longest = longestNameIn(corpus);
+    const std::string names[] = {longest, "a_much_longer_name_than_any_" + longest};
+    for (const std::string& name : names) {
+        fs::copy_file(corpus / longest, game_ / "Characters" / name,
+                      fs::copy_options::overwrite_existing);
+        openDiscardingEdits(game_ / "Characters" / name);
+        expectWholeOrElided(*label(QStringLiteral("lblCurrent")),
+                            QStringLiteral("File Being Edited: "), QString::fromStdString(name));
+    }
+    // The longer one cannot fit: its middle goes.
+    const QString shown = label(QStringLiteral("lblCurrent"))->text();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("File Being Edited: a_much")));
+    EXPECT_TRUE(shown.endsWith(QString::fromStdString(longest.substr(longest.size() - 4))));
+}
+
+TEST_F(FittingTextTest, EightLettersOfAnItemCodeShowWhole) {
+    startWindow();
+    CreatureBlock block = sampleCreature();
+    block.items(static_cast<int>(kDefaultItemsOffset), {{"WWWWWWWW", 0, 0}, {"MMMMMMMM", 1, 0}});
+    openThroughButton(putCharacterFile("items.cre", creatureFile(block)));
+    showSection(QStringLiteral("Inventory Editing"));
+    auto* inventory = control<QTreeWidget>(QStringLiteral("lstvInv"));
+    const int margins = 2 * (inventory->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+    for (int row = 0; row < inventory->topLevelItemCount(); ++row) {
+        const QString code = inventory->topLevelItem(row)->text(3);
+        EXPECT_LE(inventory->fontMetrics().horizontalAdvance(code) + margins,
+                  inventory->header()->sectionSize(3))
+            << code.toStdString();
+    }
+    EXPECT_LE(inventory->header()->length(), inventory->viewport()->width());
+}
+
+TEST_F(FittingTextTest, PortraitNamesShowWholeOrElidedWithAToolTip) {
+    const fs::path corpus = fs::path(TAVRIN_CORPUS_DIR) / "bmp";
+    if (!fs::is_directory(corpus))
+        GTEST_SKIP() << "no corpus at " << corpus;
+    for (const auto& entry : fs::directory_iterator(corpus))
+        fs::copy_file(entry.path(), game_ / "Portraits" / entry.path().filename());
+    fs::copy_file(corpus / "aurenaseph_aurens.bmp", game_ / "Portraits" / "WWWWWWWS.bmp");
+    startWindow();
+    openThroughButton(putCharacterFile(
+        "wide.chr",
+        characterFile(
+            sampleCreature(FileKind::Character).text(offsetOf("SmallPortrait"), "WWWWWWWS"),
+            "Imoen")));
+    showSection(QStringLiteral("Custom Portraits"));
+    expectWholeOrElided(*label(QStringLiteral("lblPortraitS")), {}, QStringLiteral("WWWWWWWS.bmp"));
+    for (const char* name : {"filPortraitS", "filPortraitL"}) {
+        auto* files = control<QListWidget>(QString::fromLatin1(name));
+        ASSERT_GT(files->count(), 0);
+        for (int i = 0; i < files->count(); ++i) {
+            const QListWidgetItem* item = files->item(i);
+            const bool fits = files->fontMetrics().horizontalAdvance(item->text()) <=
+                              files->visualItemRect(item).width();
+            EXPECT_TRUE(fits || !item->toolTip().isEmpty()) << item->text().toStdString();
+        }
+    }
+}
+
+} // namespace
+} // namespace tavrin::testing
