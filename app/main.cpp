@@ -19,7 +19,7 @@ int main(int argc, char* argv[]) {
     const auto programFolder = tavrin::toPath(QCoreApplication::applicationDirPath());
     tavrin::StartUp startUp(ui, platform, tavrin::dataFolderOf(programFolder),
                             tavrin::preferencesFolderOf(programFolder, tavrin::userConfigHome()));
-    ui.setOwner(&startUp.window());
+    startUp.onWindowBuilt([&ui](tavrin::FrmMain& window) { ui.setOwner(&window); });
     if (!startUp.run())
         return 0;
     return QApplication::exec();

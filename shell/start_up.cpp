@@ -14,6 +14,8 @@ namespace tavrin {
 namespace {
 
 constexpr int kLongestPaintWaitMs = 2000;
+// How long the main window's building waits for the start-up window to reach the screen.
+constexpr int kSplashPaintWaitMs = 100;
 
 const QString kStartWarning = QStringLiteral(
     "This is TAVR2 v1.0.0 Beta 7.  This release has a few limitations and missing functionality.");
@@ -29,25 +31,39 @@ const QString kSpellsMissing =
 
 StartUp::StartUp(Ui& ui, Platform& platform, std::filesystem::path programFolder,
                  std::optional<std::filesystem::path> preferencesFolder)
-    : ui_(ui), platform_(platform), preferences_(std::move(preferencesFolder)),
-      frmSplash_(std::make_unique<FrmSplash>()),
-      window_(std::make_unique<FrmMain>(ui, platform, std::move(programFolder), preferences_)) {
-    window_->setSplash(frmSplash_.get());
-    QObject::connect(frmSplash_.get(), &FrmSplash::firstPainted, frmSplash_.get(), [this] {
-        preferences_.CountStart();
-        counted_ = true;
-        handOver();
-    });
+    : ui_(ui), platform_(platform), programFolder_(std::move(programFolder)),
+      preferences_(std::move(preferencesFolder)), frmSplash_(std::make_unique<FrmSplash>()) {
+    // Queued: the paint reaches the screen before the count is written to the disk.
+    QObject::connect(
+        frmSplash_.get(), &FrmSplash::firstPainted, frmSplash_.get(),
+        [this] {
+            preferences_.CountStart();
+            counted_ = true;
+            handOver();
+        },
+        Qt::QueuedConnection);
     QObject::connect(frmSplash_.get(), &FrmSplash::clicked, frmSplash_.get(),
                      [this] { handOver(); });
 }
 
 StartUp::~StartUp() = default;
 
+FrmMain& StartUp::window() {
+    if (!window_) {
+        window_ = std::make_unique<FrmMain>(ui_, platform_, programFolder_, preferences_);
+        window_->setSplash(frmSplash_.get());
+        if (windowBuilt_)
+            windowBuilt_(*window_);
+    }
+    return *window_;
+}
+
 bool StartUp::run() {
     preferences_.LoadPreferences();
     // On the screen while the start-up runs, so the player sees the program coming.
     frmSplash_->show();
+    waitForFirstPaint(kSplashPaintWaitMs);
+    window();
     bool goOn = true;
     // The sound names are set before the menu is first touched, which loads the main window:
     // its load step then plays the chosen start sound.
@@ -66,17 +82,17 @@ bool StartUp::run() {
     window_->applyBackground();
     window_->LoadLaunchButtons();
     started_ = true;
-    waitForFirstPaint();
+    waitForFirstPaint(kLongestPaintWaitMs);
     handOver();
     return true;
 }
 
 // The start is counted on the start-up window's first paint, which the window system may not
 // have asked for yet; a window that is never painted does not hold the program up for long.
-void StartUp::waitForFirstPaint() {
+void StartUp::waitForFirstPaint(int longestMs) {
     QElapsedTimer waited;
     waited.start();
-    while (!counted_ && waited.elapsed() < kLongestPaintWaitMs)
+    while (!counted_ && waited.elapsed() < longestMs)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
 }
 

@@ -3,6 +3,7 @@
 #include "shell/program_preferences.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -17,7 +18,8 @@ class Ui;
 // the sounds (whose first touch of the menu runs the main window's load: the game folder, the
 // tray icon, the warning, the start sound, the code tables, the portraits), the screen limits,
 // the background, the launcher buttons, and the hand-over to the main window. The start-up
-// window's first paint counts the start.
+// window's first paint counts the start. The main window is built once the start-up window is
+// on the screen, so the player sees the program coming at once.
 class StartUp {
 public:
     // programFolder holds bg2items.tv, bg2spells.tv, the sounds and the pictures;
@@ -29,7 +31,11 @@ public:
     // Run once. False when the program must end at once.
     bool run();
 
-    FrmMain& window() { return *window_; }
+    // Built on first use: by run() once the start-up window has been painted, or earlier by a
+    // caller that needs it before.
+    FrmMain& window();
+    // Called once the main window has been built, before any message of the start-up.
+    void onWindowBuilt(std::function<void(FrmMain&)> built) { windowBuilt_ = std::move(built); }
     FrmSplash& splash() { return *frmSplash_; }
     ProgramPreferences& preferences() { return preferences_; }
 
@@ -38,13 +44,15 @@ private:
     bool load();
     // The start-up window gives way to the main window, once the start-up has run.
     void handOver();
-    void waitForFirstPaint();
+    void waitForFirstPaint(int longestMs);
 
     Ui& ui_;
     Platform& platform_;
+    std::filesystem::path programFolder_;
     ProgramPreferences preferences_;
     std::unique_ptr<FrmSplash> frmSplash_;
     std::unique_ptr<FrmMain> window_;
+    std::function<void(FrmMain&)> windowBuilt_;
     bool loaded_ = false;
     bool started_ = false;
     bool counted_ = false;

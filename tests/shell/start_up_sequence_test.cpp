@@ -77,6 +77,33 @@ TEST_F(StartUpSequenceTest, TheSplashShowsWhileTheStartUpRunsAndCountsOnItsFirst
     EXPECT_EQ(cfgBytes().size(), 5001u);
 }
 
+TEST_F(StartUpSequenceTest, BuildsTheMainWindowOnceTheSplashIsPaintedAndTheStartCounted) {
+    struct Built {
+        int times = 0;
+        bool splashShown = false;
+        std::size_t messages = 0;
+        std::string cfg;
+        const FrmMain* window = nullptr;
+    } built;
+    StartUp startUp(ui_, platform_, fullProgramFolder(), preferencesFolder_);
+    startUp.onWindowBuilt([&](FrmMain& window) {
+        ++built.times;
+        built.splashShown = startUp.splash().isVisible();
+        built.messages = ui_.messages().size();
+        built.cfg = std::filesystem::exists(cfg()) ? cfgBytes() : std::string();
+        built.window = &window;
+    });
+    ui_.answerMessage(MessageAnswer::Ok); // the start-up warning
+    ASSERT_TRUE(startUp.run());
+    EXPECT_TRUE(built.splashShown);
+    EXPECT_EQ(built.messages, 0u);
+    ASSERT_EQ(built.cfg.size(), 5001u);
+    EXPECT_EQ(static_cast<unsigned char>(built.cfg[4999]), 1u); // the first start
+    EXPECT_EQ(built.window, &startUp.window());
+    EXPECT_EQ(built.times, 1);
+    EXPECT_EQ(ui_.messages().size(), 1u);
+}
+
 struct CountCase {
     const char* name;
     std::size_t length; // 0: no file
