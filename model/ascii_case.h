@@ -17,4 +17,15 @@ bool equalIgnoringAsciiCase(std::basic_string_view<Char> a, std::basic_string_vi
                               [](Char x, Char y) { return foldAsciiCase(x) == foldAsciiCase(y); });
 }
 
+// The value of a hexadecimal digit in either case, or -1 for any other character.
+constexpr int hexDigitValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 } // namespace tavrin

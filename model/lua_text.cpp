@@ -1,5 +1,6 @@
 #include "model/lua_text.h"
 
+#include "model/ascii_case.h"
 #include "model/text_codec.h"
 
 #include <cstddef>
@@ -23,16 +24,6 @@ bool isDigit(char c) {
 
 bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
-
-int hexValue(char c) {
-    if (isDigit(c))
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 class Lexer {
@@ -163,8 +154,8 @@ private:
         case 'x': {
             if (s_.size() - pos_ < 2)
                 return false;
-            const int high = hexValue(s_[pos_]);
-            const int low = hexValue(s_[pos_ + 1]);
+            const int high = hexDigitValue(s_[pos_]);
+            const int low = hexDigitValue(s_[pos_ + 1]);
             if (high < 0 || low < 0)
                 return false;
             text += static_cast<char>(high * 16 + low);
@@ -197,7 +188,7 @@ private:
         char32_t value = 0;
         std::size_t digits = 0;
         for (; pos_ < s_.size() && s_[pos_] != '}'; ++pos_, ++digits) {
-            const int digit = hexValue(s_[pos_]);
+            const int digit = hexDigitValue(s_[pos_]);
             if (digit < 0 || digits >= 6)
                 return false;
             value = value * 16 + static_cast<char32_t>(digit);

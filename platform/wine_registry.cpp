@@ -24,16 +24,6 @@ std::string utf8Of(const std::u16string& units) {
     return out;
 }
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Reads an escaped text up to the unescaped `end` character and moves `in` past it, the way
 // Wine writes texts: "\\", "\"", C escapes, "\x" and up to four hexadecimal digits, "\" and up
 // to three octal digits; any other escaped character stands for itself.
@@ -73,13 +63,13 @@ std::optional<std::string> takeEscaped(std::string_view& in, char end) {
             units += u'\v';
             break;
         case 'x': {
-            if (i == in.size() || hexDigit(in[i]) < 0) {
+            if (i == in.size() || hexDigitValue(in[i]) < 0) {
                 units += u'x';
                 break;
             }
             std::uint32_t unit = 0;
-            for (int digits = 0; digits < 4 && i < in.size() && hexDigit(in[i]) >= 0; ++digits)
-                unit = unit * 16 + static_cast<std::uint32_t>(hexDigit(in[i++]));
+            for (int digits = 0; digits < 4 && i < in.size() && hexDigitValue(in[i]) >= 0; ++digits)
+                unit = unit * 16 + static_cast<std::uint32_t>(hexDigitValue(in[i++]));
             units += static_cast<char16_t>(unit);
             break;
         }
