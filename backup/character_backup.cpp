@@ -16,12 +16,8 @@ QString pathOf(const fs::path& path) {
     return QDir::toNativeSeparators(QString::fromStdU16String(path.u16string()));
 }
 
-fs::path charactersFolder(const fs::path& GameDirectory) {
-    return findIgnoringCase(GameDirectory, "Characters");
-}
-
-fs::path backupFolder(const fs::path& GameDirectory) {
-    return findIgnoringCase(GameDirectory, "CharactersBACKUP");
+fs::path backupFolder(const fs::path& characters) {
+    return findIgnoringCase(characters.parent_path(), "CharactersBACKUP");
 }
 
 QString reasonText(const NotCopied& notCopied) {
@@ -72,12 +68,12 @@ fs::path replacedFolder(const fs::path& backup, const QDateTime& now) {
 
 } // namespace
 
-void BackupCharacters(const BackupServices& services, const fs::path& GameDirectory) {
+void BackupCharacters(const BackupServices& services, const fs::path& characters) {
     if (!confirmed(services, QStringLiteral("Are you sure you want to BACKUP all character files?"),
                    QStringLiteral("BACKUP?")))
         return;
-    const CopyOutcome outcome = services.platform.copyFiles(
-        {charactersFolder(GameDirectory), backupFolder(GameDirectory), {}}, services.ui);
+    const CopyOutcome outcome =
+        services.platform.copyFiles({characters, backupFolder(characters), {}}, services.ui);
     if (outcome.complete())
         services.ui.message(QStringLiteral("All character files have been BACKED UP!"),
                             QStringLiteral("CHARACTERS BACKED UP"));
@@ -87,19 +83,19 @@ void BackupCharacters(const BackupServices& services, const fs::path& GameDirect
                             MessageIcon::Exclamation);
 }
 
-void RestoreCharacters(const BackupServices& services, const fs::path& GameDirectory,
+void RestoreCharacters(const BackupServices& services, const fs::path& characters,
                        const QDateTime& now) {
     if (!confirmed(services,
                    QStringLiteral("Are you sure you want to RESTORE all character files?"),
                    QStringLiteral("RESTORE?")))
         return;
-    const fs::path backup = backupFolder(GameDirectory);
+    const fs::path backup = backupFolder(characters);
     if (countOrdinaryFiles(backup) == 0) {
         services.ui.message(QStringLiteral("There is currently nothing to restore!\r\n"));
         return;
     }
-    const CopyOutcome outcome = services.platform.copyFiles(
-        {backup, charactersFolder(GameDirectory), replacedFolder(backup, now)}, services.ui);
+    const CopyOutcome outcome =
+        services.platform.copyFiles({backup, characters, replacedFolder(backup, now)}, services.ui);
     QString text = outcome.complete() ? QStringLiteral("All character files have been RESTORED!")
                                       : notCompleteText(QStringLiteral("RESTORED"), outcome);
     if (!outcome.kept.empty())

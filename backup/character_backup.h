@@ -18,12 +18,12 @@ struct BackupServices {
     std::function<void()> clickSound;
 };
 
-// The backup button: copies the game's Characters folder into CharactersBACKUP.
-void BackupCharacters(const BackupServices& services, const std::filesystem::path& GameDirectory);
+// The backup button: copies the game's characters folder into CharactersBACKUP beside it.
+void BackupCharacters(const BackupServices& services, const std::filesystem::path& characters);
 
-// The restore button: copies CharactersBACKUP back into Characters, first keeping each file it
-// replaces in CharactersBACKUP/replaced-<now>.
-void RestoreCharacters(const BackupServices& services, const std::filesystem::path& GameDirectory,
+// The restore button: copies CharactersBACKUP back into the characters folder, first keeping
+// each file it replaces in CharactersBACKUP/replaced-<now>.
+void RestoreCharacters(const BackupServices& services, const std::filesystem::path& characters,
                        const QDateTime& now = QDateTime::currentDateTime());
 
 } // namespace tavrin

@@ -5,7 +5,6 @@
 #include "editor/field_rules.h"
 #include "editor/record_form.h"
 #include "model/game_files.h"
-#include "model/path_lookup.h"
 #include "model/rvh_export.h"
 #include "platform/ui.h"
 #include "widgets/file_title.h"
@@ -38,14 +37,29 @@ bool mayReplace(Ui& ui, const std::filesystem::path& file, const QString& dialog
 
 Document::Document(Ui& ui, RecordForm& form) : ui_(ui), form_(form) {}
 
-std::filesystem::path Document::inGameFolder(const std::filesystem::path& relative) const {
-    return findIgnoringCase(GameDirectory, relative);
+void Document::setGameDirectory(std::filesystem::path folder) {
+    GameDirectory = std::move(folder);
+    install_.reset();
+    form_.setTextEncoding(gameFiles().encoding);
+}
+
+void Document::setEeInstall(EeInstall install) {
+    install_ = std::move(install);
+    form_.setTextEncoding(gameFiles().encoding);
+}
+
+GameFiles Document::gameFiles() const {
+    return install_ ? eeGameFiles(*install_) : classicGameFiles(GameDirectory);
+}
+
+std::filesystem::path Document::portraitsFolder() const {
+    return firstExistingFolder(gameFiles().characterPortraits);
 }
 
 // The save and export dialogs start in the game's Characters folder, as the open dialog does,
 // not in the folder some earlier file was opened from.
 QString Document::charactersFolder() const {
-    return pathText(inGameFolder("Characters"));
+    return pathText(gameFiles().characters);
 }
 
 Outcome Document::open() {
@@ -55,8 +69,10 @@ Outcome Document::open() {
         return Outcome::Cancelled;
 
     const std::filesystem::path candidate = toPath(chosen->path);
+    const GameFiles files = gameFiles();
     DialogTlk tlk;
-    auto opened = readCharacterFile(candidate, inGameFolder("Dialog.tlk"), tlk);
+    auto opened =
+        readCharacterFile(candidate, files.dialogTlk, tlk, realFileSystem(), files.encoding);
     if (tlk.TlkFailed)
         ui_.message(toQString(tlk.TlkErrorText), toQString(kTlkErrorTitle));
     if (!opened) {
@@ -75,7 +91,7 @@ Outcome Document::open() {
     kind_ = opened->kind;
     CurrentFile = candidate;
     form_.setCharacterFile(isCharacterFilePath(CurrentFile));
-    form_.ShowRecord(record_, true, GameDirectory);
+    form_.ShowRecord(record_, true, files);
     form_.markShownAsSaved();
     form_.showFirstSection();
     CurrentTitle = chosen->title;
@@ -102,14 +118,11 @@ Outcome Document::save() {
     if (!isSameFile(CurrentFile, target) && !mayReplace(ui_, target, QStringLiteral("Save File")))
         return Outcome::Cancelled;
 
-    SaveRequest request{CurrentFile,
-                        target,
-                        kind_,
-                        std::move(*captured),
-                        form_.saveFacts(),
-                        inGameFolder("Dialog.tlk")};
-    request.dialogFTlkPath =
-        classicGameFiles(GameDirectory).dialogFTlk.value_or(std::filesystem::path());
+    const GameFiles files = gameFiles();
+    SaveRequest request{CurrentFile,       target,         kind_, std::move(*captured),
+                        form_.saveFacts(), files.dialogTlk};
+    request.encoding = files.encoding;
+    request.dialogFTlkPath = files.dialogFTlk.value_or(std::filesystem::path());
     const SaveSteps steps{[this] { ui_.message(QStringLiteral("Updating DIALOG.TLK")); },
                           [this](const std::string& errorText) {
                               ui_.message(toQString(errorText), toQString(kTlkErrorTitle));
@@ -158,7 +171,7 @@ Outcome Document::exportRvh() {
 }
 
 void Document::reset() {
-    form_.ShowRecord(record_, false, GameDirectory);
+    form_.ShowRecord(record_, false, gameFiles());
 }
 
 bool Document::hasUnsavedWork() const {

@@ -2,10 +2,12 @@
 
 #include "model/character_reader.h"
 #include "model/character_record.h"
+#include "model/game_files.h"
 
 #include <QString>
 
 #include <filesystem>
+#include <optional>
 
 namespace tavrin {
 
@@ -25,11 +27,17 @@ class Document {
 public:
     Document(Ui& ui, RecordForm& form);
 
-    // The game folder the dialogs start in and Dialog.tlk, the portraits and the
-    // Characters folder are found in.
-    void setGameDirectory(std::filesystem::path folder) { GameDirectory = std::move(folder); }
-    // A file or folder of the game, found without regard to the case of its name.
-    std::filesystem::path inGameFolder(const std::filesystem::path& relative) const;
+    // The classic game's folder: the dialogs start in its Characters folder, Dialog.tlk and the
+    // portraits are found in it.
+    void setGameDirectory(std::filesystem::path folder);
+    // An Enhanced Edition game instead: the profile's characters and portraits, the install's
+    // string tables, UTF-8 names.
+    void setEeInstall(EeInstall install);
+    // Where the game's files are, found afresh on each use so that files made since count.
+    GameFiles gameFiles() const;
+    // The folder the portraits panel lists: the first of a character's portrait folders that
+    // exists, else the first of them.
+    std::filesystem::path portraitsFolder() const;
 
     Outcome open();
     Outcome save();
@@ -56,6 +64,7 @@ private:
     Ui& ui_;
     RecordForm& form_;
     std::filesystem::path GameDirectory;
+    std::optional<EeInstall> install_; // none: the classic game in GameDirectory
     CharacterRecord record_;
     FileKind kind_ = FileKind::Creature;
     std::filesystem::path CurrentFile;

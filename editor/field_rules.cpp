@@ -82,6 +82,8 @@ std::string notSavableText(const CaptureFailure& failure) {
     if (!failure.letter.empty())
         return failure.label + " holds the letter \"" + failure.letter +
                "\", which a BG2 file cannot hold.";
+    if (!failure.reason.empty())
+        return failure.label + " holds \"" + failure.text + "\", which is " + failure.reason + ".";
     return failure.label + " holds \"" + failure.text + "\", which cannot be saved.";
 }
 

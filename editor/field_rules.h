@@ -72,11 +72,13 @@ bool holds18(std::string_view text);
 struct CaptureFailure {
     std::string label; // the caption that names the box, without its colon
     std::string text;
-    std::string letter; // a letter of the text that Windows-1252 cannot hold, if that is why
+    std::string letter;   // a letter of the text that Windows-1252 cannot hold, if that is why
+    std::string reason{}; // else why the field cannot hold the text ("longer than ..."), if known
 };
 inline constexpr std::string_view kValueNotValidTitle = "Value Not Valid";
 // `Strength holds "abc", which cannot be saved.`, or for a letter
-// `Name holds the letter "Ł", which a BG2 file cannot hold.`
+// `Name holds the letter "Ł", which a BG2 file cannot hold.`, or for a reason
+// `Name holds "Ääää", which is longer than ... .`
 std::string notSavableText(const CaptureFailure& failure);
 // A caption without the colon it ends in.
 std::string withoutColon(std::string_view caption);

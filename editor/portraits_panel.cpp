@@ -161,8 +161,8 @@ bool PortraitsPanel::pointListsAt(const fs::path& folder) {
     return true;
 }
 
-void PortraitsPanel::showPortraits(CharacterRecord& record, bool FreshRead,
-                                   const fs::path& GameDirectory, bool currentFileIsChr) {
+void PortraitsPanel::showPortraits(CharacterRecord& record, bool FreshRead, const GameFiles& files,
+                                   bool currentFileIsChr) {
     if (FreshRead) {
         record.SmallPortrait = std::string(cutAtZero(record.SmallPortrait)) + ".bmp";
         record.LargePortrait = std::string(cutAtZero(record.LargePortrait)) + ".bmp";
@@ -172,15 +172,15 @@ void PortraitsPanel::showPortraits(CharacterRecord& record, bool FreshRead,
     imgPortraitS->clear();
     imgPortraitL->clear();
 
-    const fs::path folder =
-        findIgnoringCase(GameDirectory, currentFileIsChr ? "Portraits" : "Override");
-    const QPixmap small =
-        loadPicture(findIgnoringCase(folder, toPath(toQString(record.SmallPortrait))));
-    const QPixmap large =
-        small.isNull()
-            ? QPixmap()
-            : loadPicture(findIgnoringCase(folder, toPath(toQString(record.LargePortrait))));
-    if (large.isNull() || !pointListsAt(folder)) {
+    const std::vector<fs::path>& folders =
+        files.portraitFolders(currentFileIsChr ? FileKind::Character : FileKind::Creature);
+    const auto picture = [&folders](const std::string& name) {
+        const std::optional<fs::path> file = findPortrait(folders, toPath(toQString(name)));
+        return file ? loadPicture(*file) : QPixmap();
+    };
+    const QPixmap small = picture(record.SmallPortrait);
+    const QPixmap large = small.isNull() ? QPixmap() : picture(record.LargePortrait);
+    if (large.isNull() || !pointListsAt(firstExistingFolder(folders))) {
         imgPortraitL->setPixmap(ImageList1(kLargePlaceholder));
         imgPortraitS->setPixmap(ImageList1(kSmallPlaceholder));
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/character_record.h"
+#include "model/game_files.h"
 
 #include <QWidget>
 
@@ -31,11 +32,17 @@ public:
 
     // The portrait step of showing a record: the name labels (after a fresh read the stored
     // names cut at their first zero and followed by ".bmp", in the record too), the previews
-    // from the Portraits folder for a character file or the Override folder otherwise, then
-    // both lists pointed at that folder. A failure shows the placeholder pictures and leaves
-    // the lists where they were.
+    // from the first of the file kind's portrait folders that holds each picture, then both
+    // lists pointed at the first of those folders that exists. A failure shows the placeholder
+    // pictures and leaves the lists where they were.
+    void showPortraits(CharacterRecord& record, bool FreshRead, const GameFiles& files,
+                       bool currentFileIsChr);
+    // The same for the classic game in its folder: Portraits for a character file, Override
+    // otherwise.
     void showPortraits(CharacterRecord& record, bool FreshRead,
-                       const std::filesystem::path& GameDirectory, bool currentFileIsChr);
+                       const std::filesystem::path& GameDirectory, bool currentFileIsChr) {
+        showPortraits(record, FreshRead, classicGameFiles(GameDirectory), currentFileIsChr);
+    }
 
     // The chosen names back into the record; the stored names lose their ".bmp".
     void capturePortraits(CharacterRecord& record) const;

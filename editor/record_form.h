@@ -3,6 +3,7 @@
 #include "editor/field_rules.h"
 #include "model/character_record.h"
 #include "model/character_writer.h"
+#include "model/game_files.h"
 #include "tables/code_tables.h"
 #include "tables/value_tables.h"
 
@@ -87,8 +88,7 @@ public:
 
     // The record onto the form. The form keeps the record: choosing a class clears its racial
     // enemy, as a fresh read fixes its portrait names.
-    void ShowRecord(CharacterRecord& record, bool FreshRead,
-                    const std::filesystem::path& GameDirectory);
+    void ShowRecord(CharacterRecord& record, bool FreshRead, const GameFiles& files);
     // A value that cannot be saved and the control that holds it.
     struct Refusal {
         CaptureFailure failure;
@@ -110,6 +110,8 @@ public:
 
     // Whether the open file is a character file: it limits the name and picks the portraits.
     void setCharacterFile(bool characterFile) { characterFile_ = characterFile; }
+    // How the game holds names: in UTF-8 a character's name must fit its field in bytes.
+    void setTextEncoding(TextEncoding encoding) { encoding_ = encoding; }
     // The box being edited, checked as if the focus had left it.
     void checkFocusedBox();
     // The first section, the section list focused.
@@ -129,6 +131,8 @@ private:
         std::function<bool(CharacterRecord&)> take;
     };
     std::vector<FieldRow> fieldRows();
+    // Why the name box's text cannot be saved as the open file's name, nullopt when it can.
+    std::optional<std::string> nameRefusal(const std::string& name) const;
 
     // Layout: the row above the panels and one function per panel.
     void layOutTopRow();
@@ -176,6 +180,7 @@ private:
     CodeTables codeTables_;
     CharacterRecord* record_ = nullptr; // the shown record, owned by the open document
     bool characterFile_ = false;
+    TextEncoding encoding_ = TextEncoding::Windows1252;
     // A specialty without an entry (a kit) shown as "Non-Specialized": kept by the capture
     // until another entry is chosen.
     std::optional<std::int16_t> unlistedSpecialty_;

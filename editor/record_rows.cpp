@@ -88,6 +88,14 @@ std::string letterOutsideWindows1252(const QString& text) {
 
 } // namespace
 
+// In UTF-8 a character's name may take more bytes than its field holds; the classic game's
+// names are cut to their letters as they are typed.
+std::optional<std::string> RecordForm::nameRefusal(const std::string& name) const {
+    if (!characterFile_ || encoding_ != TextEncoding::Utf8)
+        return std::nullopt;
+    return textFieldRefusal(name, kCharacterNameLimit, encoding_);
+}
+
 std::vector<RecordForm::FieldRow> RecordForm::fieldRows() {
     static_assert(std::tuple_size_v<decltype(CharacterRecord::SavingThrows)> ==
                   std::tuple_size_v<decltype(txtSavThrows)>);
@@ -110,11 +118,12 @@ std::vector<RecordForm::FieldRow> RecordForm::fieldRows() {
     rows.push_back(
         {txtName,
          [this](const CharacterRecord& r) { txtName->setText(toQString(cutAtZero(r.Name))); },
-         // A letter the file cannot hold would be saved as "?": refused instead.
+         // A letter the file cannot hold would be saved as "?", a name longer than its field
+         // in UTF-8 would be cut: refused instead.
          [this](CharacterRecord& r) {
              const std::string typed = txtName->text().toStdString();
              const std::string name(trimSpaces(typed));
-             if (!fitsWindows1252(name))
+             if (!fitsEncoding(name, encoding_) || nameRefusal(name))
                  return false;
              r.PreviousName = r.Name;
              r.Name = name;
@@ -214,8 +223,7 @@ std::vector<RecordForm::FieldRow> RecordForm::fieldRows() {
     return rows;
 }
 
-void RecordForm::ShowRecord(CharacterRecord& record, bool FreshRead,
-                            const std::filesystem::path& GameDirectory) {
+void RecordForm::ShowRecord(CharacterRecord& record, bool FreshRead, const GameFiles& files) {
     record_ = &record;
     inventory_->showInventory(record, codeTables_.items);
     txtName->setEnabled(true);
@@ -231,7 +239,7 @@ void RecordForm::ShowRecord(CharacterRecord& record, bool FreshRead,
     else
         unlistedSpecialty_ = record.Specialty; // a kit: "Non-Specialized" keeps it
 
-    portraits_->showPortraits(record, FreshRead, GameDirectory, characterFile_);
+    portraits_->showPortraits(record, FreshRead, files, characterFile_);
 }
 
 // The class-dependent controls by the entry now shown; a class shown as a number has none.
@@ -262,10 +270,15 @@ std::expected<CharacterRecord, RecordForm::Refusal> RecordForm::CaptureRecord() 
         const auto* list = qobject_cast<const QComboBox*>(row.control);
         const QString text = list != nullptr ? list->currentText()
                                              : static_cast<const QLineEdit*>(row.control)->text();
-        return std::unexpected(
-            Refusal{{withoutColon(captions_.value(row.control)->text().toStdString()),
-                     text.toStdString(), letterOutsideWindows1252(text)},
-                    row.control});
+        CaptureFailure failure{withoutColon(captions_.value(row.control)->text().toStdString()),
+                               text.toStdString(),
+                               {},
+                               {}};
+        if (encoding_ == TextEncoding::Windows1252)
+            failure.letter = letterOutsideWindows1252(text);
+        if (row.control == txtName)
+            failure.reason = nameRefusal(std::string(trimSpaces(failure.text))).value_or("");
+        return std::unexpected(Refusal{std::move(failure), row.control});
     }
     const int school = cboSpecialty->currentIndex();
     r.Specialty = school == 0 && unlistedSpecialty_

@@ -59,4 +59,13 @@ std::optional<fs::path> findPortrait(const std::vector<fs::path>& folders,
     return std::nullopt;
 }
 
+fs::path firstExistingFolder(const std::vector<fs::path>& folders) {
+    for (const fs::path& folder : folders) {
+        std::error_code error;
+        if (fs::is_directory(folder, error))
+            return folder;
+    }
+    return folders.empty() ? fs::path() : folders.front();
+}
+
 } // namespace tavrin

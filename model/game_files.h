@@ -36,4 +36,7 @@ GameFiles eeGameFiles(const EeInstall& install);
 std::optional<std::filesystem::path> findPortrait(const std::vector<std::filesystem::path>& folders,
                                                   const std::filesystem::path& fileName);
 
+// The first of the folders that exists, else the first of them (empty when there is none).
+std::filesystem::path firstExistingFolder(const std::vector<std::filesystem::path>& folders);
+
 } // namespace tavrin

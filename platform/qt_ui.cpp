@@ -103,6 +103,14 @@ std::optional<ChosenFile> QtUi::saveFile(const FileDialogRequest& request) {
     return runFileDialog(request, true);
 }
 
+std::optional<QString> QtUi::chooseFolder(const QString& title, const QString& initialFolder) {
+    const QString folder = QFileDialog::getExistingDirectory(
+        owner_, title, initialFolder, QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    if (folder.isEmpty())
+        return std::nullopt;
+    return folder;
+}
+
 std::optional<ChosenFile> QtUi::runFileDialog(const FileDialogRequest& request, bool save) {
     if (!request.initialFolder.isEmpty())
         lastFolder_ = request.initialFolder;

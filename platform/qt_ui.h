@@ -17,6 +17,8 @@ public:
     QString prompt(const QString& message, const QString& title, const QString& proposed) override;
     std::optional<ChosenFile> openFile(const FileDialogRequest& request) override;
     std::optional<ChosenFile> saveFile(const FileDialogRequest& request) override;
+    std::optional<QString> chooseFolder(const QString& title,
+                                        const QString& initialFolder) override;
 
 private:
     std::optional<ChosenFile> runFileDialog(const FileDialogRequest& request, bool save);

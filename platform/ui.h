@@ -47,6 +47,9 @@ public:
     // nullopt when the user cancels.
     virtual std::optional<ChosenFile> openFile(const FileDialogRequest& request) = 0;
     virtual std::optional<ChosenFile> saveFile(const FileDialogRequest& request) = 0;
+    // A folder the user picks, starting in initialFolder; nullopt when the user cancels.
+    virtual std::optional<QString> chooseFolder(const QString& title,
+                                                const QString& initialFolder) = 0;
 };
 
 } // namespace tavrin

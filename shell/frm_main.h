@@ -2,6 +2,7 @@
 
 #include "editor/document.h"
 #include "editor/record_form.h"
+#include "model/ee_install.h"
 #include "platform/sound.h"
 #include "shell/program_preferences.h"
 
@@ -11,6 +12,8 @@
 #include <array>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -47,6 +50,11 @@ public:
     TrayActions& trayActions() { return *trayActions_; }
     const std::filesystem::path& programFolder() const { return programFolder_; }
     void setGameDirectory(const std::filesystem::path& folder);
+    // The Enhanced Edition game stored as the player's choice, when it is still an install
+    // there; false leaves the classic game to be found as before.
+    bool useStoredGame();
+    // The "Game" submenu: the classic game, every install found and the one in use, checked.
+    void listGames();
 
     // The four sound names, set by ApplySounds.
     SoundRoles& sounds() { return sounds_; }
@@ -96,6 +104,11 @@ private:
     void chooseScreenLimit(int i);
     void chooseSound(int i);
     void applySounds();
+    // The "Game" submenu's items: item 0 the classic game, then the installs listed.
+    void chooseGame(int i);
+    void chooseOtherGameFolder();
+    // Another game in use, once unsaved work may be discarded; nullopt: the classic game.
+    void switchGame(const std::optional<EeInstall>& install);
     // SavePreferences with the window's place in whole twips.
     void SavePreferences();
 
@@ -125,6 +138,8 @@ private:
     PreferencesLaunchRecords launchRecords_;
     SoundRoles sounds_;
     std::filesystem::path GameDirectory;
+    std::optional<EeInstall> eeInUse_; // none: the classic game in GameDirectory
+    std::vector<EeInstall> eeListed_;  // the installs of the "Game" submenu, in its order
     std::filesystem::path HelpFile;
     QPixmap background_;
     // Built once the window has its size and look, which the form's lists measure by.

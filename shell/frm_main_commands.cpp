@@ -73,11 +73,13 @@ void FrmMain::about() {
 }
 
 void FrmMain::backup() {
-    BackupCharacters({ui_, platform_, [this] { play(sounds_.ClickSound); }}, GameDirectory);
+    BackupCharacters({ui_, platform_, [this] { play(sounds_.ClickSound); }},
+                     document_->gameFiles().characters);
 }
 
 void FrmMain::restore() {
-    RestoreCharacters({ui_, platform_, [this] { play(sounds_.ClickSound); }}, GameDirectory);
+    RestoreCharacters({ui_, platform_, [this] { play(sounds_.ClickSound); }},
+                      document_->gameFiles().characters);
 }
 
 void FrmMain::showOpenFile() {

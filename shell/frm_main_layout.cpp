@@ -209,6 +209,8 @@ void FrmMain::wireMenu() {
     connect(mnuTray, &TrayMenu::backgroundChosen, this, &FrmMain::chooseBackground);
     connect(mnuTray, &TrayMenu::screenLimitChosen, this, &FrmMain::chooseScreenLimit);
     connect(mnuTray, &TrayMenu::soundChosen, this, &FrmMain::chooseSound);
+    connect(mnuTray, &TrayMenu::gameChosen, this, &FrmMain::chooseGame);
+    connect(mnuTray, &TrayMenu::otherGameChosen, this, &FrmMain::chooseOtherGameFolder);
     connect(mnuTray->mnuWebSite, &QAction::triggered, this,
             [this] { platform_.openWebAddress(std::string(kFanSiteAddress)); });
     connect(mnuTray->mnuHelp, &QAction::triggered, this, &FrmMain::help);

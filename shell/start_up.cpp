@@ -109,12 +109,16 @@ bool StartUp::load() {
     FrmMain& window = *window_;
     Document& document = window.document();
     RecordForm& form = window.form();
-    const GamePathLookup lookup = platform_.gamePath();
-    window.setGameDirectory(lookup.GameDirectory);
-    if (lookup.message)
-        ui_.message(QString::fromStdString(*lookup.message));
-    if (lookup.mustExit)
-        return false;
+    // An Enhanced Edition game chosen in the "Game" menu needs no registry.
+    if (!window.useStoredGame()) {
+        const GamePathLookup lookup = platform_.gamePath();
+        window.setGameDirectory(lookup.GameDirectory);
+        if (lookup.message)
+            ui_.message(QString::fromStdString(*lookup.message));
+        if (lookup.mustExit)
+            return false;
+    }
+    window.listGames();
     window.AddTrayIcon();
 
     ui_.message(kStartWarning, QStringLiteral("WARNING"));
@@ -129,7 +133,7 @@ bool StartUp::load() {
         ui_.message(kSpellsMissing, kFileMissingTitle, MessageButtons::Ok, MessageIcon::Critical);
         return true;
     }
-    form.pointPortraitsAt(document.inGameFolder("Portraits"));
+    form.pointPortraitsAt(document.portraitsFolder());
     return true;
 }
 

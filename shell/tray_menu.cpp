@@ -59,6 +59,11 @@ TrayMenu::TrayMenu(QWidget* parent) : QMenu(parent) {
     fill<3>(*mnuSound, mnuSounds, "mnuSounds", {"Click Only", "No Sound", "Full Sound"}, *this,
             &TrayMenu::soundChosen);
 
+    mnuGame = submenu(*this, "mnuGame", QStringLiteral("Game"));
+    mnuOtherGame = item(*mnuGame, QStringLiteral("mnuOtherGame"),
+                        QStringLiteral("Other Enhanced Edition folder..."));
+    connect(mnuOtherGame, &QAction::triggered, this, &TrayMenu::otherGameChosen);
+
     addSeparator();
     mnuWebSite = item(*this, QStringLiteral("mnuWebSite"), QStringLiteral("Goto Web Site..."));
     addSeparator();
@@ -79,6 +84,21 @@ void TrayMenu::checkScreenLimit(int i) {
 
 void TrayMenu::checkSound(int i) {
     check(mnuSounds, i);
+}
+
+void TrayMenu::setGames(const QStringList& captions, int checked) {
+    for (QAction* old : mnuGames)
+        delete old;
+    mnuGames.clear();
+    for (int i = 0; i < captions.size(); ++i) {
+        auto* action = new QAction(captions[i], mnuGame);
+        action->setObjectName(QStringLiteral("mnuGames_%1").arg(i));
+        action->setCheckable(true);
+        action->setChecked(i == checked);
+        mnuGame->insertAction(mnuOtherGame, action);
+        connect(action, &QAction::triggered, this, [this, i] { gameChosen(i); });
+        mnuGames.push_back(action);
+    }
 }
 
 } // namespace tavrin

@@ -3,6 +3,7 @@
 #include <QMenu>
 
 #include <array>
+#include <vector>
 
 class QAction;
 
@@ -23,6 +24,9 @@ public:
     std::array<QAction*, 4> mnuBounds{}; // "Boundless" ... "Locked in Place"
     QMenu* mnuSound = nullptr;           // "Sound Settings"
     std::array<QAction*, 3> mnuSounds{}; // "Click Only", "No Sound", "Full Sound"
+    QMenu* mnuGame = nullptr;            // "Game"
+    std::vector<QAction*> mnuGames;      // the classic game, then each install listed
+    QAction* mnuOtherGame = nullptr;     // "Other Enhanced Edition folder..."
     QAction* mnuWebSite = nullptr;       // "Goto Web Site..."
     QAction* mnuHelp = nullptr;          // "Help..."
     QAction* mnuAbout = nullptr;         // "About..."
@@ -32,12 +36,17 @@ public:
     void checkBackground(int i);
     void checkScreenLimit(int i);
     void checkSound(int i);
+    // The games of the "Game" submenu, above "Other Enhanced Edition folder...", item
+    // `checked` carrying the check mark.
+    void setGames(const QStringList& captions, int checked);
 
 signals:
     // Item i of a submenu was chosen.
     void backgroundChosen(int i);
     void screenLimitChosen(int i);
     void soundChosen(int i);
+    void gameChosen(int i);
+    void otherGameChosen();
 };
 
 } // namespace tavrin

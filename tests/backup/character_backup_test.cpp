@@ -1,5 +1,6 @@
 #include "backup/character_backup.h"
 
+#include "model/game_files.h"
 #include "tests/model/builders.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/scripted_ui.h"
@@ -37,8 +38,10 @@ protected:
             writeFile(backup() / name, std::string(name) + " backed up");
     }
 
-    void backUp() { BackupCharacters(services_, game_.path()); }
-    void restore() { RestoreCharacters(services_, game_.path(), kRestoreTime); }
+    void backUp() { BackupCharacters(services_, classicGameFiles(game_.path()).characters); }
+    void restore() {
+        RestoreCharacters(services_, classicGameFiles(game_.path()).characters, kRestoreTime);
+    }
 
     // The messages shown, as "title|text", each preceded by "click" when the click played.
     std::vector<std::string> shown() const {

@@ -1,6 +1,7 @@
 #include "tests/editor/editor_fixture.h"
 
 #include "model/field_map.h"
+#include "shell/game_choice.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -14,6 +15,7 @@ EditorTest::EditorTest() {
         std::filesystem::create_directory(game_ / folder);
     writeFile(tlkPath(), TlkBuilder().text("Gorion").text("Gorion of Candlekeep").bytes());
     platform_.lookup.GameDirectory = game_.path();
+    storeEeFolder(std::nullopt); // no game chosen in an earlier test of the run
 }
 
 EditorTest::~EditorTest() {

@@ -179,6 +179,8 @@ TEST(NotSavable, NamesTheBoxAndItsText) {
               "Strength holds \"abc\", which cannot be saved.");
     EXPECT_EQ(notSavableText({"Name", "Łukasz", "Ł"}),
               "Name holds the letter \"Ł\", which a BG2 file cannot hold.");
+    EXPECT_EQ(notSavableText({"Name", "Ææ", "", "longer than 2 bytes"}),
+              "Name holds \"Ææ\", which is longer than 2 bytes.");
     EXPECT_EQ(withoutColon("Charisma"), "Charisma");
 }
 

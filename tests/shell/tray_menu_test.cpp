@@ -73,6 +73,8 @@ TEST(TrayMenu, HoldsItsItemsInOrderWithItsSeparators) {
                                   "  Click Only [x]",
                                   "  No Sound",
                                   "  Full Sound",
+                                  "Game",
+                                  "  Other Enhanced Edition folder...",
                                   "-",
                                   "Goto Web Site...",
                                   "-",
@@ -99,6 +101,28 @@ TEST(TrayMenu, ChoosingAnItemReportsItsIndex) {
     menu.mnuBounds[2]->trigger();
     menu.mnuSounds[0]->trigger();
     EXPECT_EQ(chosen, (std::vector<std::string>{"bkgd 4", "bounds 2", "sounds 0"}));
+}
+
+// The games above "Other Enhanced Edition folder...", listed afresh each time, one checked.
+TEST(TrayMenu, ListsTheGamesWithTheOneInUseChecked) {
+    TrayMenu menu;
+    std::vector<int> chosen;
+    int others = 0;
+    QObject::connect(&menu, &TrayMenu::gameChosen, [&](int i) { chosen.push_back(i); });
+    QObject::connect(&menu, &TrayMenu::otherGameChosen, [&] { ++others; });
+    menu.setGames({"Classic", "First", "Second"}, 2);
+    menu.setGames({"Classic", "First"}, 1);
+    EXPECT_EQ(readMenu(*menu.mnuGame), (std::vector<std::string>{
+                                           "Classic",
+                                           "First [x]",
+                                           "Other Enhanced Edition folder...",
+                                       }));
+    EXPECT_EQ(menu.mnuGames[1]->objectName(), QStringLiteral("mnuGames_1"));
+    menu.mnuGames[1]->trigger();
+    menu.mnuGames[0]->trigger();
+    menu.mnuOtherGame->trigger();
+    EXPECT_EQ(chosen, (std::vector<int>{1, 0}));
+    EXPECT_EQ(others, 1);
 }
 
 // Stored values 2, 7 and 9 in each of the three settings, as the menus then show them.

@@ -31,6 +31,7 @@ void ScriptedUi::clear() {
     messages_.clear();
     prompts_.clear();
     files_.clear();
+    folders_.clear();
 }
 
 MessageAnswer ScriptedUi::message(const QString& text, const QString& title, MessageButtons buttons,
@@ -83,6 +84,20 @@ std::optional<ChosenFile> ScriptedUi::openFile(const FileDialogRequest& request)
 
 std::optional<ChosenFile> ScriptedUi::saveFile(const FileDialogRequest& request) {
     return nextFile(Kind::SaveFile, request);
+}
+
+std::optional<QString> ScriptedUi::chooseFolder(const QString& title,
+                                                const QString& initialFolder) {
+    calls_.push_back(Call{Kind::Folder, initialFolder, title, {}, {}, {}, {}});
+    if (folders_.empty()) {
+        ADD_FAILURE() << "unexpected folder dialog \"" << title.toStdString() << "\"";
+        return std::nullopt;
+    }
+    const QString folder = folders_.front();
+    folders_.pop_front();
+    if (folder.isEmpty())
+        return std::nullopt;
+    return folder;
 }
 
 std::optional<ChosenFile> ScriptedUi::nextFile(Kind kind, const FileDialogRequest& request) {

@@ -15,7 +15,7 @@ namespace tavrin::testing {
 // A call with nothing queued for it fails the test that made it.
 class ScriptedUi final : public Ui {
 public:
-    enum class Kind { Message, Prompt, OpenFile, SaveFile };
+    enum class Kind { Message, Prompt, OpenFile, SaveFile, Folder };
 
     struct Call {
         Kind kind{};
@@ -32,6 +32,8 @@ public:
     // Answers a file dialog with a path, its title being the name without the folder.
     void answerFile(const QString& path);
     void cancelFile() { files_.push_back(std::nullopt); }
+    // Answers a folder dialog with a folder; the empty text cancels it.
+    void answerFolder(const QString& folder) { folders_.push_back(folder); }
 
     const std::vector<Call>& calls() const { return calls_; }
     std::vector<Call> messages() const;
@@ -43,7 +45,9 @@ public:
     // Called with each message box as it is shown, before its answer is taken.
     std::function<void(const Call&)> onMessage;
 
-    bool allAnswersUsed() const { return messages_.empty() && prompts_.empty() && files_.empty(); }
+    bool allAnswersUsed() const {
+        return messages_.empty() && prompts_.empty() && files_.empty() && folders_.empty();
+    }
     void clear();
 
     MessageAnswer message(const QString& text, const QString& title, MessageButtons buttons,
@@ -51,6 +55,9 @@ public:
     QString prompt(const QString& message, const QString& title, const QString& proposed) override;
     std::optional<ChosenFile> openFile(const FileDialogRequest& request) override;
     std::optional<ChosenFile> saveFile(const FileDialogRequest& request) override;
+    // Recorded with the title as its title and the initial folder as its text.
+    std::optional<QString> chooseFolder(const QString& title,
+                                        const QString& initialFolder) override;
 
 private:
     std::optional<ChosenFile> nextFile(Kind kind, const FileDialogRequest& request);
@@ -59,6 +66,7 @@ private:
     std::deque<MessageAnswer> messages_;
     std::deque<QString> prompts_;
     std::deque<std::optional<QString>> files_; // nullopt: cancel
+    std::deque<QString> folders_;              // empty: cancel
     std::unique_ptr<QtUi> toolkit_;
 };
 
