@@ -1,10 +1,10 @@
 #include "app/program_folders.h"
 #include "platform/qt_platform.h"
+#include "platform/qt_text.h"
 #include "platform/qt_ui.h"
 #include "shell/frm_main.h"
 #include "shell/start_up.h"
 #include "widgets/image_list.h"
-#include "widgets/qt_text.h"
 
 #include <QApplication>
 

@@ -3,6 +3,7 @@
 #include "model/copy_folder.h"
 #include "model/path_lookup.h"
 #include "platform/platform.h"
+#include "platform/qt_text.h"
 #include "platform/ui.h"
 
 #include <QDir>
@@ -13,7 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 
 QString pathOf(const fs::path& path) {
-    return QDir::toNativeSeparators(QString::fromStdU16String(path.u16string()));
+    return QDir::toNativeSeparators(pathText(path));
 }
 
 fs::path backupFolder(const fs::path& characters) {
@@ -46,7 +47,7 @@ QString notCompleteText(const QString& what, const CopyOutcome& outcome) {
         .arg(what)
         .arg(outcome.copied.size())
         .arg(outcome.asked)
-        .arg(QString::fromStdU16String(first.file.filename().u16string()), reasonText(first));
+        .arg(pathText(first.file.filename()), reasonText(first));
 }
 
 bool confirmed(const BackupServices& services, const QString& text, const QString& title) {

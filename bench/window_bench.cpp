@@ -2,6 +2,7 @@
 // has started once; the sounds are silent.
 
 #include "model/byte_access.h"
+#include "platform/qt_text.h"
 #include "shell/frm_main.h"
 #include "shell/start_up.h"
 #include "tests/support/fake_platform.h"
@@ -60,8 +61,7 @@ void OpenAndShowACreature(benchmark::State& state) {
     testing::ScriptedUi ui;
     testing::FakePlatform platform;
     platform.lookup.GameDirectory = game;
-    StartUp startUp(ui, platform,
-                    std::filesystem::path(QCoreApplication::applicationDirPath().toStdU16String()));
+    StartUp startUp(ui, platform, toPath(QCoreApplication::applicationDirPath()));
     ui.answerMessage(MessageAnswer::Ok); // the start-up warning
     if (!startUp.run()) {
         state.SkipWithError("the start-up ended the program");
@@ -70,7 +70,7 @@ void OpenAndShowACreature(benchmark::State& state) {
     FrmMain& window = startUp.window();
     window.show();
     QWidget* open = window.findChild<QWidget*>(QStringLiteral("imgOpenBut"));
-    const QString file = QString::fromStdU16String(creature.u16string());
+    const QString file = pathText(creature);
     const auto openOnce = [&] {
         ui.answerFile(file);
         QTest::mouseClick(open, Qt::LeftButton);

@@ -1,6 +1,6 @@
 #include "editor/coded_lists.h"
 
-#include "widgets/qt_text.h"
+#include "platform/qt_text.h"
 
 #include <QComboBox>
 

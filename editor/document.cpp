@@ -6,9 +6,9 @@
 #include "editor/record_form.h"
 #include "model/game_files.h"
 #include "model/rvh_export.h"
+#include "platform/qt_text.h"
 #include "platform/ui.h"
 #include "widgets/file_title.h"
-#include "widgets/qt_text.h"
 
 #include <QFileInfo>
 

@@ -3,10 +3,10 @@
 #include "model/path_lookup.h"
 #include "model/shown_text.h"
 #include "model/text_codec.h"
+#include "platform/qt_text.h"
 #include "widgets/elided_text.h"
 #include "widgets/file_title.h"
 #include "widgets/image_list.h"
-#include "widgets/qt_text.h"
 #include "widgets/twips.h"
 
 #include <QDir>

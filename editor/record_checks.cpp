@@ -3,8 +3,8 @@
 
 #include "editor/field_rules.h"
 #include "editor/record_form.h"
+#include "platform/qt_text.h"
 #include "platform/ui.h"
-#include "widgets/qt_text.h"
 
 #include <QApplication>
 #include <QComboBox>

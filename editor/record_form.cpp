@@ -6,9 +6,9 @@
 #include "editor/panel_layout.h"
 #include "editor/portraits_panel.h"
 #include "editor/section_panel.h"
+#include "platform/qt_text.h"
 #include "tables/ui/frm_state.h"
 #include "tables/ui/inventory_panel.h"
-#include "widgets/qt_text.h"
 #include "widgets/twips.h"
 
 #include <QAbstractItemView>

@@ -7,11 +7,11 @@
 #include "editor/section_panel.h"
 #include "model/shown_text.h"
 #include "model/text_codec.h"
+#include "platform/qt_text.h"
 #include "platform/ui.h"
 #include "tables/class_rules.h"
 #include "tables/ui/frm_state.h"
 #include "tables/ui/inventory_panel.h"
-#include "widgets/qt_text.h"
 
 #include <QComboBox>
 #include <QLabel>

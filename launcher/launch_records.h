@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/preferences_file.h"
+
 #include <QString>
 
 #include <array>
@@ -12,8 +14,8 @@ struct LaunchEntry {
     QString caption;
 };
 
-// The most characters of a path that a record holds.
-inline constexpr int kLongestLaunchPath = 99;
+// The most characters of a path that a record holds (one byte each in Windows-1252).
+inline constexpr int kLongestLaunchPath = static_cast<int>(kLaunchTextBytes);
 inline constexpr int kLongestLaunchCaption = 25;
 inline constexpr int kLaunchButtons = 10; // button 0, the game, has no record
 

@@ -3,6 +3,7 @@
 #include "launcher/frm_path.h"
 #include "model/path_lookup.h"
 #include "platform/platform.h"
+#include "platform/qt_text.h"
 #include "platform/ui.h"
 #include "widgets/image_list.h"
 #include "widgets/twips.h"
@@ -170,7 +171,7 @@ void LauncherPanel::LoadLaunchButtons() {
 }
 
 void LauncherPanel::setLaunchToolTips() {
-    lblLaunch[0]->setToolTip(QString::fromStdU16String(gameProgram().u16string()));
+    lblLaunch[0]->setToolTip(pathText(gameProgram()));
     for (int i = 1; i < kLaunchButtons; ++i)
         lblLaunch[at(i)]->setToolTip(LaunchPath_[at(i)]);
 }
@@ -199,7 +200,7 @@ void LauncherPanel::launch(int i) {
             services_.exitSequence(); // may close the window and this panel with it
         return;
     }
-    const std::filesystem::path program(LaunchPath_[at(i)].toStdU16String());
+    const std::filesystem::path program = toPath(LaunchPath_[at(i)]);
     if (LaunchPath_[at(i)].isEmpty() ||
         !services_.platform.startProgram(program, program.parent_path()))
         services_.ui.message(QStringLiteral("Program is NOT here."), QStringLiteral("Missing File"),

@@ -110,12 +110,6 @@ std::unexpected<SaveFailure> saveFailed() {
 
 } // namespace
 
-bool isSameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
-    std::error_code ec;
-    const bool same = std::filesystem::equivalent(a, b, ec);
-    return !ec && same;
-}
-
 std::expected<CharacterRecord, SaveFailure> saveCharacterFile(const SaveRequest& request,
                                                               DialogTlk& tlk,
                                                               const SaveSteps& steps,

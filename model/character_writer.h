@@ -54,7 +54,4 @@ std::expected<CharacterRecord, SaveFailure> saveCharacterFile(const SaveRequest&
                                                               const SaveSteps& steps,
                                                               FileSystem& fs = realFileSystem());
 
-// Whether both paths name the same file, as the file system sees it.
-bool isSameFile(const std::filesystem::path& a, const std::filesystem::path& b);
-
 } // namespace tavrin

@@ -65,13 +65,17 @@ auto onFreshName(FileSystem& fs, const std::filesystem::path& folder, Make make)
     }
 }
 
-bool samePath(const std::filesystem::path& a, const std::filesystem::path& b) {
-    if (a.lexically_normal() == b.lexically_normal())
+} // namespace
+
+bool isSameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    if (!a.empty() && a.lexically_normal() == b.lexically_normal())
         return true;
     std::error_code ec;
     const bool same = std::filesystem::equivalent(a, b, ec);
     return !ec && same;
 }
+
+namespace {
 
 // Copies the whole file into a new one, flushed to disk.
 FileResult<void> copyWhole(FileSystem& fs, const std::filesystem::path& file, FileHandle into) {
@@ -159,7 +163,7 @@ void removeStaleTemporaries(FileSystem& fs, const std::filesystem::path& folder,
         if (!process || fs.processRunning(*process))
             continue;
         const std::filesystem::path file = folder / name;
-        if (std::ranges::any_of(keep, [&](const auto& kept) { return samePath(kept, file); }))
+        if (std::ranges::any_of(keep, [&](const auto& kept) { return isSameFile(kept, file); }))
             continue;
         if (fs.kindOf(file) == EntryKind::RegularFile)
             (void)fs.remove(file);

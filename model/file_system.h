@@ -105,6 +105,10 @@ FileResult<void> readPaddedAt(FileSystem& fs, FileHandle file, std::uint64_t off
 // The whole content of a file.
 FileResult<std::string> readWholeFile(FileSystem& fs, const std::filesystem::path& file);
 
+// Whether both paths name the same file: the same path, or one file as the file system sees
+// it (a link, another spelling).
+bool isSameFile(const std::filesystem::path& a, const std::filesystem::path& b);
+
 // The file a write to `path` must replace: the real file behind a chain of symbolic links.
 std::filesystem::path replacedFileOf(const std::filesystem::path& path);
 

@@ -1,6 +1,16 @@
 #include "model/screen_limits.h"
 
+#include <cmath>
+
 namespace tavrin {
+
+int twipsToPixels(int twips, double logicalDpi) {
+    return static_cast<int>(std::lround(twips * logicalDpi / 1440.0));
+}
+
+int pixelsToTwips(int pixels, double logicalDpi) {
+    return static_cast<int>(std::lround(pixels * 1440.0 / logicalDpi));
+}
 
 std::optional<WindowPosition> limitedDragPosition(std::uint8_t ScreenLimitMode,
                                                   WindowPosition wanted, double windowWidth,

@@ -5,6 +5,10 @@
 
 namespace tavrin {
 
+// A twip is 1/1440 inch; at 96 DPI a pixel is 15 twips. Rounded to the nearest pixel or twip.
+int twipsToPixels(int twips, double logicalDpi);
+int pixelsToTwips(int pixels, double logicalDpi);
+
 // The screen as the window's limits see it, in twips: its width and height, and the height of
 // the work area (the screen less the desktop's panels).
 struct ScreenArea {

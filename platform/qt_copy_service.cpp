@@ -1,6 +1,7 @@
 #include "platform/copy_service.h"
 
 #include "platform/qt_platform.h"
+#include "platform/qt_text.h"
 #include "platform/ui.h"
 
 #include <QCoreApplication>
@@ -19,11 +20,11 @@ using namespace std::chrono_literals;
 constexpr auto kLongCopy = 500ms;
 
 QString nameOf(const std::filesystem::path& path) {
-    return QString::fromStdU16String(path.filename().u16string());
+    return pathText(path.filename());
 }
 
 QString folderText(const std::filesystem::path& path) {
-    return QDir::toNativeSeparators(QString::fromStdU16String(path.u16string()));
+    return QDir::toNativeSeparators(pathText(path));
 }
 
 class QtCopyQuestions final : public CopyQuestions {

@@ -1,6 +1,7 @@
 #include "qt_platform.h"
 
 #include "platform/game_directory.h"
+#include "platform/qt_text.h"
 #include "platform/sound_module.h"
 
 #include <QDesktopServices>
@@ -12,7 +13,6 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-#include <cmath>
 #include <string>
 
 namespace tavrin {
@@ -34,8 +34,7 @@ bool QtPlatform::openDocument(const std::filesystem::path& file) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error))
         return false;
-    return QDesktopServices::openUrl(
-        QUrl::fromLocalFile(QString::fromStdU16String(file.u16string())));
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(pathText(file)));
 }
 
 bool QtPlatform::openWebAddress(const std::string& address) {
@@ -47,20 +46,14 @@ ScreenArea QtPlatform::screenArea() {
     if (!screen)
         return {};
     const double dpi = screen->logicalDotsPerInch();
-    const auto twips = [dpi](int pixels) {
-        return static_cast<int>(std::lround(pixels * 1440.0 / dpi));
-    };
-    return {twips(screen->geometry().width()), twips(screen->geometry().height()),
-            twips(screen->availableGeometry().height())};
+    return {pixelsToTwips(screen->geometry().width(), dpi),
+            pixelsToTwips(screen->geometry().height(), dpi),
+            pixelsToTwips(screen->availableGeometry().height(), dpi)};
 }
 
 // ---- Starting programs ----
 
 namespace {
-
-QString nativeText(const std::filesystem::path& path) {
-    return QString::fromStdU16String(path.u16string());
-}
 
 #ifndef Q_OS_WIN
 bool isWindowsProgram(const QString& fileName) {
@@ -79,13 +72,13 @@ QString winePrefix(const QProcessEnvironment& environment) {
 
 bool QtPlatform::startProgram(const std::filesystem::path& program,
                               const std::filesystem::path& workingFolder) {
-    const QFileInfo file(nativeText(program));
+    const QFileInfo file(pathText(program));
     if (program.empty() || !file.isFile())
         return false;
     QProcess process;
     process.setProgram(file.absoluteFilePath());
     if (!workingFolder.empty())
-        process.setWorkingDirectory(nativeText(workingFolder));
+        process.setWorkingDirectory(pathText(workingFolder));
 #ifndef Q_OS_WIN
     const QString wine =
         wine_.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("wine")) : wine_;

@@ -1,10 +1,10 @@
 #include "shell/apply_settings.h"
 
 #include "model/preferences_file.h"
+#include "platform/qt_text.h"
 #include "platform/ui.h"
 #include "shell/tray_menu.h"
 #include "widgets/image_list.h"
-#include "widgets/qt_text.h"
 
 #include <QImageReader>
 

@@ -1,11 +1,11 @@
 #include "shell/frm_about.h"
 
 #include "platform/platform.h"
+#include "platform/qt_text.h"
 #include "platform/sound.h"
 #include "shell/help_and_links.h"
 #include "widgets/image_list.h"
 #include "widgets/label_button.h"
-#include "widgets/qt_text.h"
 #include "widgets/twips.h"
 
 #include <QEvent>

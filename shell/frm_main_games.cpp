@@ -1,11 +1,11 @@
 // The "Game" submenu: which game's files the window works with.
 
 #include "platform/platform.h"
+#include "platform/qt_text.h"
 #include "platform/ui.h"
 #include "shell/frm_main.h"
 #include "shell/game_choice.h"
 #include "shell/tray_menu.h"
-#include "widgets/qt_text.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
 #include "shell/game_choice.h"
 
-#include "widgets/qt_text.h"
+#include "platform/qt_text.h"
 
 #include <QSettings>
 

@@ -1,6 +1,6 @@
 #include "shell/program_preferences.h"
 
-#include "widgets/qt_text.h"
+#include "platform/qt_text.h"
 
 namespace tavrin {
 

@@ -3,17 +3,7 @@
 #include <QRect>
 #include <QWidget>
 
-#include <cmath>
-
 namespace tavrin {
-
-int twipsToPixels(int twips, double logicalDpi) {
-    return static_cast<int>(std::lround(twips * logicalDpi / 1440.0));
-}
-
-int pixelsToTwips(int pixels, double logicalDpi) {
-    return static_cast<int>(std::lround(pixels * 1440.0 / logicalDpi));
-}
 
 int twipsToPixels(const QWidget& widget, int twips) {
     return twipsToPixels(twips, widget.logicalDpiX());

@@ -1,9 +1,9 @@
 #include "frm_animate.h"
 
+#include "platform/qt_text.h"
 #include "tables/animation_table.h"
 #include "widgets/dialog_parts.h"
 #include "widgets/label_button.h"
-#include "widgets/qt_text.h"
 
 #include <QApplication>
 #include <QDialog>

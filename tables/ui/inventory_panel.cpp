@@ -1,11 +1,11 @@
 #include "inventory_panel.h"
 
 #include "model/shown_text.h"
+#include "platform/qt_text.h"
 #include "platform/ui.h"
 #include "tables/code_tables.h"
 #include "tables/value_tables.h"
 #include "widgets/label_button.h"
-#include "widgets/qt_text.h"
 #include "widgets/twips.h"
 
 #include <QEvent>

@@ -1,9 +1,9 @@
 #include "shell/frm_about.h"
 
+#include "platform/qt_text.h"
 #include "shell/help_and_links.h"
 #include "tests/support/fake_platform.h"
 #include "widgets/label_button.h"
-#include "widgets/qt_text.h"
 #include "widgets/twips.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "shell/help_and_links.h"
 
+#include "platform/qt_text.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/scripted_ui.h"
-#include "widgets/qt_text.h"
 
 #include <QCoreApplication>
 #include <QFile>

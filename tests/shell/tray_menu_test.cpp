@@ -1,9 +1,9 @@
 #include "shell/apply_settings.h"
 #include "shell/tray_menu.h"
 
+#include "platform/qt_text.h"
 #include "tests/support/scripted_ui.h"
 #include "widgets/image_list.h"
-#include "widgets/qt_text.h"
 
 #include <QAction>
 #include <QCoreApplication>
