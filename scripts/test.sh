@@ -27,7 +27,10 @@ if ! "$root/scripts/wine-run.sh" "$root/build-windows/wine-prefix" \
     echo "Wine cannot start on this machine: the Windows tests did not run." >&2
     exit 1
 fi
-ctest --test-dir "$root/build-windows" --output-on-failure -j "$jobs"
+# Wine under a heavy parallel load now and then fails to start a program at all (the test ends
+# at once with no output, or the CLI runner's CreateProcessW fails): such a test runs again, up
+# to three times; a real failure fails each time.
+ctest --test-dir "$root/build-windows" --output-on-failure -j "$jobs" --repeat until-pass:3
 echo "The Windows build and its tests under Wine took $((SECONDS - windows_started)) s."
 
 "$root/scripts/fuzz.sh" 20

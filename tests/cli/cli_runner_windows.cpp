@@ -88,17 +88,10 @@ CliRun runCli(const std::vector<std::string>& arguments,
     startup.hStdOutput = out;
     startup.hStdError = err;
     PROCESS_INFORMATION child{};
-    // Wine under a heavy load now and then fails a start with an internal error: try again.
-    BOOL started = FALSE;
-    DWORD error = ERROR_SUCCESS;
-    for (int attempt = 0; attempt < 5 && !started; ++attempt) {
-        if (attempt > 0)
-            Sleep(200);
-        started = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                                 CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW, variables.data(),
-                                 nullptr, &startup, &child);
-        error = GetLastError();
-    }
+    const BOOL started = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                                        CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW,
+                                        variables.data(), nullptr, &startup, &child);
+    const DWORD error = GetLastError();
     CloseHandle(out);
     CloseHandle(err);
     if (!started)
