@@ -1,7 +1,8 @@
 // The writer over any file the reader accepts: a save changes only the written fields (and a
 // renamed creature's tables, Dialog.tlk and dialogF.tlk when it is there, only by the two
 // appended texts); a save that fails at any changing step, or that the tables of different
-// lengths refuse, leaves every file as it was.
+// lengths refuse, leaves every file as it was; a save killed at any changing step leaves, once
+// the next run has read the table, every file as it was or as a whole save makes it.
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/memory_file_system.h"
@@ -98,6 +99,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         kTable};
     if (female)
         request.dialogFTlkPath = kFemaleTable;
+
+    // Bit 6: the save is killed at the step instead of one step failing.
+    if (control & 64) {
+        fuzz::MemoryFileSystem whole = fs;
+        DialogTlk wholeTlk;
+        const bool done = saveCharacterFile(request, wholeTlk, {}, whole).has_value();
+        const auto after = whole.files();
+        fs.killAt(failAt == 0 ? 1 : failAt);
+        (void)saveCharacterFile(request, tlk, {}, fs);
+        fs.restart();
+        const std::array first = {0u};
+        FUZZ_CHECK(readTexts(kTable, first, fs).has_value());
+        FUZZ_CHECK(fs.files() == before || (done && fs.files() == after));
+        return 0;
+    }
+
     fs.failChangeAt(failAt);
     const auto saved = saveCharacterFile(request, tlk, {}, fs);
 
@@ -108,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(fs.files() == before);
         return 0;
     }
-    const std::string& written = fs.files().at(target);
+    const std::string written = fs.files().at(target);
     FUZZ_CHECK(written.size() >= file.size());
     const auto mask = writtenMask(opened->kind, file.size());
     for (std::size_t i = 0; i < file.size(); ++i)
