@@ -121,7 +121,7 @@ TEST_F(Utf8Names, ACharacterNameIsStoredInUtf8AndCutOnlyOnWholeCharacters) {
         {"Zo\u00eb", "Zo\xc3\xab" + std::string(18, '\0')},
         {kTenLetters, kTenLetters + std::string(2, '\0')},
         // One byte more: the last letter does not fit and goes whole.
-        {"a" + kTenLetters, "a" + kTenLetters.substr(0, 18) + std::string(3, '\0')},
+        {"a" + kTenLetters, std::string("a").append(kTenLetters, 0, 18).append(3, '\0')},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
