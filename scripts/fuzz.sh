@@ -18,10 +18,11 @@ seeds_of() {
     tlk) echo "$corpus/tlk" ;;
     tv) echo "files:$root/data/bg2items.tv,$root/data/bg2spells.tv" ;;
     wine_registry) echo "$root/fuzz/seeds/wine_registry" ;;
+    gam) echo "$root/fuzz/seeds/gam" ;;
     esac
 }
 
-targets=(reader writer tlk tv wine_registry)
+targets=(reader writer tlk tv wine_registry gam)
 mkdir -p "$build/findings"
 pids=()
 for target in "${targets[@]}"; do
