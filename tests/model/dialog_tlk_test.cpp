@@ -206,7 +206,7 @@ TEST_F(DialogTlkTest, AKilledCommitsSecondNameOfTheTableIsRemovedByName) {
         ".tavrin-" + std::to_string(testing::endedProcessId()) + "-abcdef.tmp";
     std::filesystem::create_hard_link(path, dir / stale);
     append({"New"});
-    ASSERT_FALSE(tlk.TlkFailed) << tlk.TlkErrorText;
+    ASSERT_FALSE(failed()) << errorText();
     EXPECT_EQ(readFile(path), tlkWithAppended({"Old"}, {"New"}));
     EXPECT_EQ(dir.names(), std::vector<std::string>{"Dialog.tlk"});
 }
