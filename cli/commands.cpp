@@ -56,19 +56,12 @@ int refusedOpen(const fs::path& file, OpenFailure failure) {
     return failed(messageFor(failure).text);
 }
 
-// The string tables of the game and the encoding of its names.
-struct GameTexts {
-    fs::path tlkPath;
-    TextEncoding encoding = TextEncoding::Windows1252;
-    fs::path dialogFTlkPath; // empty when the game has none
-};
-
 GameTexts textsOf(const GameFiles& files) {
     return {files.dialogTlk, files.encoding, files.dialogFTlk.value_or(fs::path())};
 }
 
-// The game folder given (an Enhanced Edition install when it holds chitin.key and engine.lua),
-// else the game directory; the error is the exit status.
+} // namespace
+
 std::expected<GameTexts, int> gameTextsFor(const Arguments& arguments) {
     if (arguments.profile && !arguments.game)
         return std::unexpected(usage());
@@ -92,6 +85,8 @@ std::expected<GameTexts, int> gameTextsFor(const Arguments& arguments) {
     }
     return textsOf(classicGameFiles(folder));
 }
+
+namespace {
 
 // Reads the file; a failed name lookup is told and leaves the name empty.
 std::expected<OpenedFile, int> openFile(const fs::path& file, const GameTexts& texts) {
@@ -164,6 +159,8 @@ constexpr std::array kGameAndOutputOptions = {Option::Game, Option::Profile, Opt
 } // namespace
 
 int showCommand(std::span<const std::string> words) {
+    if (namesCharacterOfSave(words))
+        return showMemberCommand(words);
     const auto arguments = parseArguments(words, kGameOptions);
     if (!arguments || arguments->positional.size() != 1)
         return usage();
@@ -178,6 +175,8 @@ int showCommand(std::span<const std::string> words) {
 }
 
 int setCommand(std::span<const std::string> words) {
+    if (namesCharacterOfSave(words))
+        return setMemberCommand(words);
     const auto arguments = parseArguments(words, kGameAndOutputOptions);
     if (!arguments || arguments->positional.empty())
         return usage();

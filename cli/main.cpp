@@ -86,5 +86,9 @@ int main(int argc, char* argv[]) {
         return exportRvhCommand(rest);
     if (command == "tlk")
         return tlkCommand(rest);
+    if (command == "saves")
+        return savesCommand(rest);
+    if (command == "export-chr")
+        return exportChrCommand(rest);
     return usage();
 }
