@@ -29,11 +29,6 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kUpdatingTlk = "Updating DIALOG.TLK";
 
-int failed(std::string_view text) {
-    std::cerr << text << '\n';
-    return kFailed;
-}
-
 // --member N (a party member) or --npc N (a character outside the party), N from 1.
 struct Choice {
     bool inParty = true;

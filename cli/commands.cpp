@@ -2,6 +2,7 @@
 
 #include "cli/assignments.h"
 #include "cli/command_line.h"
+#include "cli/command_sections.h"
 #include "cli/json.h"
 #include "cli/record_json.h"
 #include "cli/usage.h"
@@ -37,6 +38,8 @@ constexpr std::string_view kProfileNeedsEeGame =
     "--profile is for an Enhanced Edition game: the folder of --game holds no chitin.key and "
     "engine.lua.";
 
+} // namespace
+
 // A message box's text on standard error; the carriage return that parts its lines ends a line.
 void tell(std::string_view text) {
     std::string line(text);
@@ -48,6 +51,8 @@ int failed(std::string_view text) {
     tell(text);
     return kFailed;
 }
+
+namespace {
 
 // Tells why the file was not opened: a file that is not a regular file is named first.
 int refusedOpen(const fs::path& file, OpenFailure failure) {
@@ -86,9 +91,6 @@ std::expected<GameTexts, int> gameTextsFor(const Arguments& arguments) {
     return textsOf(classicGameFiles(folder));
 }
 
-namespace {
-
-// Reads the file; a failed name lookup is told and leaves the name empty.
 std::expected<OpenedFile, int> openFile(const fs::path& file, const GameTexts& texts) {
     DialogTlk tlk;
     auto opened = readCharacterFile(file, texts.tlkPath, tlk, realFileSystem(), texts.encoding);
@@ -103,6 +105,8 @@ SaveFacts factsOf(const CharacterRecord& record) {
     return saveFactsFor(entryForCode(CodedList::Class, record.ClassCode),
                         entryForCode(CodedList::Gender, record.Gender));
 }
+
+namespace {
 
 // A string reference: a whole number from 0 to 4294967295, written in decimal.
 std::optional<std::uint32_t> referenceOf(std::string_view text) {
@@ -188,8 +192,12 @@ int setCommand(std::span<const std::string> words) {
     if (!opened)
         return opened.error();
 
-    const auto pairs = std::span(arguments->positional).subspan(1);
-    const auto refusals = applyAssignments(pairs, opened->kind, opened->record, texts->encoding);
+    std::vector<std::string> fieldPairs;
+    auto refusals = applySectionAssignments(std::span(arguments->positional).subspan(1),
+                                            opened->record, fieldPairs);
+    for (std::string& refusal :
+         applyAssignments(fieldPairs, opened->kind, opened->record, texts->encoding))
+        refusals.push_back(std::move(refusal));
     for (const std::string& refusal : refusals)
         tell(refusal);
     if (!refusals.empty())
