@@ -164,6 +164,8 @@ constexpr std::array kGameAndOutputOptions = {Option::Game, Option::Profile, Opt
 } // namespace
 
 int showCommand(std::span<const std::string> words) {
+    if (namesCharacterOfSave(words))
+        return showMemberCommand(words);
     const auto arguments = parseArguments(words, kGameOptions);
     if (!arguments || arguments->positional.size() != 1)
         return usage();
@@ -179,6 +181,8 @@ int showCommand(std::span<const std::string> words) {
 }
 
 int setCommand(std::span<const std::string> words) {
+    if (namesCharacterOfSave(words))
+        return setMemberCommand(words);
     const auto arguments = parseArguments(words, kGameAndOutputOptions);
     if (!arguments || arguments->positional.empty())
         return usage();

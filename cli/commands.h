@@ -47,4 +47,12 @@ std::expected<GameTexts, int> gameTextsFor(const Arguments& arguments);
 std::expected<OpenedFile, int> openFile(const std::filesystem::path& file, const GameTexts& texts);
 SaveFacts factsOf(const CharacterRecord& record);
 
+// Saved games (command_saves.cpp).
+int savesCommand(std::span<const std::string> words);
+int exportChrCommand(std::span<const std::string> words);
+// True when the words name a character of a saved game (--member N or --npc N).
+bool namesCharacterOfSave(std::span<const std::string> words);
+int showMemberCommand(std::span<const std::string> words);
+int setMemberCommand(std::span<const std::string> words);
+
 } // namespace tavrin::cli
