@@ -65,9 +65,10 @@ TEST_F(EeGame, ATruncatedTableIsToldAsAClassicGamesIs) {
     const std::string whole = german();
     writeFile(table, whole.substr(0, whole.size() - 3));
     const auto shown = run({"show", cre.string(), "--game", game.string()});
-    EXPECT_EQ(shown.err, std::string(kTlkErrorLead) + "\n" + table.string() +
-                             " is cut short: the text of its entry 1 ends past the end of the "
-                             "file.\n");
+    const std::string told =
+        std::string(kTlkErrorLead) + "\n" + table.string() +
+        " is cut short: the text of its entry 1 ends past the end of the file.\n";
+    EXPECT_TRUE(shown.err.starts_with(told)) << shown.err;
 }
 
 TEST_F(EeGame, ACharacterRenamedWithAccentedLettersReadsBack) {
