@@ -104,11 +104,6 @@ std::expected<OpenedFile, int> openFile(const fs::path& file, const GameTexts& t
     return std::move(*opened);
 }
 
-SaveFacts factsOf(const CharacterRecord& record) {
-    return saveFactsFor(entryForCode(CodedList::Class, record.ClassCode),
-                        entryForCode(CodedList::Gender, record.Gender));
-}
-
 // A string reference: a whole number from 0 to 4294967295, written in decimal.
 std::optional<std::uint32_t> referenceOf(std::string_view text) {
     std::uint32_t value = 0;
@@ -159,7 +154,8 @@ int tlkAppend(const fs::path& table, std::span<const std::string> words) {
 }
 
 constexpr std::array kGameOptions = {Option::Game, Option::Profile};
-constexpr std::array kGameAndOutputOptions = {Option::Game, Option::Profile, Option::Output};
+constexpr std::array kSetOptions = {Option::Game, Option::Profile, Option::Output,
+                                    Option::Unchecked};
 
 } // namespace
 
@@ -178,7 +174,7 @@ int showCommand(std::span<const std::string> words) {
 }
 
 int setCommand(std::span<const std::string> words) {
-    const auto arguments = parseArguments(words, kGameAndOutputOptions);
+    const auto arguments = parseArguments(words, kSetOptions);
     if (!arguments || arguments->positional.empty())
         return usage();
     const fs::path file = pathFromUtf8(arguments->positional[0]);
@@ -190,7 +186,8 @@ int setCommand(std::span<const std::string> words) {
         return opened.error();
 
     const auto pairs = std::span(arguments->positional).subspan(1);
-    const auto refusals = applyAssignments(pairs, opened->kind, opened->record, texts->encoding);
+    const auto refusals = applyAssignments(pairs, opened->kind, opened->record, texts->encoding,
+                                           arguments->unchecked);
     for (const std::string& refusal : refusals)
         tell(refusal);
     if (!refusals.empty())
@@ -200,7 +197,6 @@ int setCommand(std::span<const std::string> words) {
                               arguments->output.value_or(file),
                               opened->kind,
                               opened->record,
-                              factsOf(opened->record),
                               texts->tlkPath,
                               texts->encoding,
                               texts->dialogFTlkPath};

@@ -4,15 +4,16 @@ namespace tavrin::testing {
 namespace {
 
 const std::vector<std::string> kKeys = {
-    "Signature",    "InnerSignature", "CreBase",      "Name",          "LongNameRef",
-    "ShortNameRef", "XpWorth",        "Experience",   "Gold",          "StateFlags",
-    "CurrentHp",    "MaxHp",          "AnimationId",  "SmallPortrait", "LargePortrait",
-    "Reputation",   "ArmorClass",     "Thac0",        "Attacks",       "SavingThrows",
-    "Resistances",  "Lore",           "ThiefSkills",  "Proficiencies", "Levels",
-    "Strength",     "StrengthBonus",  "Intelligence", "Wisdom",        "Dexterity",
-    "Constitution", "Charisma",       "RacialEnemy",  "Specialty",     "EnemyAlly",
-    "General",      "Race",           "ClassCode",    "Gender",        "Alignment",
-    "ItemsOffset",  "ItemCount",      "SlotItems",    "ItemCodes",     "ItemStacks"};
+    "Signature",     "InnerSignature", "CreBase",        "Name",          "LongNameRef",
+    "ShortNameRef",  "XpWorth",        "Experience",     "Gold",          "StateFlags",
+    "CurrentHp",     "MaxHp",          "AnimationId",    "SmallPortrait", "LargePortrait",
+    "Reputation",    "HideInShadows",  "ArmorClass",     "Thac0",         "Attacks",
+    "SavingThrows",  "Resistances",    "DetectIllusion", "SetTraps",      "Lore",
+    "ThiefSkills",   "Proficiencies",  "Levels",         "Sex",           "Strength",
+    "StrengthBonus", "Intelligence",   "Wisdom",         "Dexterity",     "Constitution",
+    "Charisma",      "RacialEnemy",    "Specialty",      "EnemyAlly",     "General",
+    "Race",          "ClassCode",      "Gender",         "Alignment",     "ItemsOffset",
+    "ItemCount",     "SlotItems",      "ItemCodes",      "ItemStacks"};
 
 std::vector<std::string> keysOf(const std::string& json) {
     std::vector<std::string> keys;
@@ -51,19 +52,24 @@ TEST_F(Show, PrintsEveryFieldOfACreatureFile) {
         {"StateFlags", "-2147483647"},
         {"CurrentHp", "35"},
         {"MaxHp", "-36"},
-        {"AnimationId", "-7680"},
+        {"AnimationId", "57856"}, // 0xE200, a 32-bit value
         {"SmallPortrait", "\"SMALLS\""},
         {"LargePortrait", "\"LARGEPIC\""},
         {"Reputation", "10"},
+        {"HideInShadows", "0"},
         {"ArmorClass", "-5"},
         {"Thac0", "19"},
         {"Attacks", "2"},
         {"SavingThrows", "[50, 51, 52, 53, 54]"},
-        {"Resistances", "[200, 201, 202, 203, 204, 205, 206, 207, 208, 209, 210]"},
+        // Signed bytes: 200 is -56.
+        {"Resistances", "[-56, -55, -54, -53, -52, -51, -50, -49, -48, -47, -46]"},
+        {"DetectIllusion", "0"},
+        {"SetTraps", "0"},
         {"Lore", "77"},
         {"ThiefSkills", "[90, 91, 92, 93]"},
         {"Proficiencies", "[1, 2, 3, 4, 5, 6, 7, 8]"},
         {"Levels", "[11, 12, 13]"},
+        {"Sex", "0"},
         {"Strength", "18"},
         {"StrengthBonus", "100"},
         {"Intelligence", "17"},
