@@ -1,8 +1,11 @@
-// Appending to Dialog.tlk against a plain flushed copy, reading references, reading a creature.
+// Appending to Dialog.tlk against a plain flushed copy, reading references, reading a creature,
+// reading and writing a creature's fixed fields against every one of its sections.
 // The tables are made in the temporary folder ($TMPDIR); keep it on a real disk.
 
 #include "model/byte_access.h"
 #include "model/character_reader.h"
+#include "model/character_writer.h"
+#include "model/creature_sections.h"
 #include "model/dialog_tlk.h"
 #include "model/file_system.h"
 
@@ -172,6 +175,89 @@ void BM_ReadCreatureFile10KB(benchmark::State& state) {
     }
 }
 
+// The largest creature of the corpus, copied into the bench folder (empty when it is absent).
+std::filesystem::path largestCorpusCreature() {
+    std::filesystem::path largest;
+    std::uintmax_t size = 0;
+    std::error_code ec;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(TAVRIN_CORPUS_DIR) / "cre", ec))
+        if (entry.path().extension() != ".md" && entry.file_size() > size) {
+            size = entry.file_size();
+            largest = entry.path();
+        }
+    if (largest.empty())
+        return {};
+    const auto copy = benchFolder() / "largest.cre";
+    std::filesystem::copy_file(largest, copy, std::filesystem::copy_options::overwrite_existing,
+                               ec);
+    return ec ? std::filesystem::path() : copy;
+}
+
+// Open, change one fixed field, save: what every save did before the sections were written.
+// With `everySection`, the save also changes an entry of every section and adds an effect, so
+// that every section is laid out again.
+void readAndWrite(benchmark::State& state, bool everySection) {
+    const auto creature = largestCorpusCreature();
+    if (creature.empty()) {
+        state.SkipWithError("no corpus");
+        return;
+    }
+    const auto saved = benchFolder() / "saved.cre";
+    const auto table = tableOf(1);
+    DialogTlk tlk;
+    for (auto _ : state) {
+        auto opened = readCharacterFile(creature, table, tlk);
+        if (!opened) {
+            state.SkipWithError("cannot read the creature");
+            break;
+        }
+        SaveRequest request{creature, saved, opened->kind, opened->record, table};
+        prepareForSaving(request.record, opened->kind);
+        request.record.Gold += 1;
+        if (everySection) {
+            CreatureSections& sections = request.record.Sections;
+            sections.setProficiency(90, 3);
+            sections.addKnownSpell("SPWI112", SpellType::Wizard, 1);
+            sections.addMemorizedSpell("SPWI112", SpellType::Wizard, 1);
+            for (int slot = 0; slot < kItemSlotCount; ++slot)
+                if (sections.addItem(slot, "POTN08"))
+                    break;
+        }
+        if (!saveCharacterFile(request, tlk, {}))
+            state.SkipWithError("cannot save the creature");
+    }
+}
+
+void BM_FixedFieldsReadWrite(benchmark::State& state) {
+    readAndWrite(state, false);
+}
+
+void BM_EverySectionReadWrite(benchmark::State& state) {
+    readAndWrite(state, true);
+}
+
+// One effect added to the largest creature, laid out in memory: one pass over its bytes.
+void BM_AddOneEffect(benchmark::State& state) {
+    const auto creature = largestCorpusCreature();
+    if (creature.empty()) {
+        state.SkipWithError("no corpus");
+        return;
+    }
+    std::string file(static_cast<std::size_t>(std::filesystem::file_size(creature)), '\0');
+    std::ifstream(creature, std::ios::binary)
+        .read(file.data(), static_cast<std::streamsize>(file.size()));
+    const CreatureSections read = readSections(file, 0);
+    for (auto _ : state) {
+        CreatureSections edited = read;
+        edited.setProficiency(90, 3);
+        auto laidOut = layOutSections(file, 0, edited);
+        benchmark::DoNotOptimize(laidOut);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(file.size()));
+}
+
 BENCHMARK(BM_AppendTwoTexts)
     ->Arg(1)
     ->Arg(16)
@@ -186,6 +272,9 @@ BENCHMARK(BM_PlainFlushedCopy)
     ->UseRealTime();
 BENCHMARK(BM_ReadTwoReferences)->Arg(1)->Arg(16)->Arg(128)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadCreatureFile10KB)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FixedFieldsReadWrite)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_EverySectionReadWrite)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_AddOneEffect)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace tavrin

@@ -2,6 +2,7 @@
 
 #include "cli/assignments.h"
 #include "cli/command_line.h"
+#include "cli/command_sections.h"
 #include "cli/json.h"
 #include "cli/record_json.h"
 #include "cli/usage.h"
@@ -37,6 +38,8 @@ constexpr std::string_view kProfileNeedsEeGame =
     "--profile is for an Enhanced Edition game: the folder of --game holds no chitin.key and "
     "engine.lua.";
 
+} // namespace
+
 // A message box's text on standard error; the carriage return that parts its lines ends a line.
 void tell(std::string_view text) {
     std::string line(text);
@@ -49,6 +52,8 @@ int failed(std::string_view text) {
     return kFailed;
 }
 
+namespace {
+
 // Tells why the file was not opened: a file that is not a regular file is named first.
 int refusedOpen(const fs::path& file, OpenFailure failure) {
     if (failure == OpenFailure::NotRegularFile)
@@ -56,19 +61,12 @@ int refusedOpen(const fs::path& file, OpenFailure failure) {
     return failed(messageFor(failure).text);
 }
 
-// The string tables of the game and the encoding of its names.
-struct GameTexts {
-    fs::path tlkPath;
-    TextEncoding encoding = TextEncoding::Windows1252;
-    fs::path dialogFTlkPath; // empty when the game has none
-};
-
 GameTexts textsOf(const GameFiles& files) {
     return {files.dialogTlk, files.encoding, files.dialogFTlk.value_or(fs::path())};
 }
 
-// The game folder given (an Enhanced Edition install when it holds chitin.key and engine.lua),
-// else the game directory; the error is the exit status.
+} // namespace
+
 std::expected<GameTexts, int> gameTextsFor(const Arguments& arguments) {
     if (arguments.profile && !arguments.game)
         return std::unexpected(usage());
@@ -93,7 +91,6 @@ std::expected<GameTexts, int> gameTextsFor(const Arguments& arguments) {
     return textsOf(classicGameFiles(folder));
 }
 
-// Reads the file; a failed name lookup is told and leaves the name empty.
 std::expected<OpenedFile, int> openFile(const fs::path& file, const GameTexts& texts) {
     DialogTlk tlk;
     auto opened = readCharacterFile(file, texts.tlkPath, tlk, realFileSystem(), texts.encoding);
@@ -103,6 +100,8 @@ std::expected<OpenedFile, int> openFile(const fs::path& file, const GameTexts& t
         tell(tlk.TlkErrorText);
     return std::move(*opened);
 }
+
+namespace {
 
 // A string reference: a whole number from 0 to 4294967295, written in decimal.
 std::optional<std::uint32_t> referenceOf(std::string_view text) {
@@ -160,6 +159,8 @@ constexpr std::array kSetOptions = {Option::Game, Option::Profile, Option::Outpu
 } // namespace
 
 int showCommand(std::span<const std::string> words) {
+    if (namesCharacterOfSave(words))
+        return showMemberCommand(words);
     const auto arguments = parseArguments(words, kGameOptions);
     if (!arguments || arguments->positional.size() != 1)
         return usage();
@@ -174,6 +175,8 @@ int showCommand(std::span<const std::string> words) {
 }
 
 int setCommand(std::span<const std::string> words) {
+    if (namesCharacterOfSave(words))
+        return setMemberCommand(words);
     const auto arguments = parseArguments(words, kSetOptions);
     if (!arguments || arguments->positional.empty())
         return usage();
@@ -185,9 +188,12 @@ int setCommand(std::span<const std::string> words) {
     if (!opened)
         return opened.error();
 
-    const auto pairs = std::span(arguments->positional).subspan(1);
-    const auto refusals = applyAssignments(pairs, opened->kind, opened->record, texts->encoding,
-                                           arguments->unchecked);
+    std::vector<std::string> fieldPairs;
+    auto refusals = applySectionAssignments(std::span(arguments->positional).subspan(1),
+                                            opened->record, fieldPairs);
+    for (std::string& refusal : applyAssignments(fieldPairs, opened->kind, opened->record,
+                                                 texts->encoding, arguments->unchecked))
+        refusals.push_back(std::move(refusal));
     for (const std::string& refusal : refusals)
         tell(refusal);
     if (!refusals.empty())

@@ -1,5 +1,6 @@
 #include "record_json.h"
 
+#include "cli/command_sections.h"
 #include "cli/json.h"
 #include "model/field_map.h"
 #include "model/shown_text.h"
@@ -65,7 +66,7 @@ std::string recordJson(const OpenedFile& opened) {
     add("ItemCodes", jsonArray(std::span(record.ItemCodes).first(itemsRead),
                                [](const std::string& code) { return jsonText(code); }));
     add("ItemStacks", jsonArray(std::span(record.ItemStacks).first(itemsRead), number));
-    return json + "\n}\n";
+    return json + sectionsJson(record) + "\n}\n";
 }
 
 } // namespace tavrin::cli

@@ -175,6 +175,15 @@ void Document::reset() {
     form_.ShowRecord(record_, false, gameFiles());
 }
 
+void Document::close() {
+    record_ = {};
+    kind_ = FileKind::Creature;
+    CurrentFile.clear();
+    CurrentTitle.clear();
+    SaveSucceeded = false;
+    form_.close();
+}
+
 bool Document::hasUnsavedWork() const {
     return form_.hasUnsavedWork();
 }

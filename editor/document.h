@@ -45,6 +45,8 @@ public:
     Outcome exportRvh();
     // The record as it was read or last saved, onto the form again.
     void reset();
+    // No file open any more: nothing of it can be saved, and it has no unsaved work.
+    void close();
 
     // The form differs from the file as it was last opened or saved. Whatever throws the form
     // away (exit, opening another file, launching the game) asks first while this holds.

@@ -119,6 +119,17 @@ void RecordForm::showSection(int position) {
 }
 
 // Before a file is opened only the launcher panel shows, and nothing can be edited.
+void RecordForm::close() {
+    frmState->close();
+    for (const FieldRow& row : rows_)
+        if (auto* box = qobject_cast<QLineEdit*>(row.control))
+            box->clear();
+    txtName->clear();
+    savedValues_.reset();
+    acceptShownTexts(); // emptied boxes refuse nothing
+    showEmptyState();
+}
+
 void RecordForm::showEmptyState() {
     cboSection->setCurrentIndex(section::Launcher);
     showSection(section::Launcher);

@@ -42,6 +42,11 @@ std::unexpected<TlkError> systemFailure(const std::filesystem::path& path, std::
 }
 
 TlkResultOf<Table> openTable(FileSystem& fs, const std::filesystem::path& path) {
+    // A renaming save killed among its renames is finished (or undone) before the table is
+    // read, and what a killed run left beside the table goes.
+    const std::filesystem::path folder = path.parent_path();
+    const std::array keep = {path};
+    removeStaleTemporaries(fs, folder.empty() ? std::filesystem::path(".") : folder, keep);
     auto opened = openForReading(fs, path);
     if (!opened)
         return systemFailure(path, opened.error());

@@ -115,9 +115,16 @@ std::filesystem::path replacedFileOf(const std::filesystem::path& path);
 // Temporary files are named ".tavrin-<process>-<six letters or digits>.tmp": short, so a
 // target of 255 bytes still has room, and marked with the process that writes them.
 bool isTemporaryName(std::string_view name);
+// The journal of a commit of several files is named ".tavrin-<process>-<six>.jnl".
+bool isJournalName(std::string_view name);
+
+// Finishes (or, when it had not begun renaming, undoes) a commit of several files that a
+// killed run left journalled in the folder, so that its targets are all old or all new.
+void settleInterruptedCommits(FileSystem& fs, const std::filesystem::path& folder);
 
 // Removes the temporary files of the folder whose process no longer runs (a killed save left
-// them), never one of the files in `keep`.
+// them), never one of the files in `keep` (compared by name), once the folder's interrupted
+// commits are settled.
 void removeStaleTemporaries(FileSystem& fs, const std::filesystem::path& folder,
                             std::span<const std::filesystem::path> keep);
 
@@ -151,7 +158,8 @@ public:
 
     // Commits all or none, in their order: when a rename fails, the targets renamed before it
     // are put back as they were (their old content is kept under second names until all are
-    // in place).
+    // in place). The renames are journalled first, so a run killed among them is finished by
+    // the next one (settleInterruptedCommits).
     friend FileResult<void> commitTogether(std::span<SafeReplacement* const> replacements);
 
 private:

@@ -27,11 +27,40 @@ QString folderText(const std::filesystem::path& path) {
     return QDir::toNativeSeparators(pathText(path));
 }
 
+// While a question or a message is up the progress window waits: one not shown yet is put
+// off (its delay starts again with the next file), one shown steps aside and comes back after
+// the answer. Otherwise the application-modal progress window would come up over the question
+// and take every key and click from it.
+class ProgressWaits {
+public:
+    explicit ProgressWaits(std::unique_ptr<QProgressDialog>& progress) : progress_(progress) {
+        if (!progress_)
+            return;
+        if (progress_->isVisible()) {
+            shown_ = true;
+            progress_->hide();
+        } else {
+            progress_.reset();
+        }
+    }
+    ~ProgressWaits() {
+        if (shown_ && progress_)
+            progress_->show();
+    }
+    ProgressWaits(const ProgressWaits&) = delete;
+    ProgressWaits& operator=(const ProgressWaits&) = delete;
+
+private:
+    std::unique_ptr<QProgressDialog>& progress_;
+    bool shown_ = false;
+};
+
 class QtCopyQuestions final : public CopyQuestions {
 public:
     explicit QtCopyQuestions(Ui& ui) : ui_(ui) {}
 
     bool createFolder(const std::filesystem::path& folder) override {
+        const ProgressWaits waits(progress_);
         return ui_.message(QStringLiteral("The folder \"%1\" does not exist.\r\n"
                                           "Do you want to create it?")
                                .arg(folderText(folder)),
@@ -40,6 +69,7 @@ public:
     }
 
     ReplaceAnswer replaceFile(const std::filesystem::path& existing) override {
+        const ProgressWaits waits(progress_);
         const MessageAnswer answer =
             ui_.message(QStringLiteral("This folder already contains a file named \"%1\".\r\n"
                                        "Do you want to replace the existing file?")
@@ -74,6 +104,7 @@ public:
     }
 
     void failed(const std::filesystem::path& file, std::error_code error) override {
+        const ProgressWaits waits(progress_);
         ui_.message(QStringLiteral("Cannot copy \"%1\": %2")
                         .arg(nameOf(file), QString::fromStdString(error.message())),
                     QStringLiteral("Error Copying File"), MessageButtons::Ok,

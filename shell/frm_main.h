@@ -18,6 +18,7 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QTimer;
 
 namespace tavrin {
 
@@ -68,9 +69,15 @@ public:
     // The start-up window, closed by the exit sequence and focused by the tray's single click.
     void setSplash(QWidget* frmSplash) { frmSplash_ = frmSplash; }
 
-    // The exit sequence: the question while there is unsaved work, then the tray icon goes and
-    // every window of the program closes. False when the answer was No.
-    bool exitSequence() { return close(); }
+    // The exit sequence, its steps in order: the question while there is unsaved work (asked
+    // over the window, brought back first if it was in the tray), the tray icon goes, the other
+    // forms close, the main window closes and the program ends. False when the answer was No:
+    // the window is then shown with the work in it.
+    bool exitSequence();
+    // The exit sequence's question alone; after a Yes the sequence asks no more.
+    bool confirmExit();
+    // The window shown, normal, in front and focused: from the tray, or for a second start.
+    void bringToFront();
 
 protected:
     bool event(QEvent* event) override;
@@ -87,6 +94,8 @@ private:
     void wireChrome();
     void wireMenu();
     void wireShortcutKeys();
+    // The one home of the window with no file: the document closed, the form empty, the
+    // title "-none-", save and reset not offered.
     void showEmptyState();
 
     // The activation step: help file, stored place, normal pictures, launcher tool tips.
@@ -129,6 +138,11 @@ private:
     void showOpenFile();
     // The other windows of the program, in the order the tray's single click looks at them.
     std::vector<QWidget*> otherForms() const;
+    // The exit sequence's third step: frmAnimate, frmAbout, frmPath, frmSplash, frmState.
+    void closeOtherForms();
+    // While the window is in the tray: the notification area still there, else the window back.
+    void watchTray();
+    void trayGone();
     void play(const std::string& name);
 
     Ui& ui_;
@@ -149,6 +163,8 @@ private:
     TrayIcon* trayIcon_ = nullptr;
     ImageButtonGroup* imageButtons_ = nullptr;
     LauncherPanel* launcher_ = nullptr;
+    bool exitConfirmed_ = false;
+    QTimer* trayWatch_ = nullptr;
     QPointer<QWidget> frmSplash_;
     QPointer<QWidget> frmAbout_;
 

@@ -157,6 +157,7 @@ void FrmMain::layOutLauncher() {
                                            .records = launchRecords_,
                                            .clickSound = [this] { play(sounds_.ClickSound); },
                                            .gameDirectory = [this] { return GameDirectory; },
+                                           .confirmExit = [this] { return confirmExit(); },
                                            .exitSequence = [this] { exitSequence(); },
                                            .owner = this,
                                        });
@@ -211,6 +212,8 @@ void FrmMain::wireMenu() {
     connect(mnuTray, &TrayMenu::soundChosen, this, &FrmMain::chooseSound);
     connect(mnuTray, &TrayMenu::gameChosen, this, &FrmMain::chooseGame);
     connect(mnuTray, &TrayMenu::otherGameChosen, this, &FrmMain::chooseOtherGameFolder);
+    // Listed afresh at each opening: games installed or removed since count.
+    connect(mnuTray->mnuGame, &QMenu::aboutToShow, this, &FrmMain::listGames);
     connect(mnuTray->mnuWebSite, &QAction::triggered, this,
             [this] { platform_.openWebAddress(std::string(kFanSiteAddress)); });
     connect(mnuTray->mnuHelp, &QAction::triggered, this, &FrmMain::help);
@@ -252,10 +255,13 @@ void FrmMain::saveButtonReleased(Qt::MouseButton button) {
     mnuDropDown->popup(mapToGlobal(corner));
 }
 
-// Before a file is opened nothing can be saved or reset.
+// Before a file is opened, and after the game changed, nothing can be saved or reset.
 void FrmMain::showEmptyState() {
+    document_->close();
     imgSaveBut->hide();
     imgResetBut->hide();
+    imgSaveDis->show();
+    imgResetDis->show();
     lblCurrent->setText(QStringLiteral("File Being Edited: -none-"));
 }
 

@@ -208,6 +208,19 @@ TEST_F(DialogTlkTest, AKilledAppendsTemporaryFileIsRemovedAndTheUsersOwnFilesSta
     EXPECT_EQ(readFile(dir / "Dialog.iee"), "mine");
 }
 
+// A killed commit leaves the old table as a second name of its data: the same file as the
+// table, but a stale temporary file by its name.
+TEST_F(DialogTlkTest, AKilledCommitsSecondNameOfTheTableIsRemovedByName) {
+    writeFile(path, TlkBuilder().text("Old").bytes());
+    const std::string stale =
+        ".tavrin-" + std::to_string(testing::endedProcessId()) + "-abcdef.tmp";
+    std::filesystem::create_hard_link(path, dir / stale);
+    append({"New"});
+    ASSERT_FALSE(tlk.TlkFailed) << tlk.TlkErrorText;
+    EXPECT_EQ(readFile(path), tlkWithAppended({"Old"}, {"New"}));
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"Dialog.tlk"});
+}
+
 #ifndef _WIN32 // POSIX permission bits and links
 TEST_F(DialogTlkTest, ReplacesTheRealFileBehindALinkAndKeepsItsPermissions) {
     std::filesystem::create_directory(dir / "real");

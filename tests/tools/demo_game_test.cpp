@@ -2,6 +2,7 @@
 #include "model/path_lookup.h"
 #include "model/shown_text.h"
 #include "platform/game_directory.h"
+#include "tables/class_rules.h"
 #include "tables/code_tables.h"
 #include "tables/value_tables.h"
 #include "tests/model/builders.h"
@@ -84,6 +85,17 @@ TEST_F(DemoGame, EveryFileOpensWithItsNameAndTheCodesItWasGiven) {
         // Class and race are shown by name, not as a bare number.
         EXPECT_TRUE(entryForCode(CodedList::Class, who.classCode));
         EXPECT_TRUE(entryForCode(CodedList::Race, who.race));
+    }
+}
+
+// The game stores ten times the reputation it shows (1 to 20), so a fresh ranger or paladin
+// of the demo game has not fallen.
+TEST_F(DemoGame, ReputationsAreStoredAsTheGameStoresThem) {
+    for (const demo::DemoCharacter& who : demo::demoRoster()) {
+        SCOPED_TRACE(std::string(who.fileName));
+        const OpenedFile opened = open(who);
+        EXPECT_EQ(opened.record.Reputation, 10 * demo::kDemoReputation);
+        EXPECT_FALSE(fallenWhenShown(opened.record.Reputation));
     }
 }
 

@@ -197,7 +197,7 @@ CharacterRecord recordOf(const DemoCharacter& who) {
     r.Gold = who.gold;
     r.CurrentHp = r.MaxHp = who.hitPoints;
     r.AnimationId = who.animation;
-    r.Reputation = 12;
+    r.Reputation = 10 * kDemoReputation; // the game stores ten times the reputation
     r.ArmorClass = static_cast<std::int16_t>(10 - who.level / 2);
     r.Thac0 = static_cast<std::int8_t>(20 - who.level);
     r.Attacks = who.level > 6 ? 3 : 2;
