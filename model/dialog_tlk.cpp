@@ -104,21 +104,6 @@ TlkResultOf<void> checkAppendable(FileSystem& fs, const Table& table,
     return {};
 }
 
-// The leading decimal number of the text (text that does not begin with one counts as 0), or
-// nullopt for a number no table holds.
-std::optional<std::uint32_t> asReference(std::string_view text) {
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
-    std::int64_t value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec == std::errc::result_out_of_range || value < 0 ||
-        value > std::numeric_limits<std::uint32_t>::max())
-        return std::nullopt;
-    return ec == std::errc{} ? static_cast<std::uint32_t>(value) : 0;
-}
-
 TlkResultOf<std::string> readText(FileSystem& fs, const Table& table,
                                   const std::filesystem::path& path, std::uint32_t reference,
                                   TextEncoding encoding) {
@@ -315,41 +300,6 @@ void DialogTlk::noteFailure(const TlkError& error) {
     TlkFailed = true;
     TlkResult.clear();
     TlkErrorText = error.boxText();
-}
-
-void DialogTlk::ReadOrWriteReferences(std::string_view Choice, int Count,
-                                      const std::filesystem::path& TlkPath, FileSystem& fs) {
-    TlkFailed = false;
-    TlkErrorText.clear();
-    if (Choice != "Read" && Choice != "Write") {
-        // The table is opened first: a missing table is told before the choice.
-        auto table = openTable(fs, TlkPath);
-        return noteFailure(table ? TlkError{std::string(kTlkChoiceNotRecognized)} : table.error());
-    }
-    if (Count < 0 || static_cast<std::size_t>(Count) > TlkRequest.size())
-        return noteFailure({"the request holds fewer elements than its count"});
-    const auto requests = std::span(TlkRequest).first(static_cast<std::size_t>(Count));
-
-    std::vector<std::string> results;
-    if (Choice == "Read") {
-        std::vector<std::uint32_t> references;
-        for (const std::string& request : requests)
-            references.push_back(asReference(request).value_or(kNoTextReference - 1));
-        auto texts = readTexts(TlkPath, references, fs, TlkEncoding);
-        if (!texts)
-            return noteFailure(texts.error());
-        results = std::move(*texts);
-        for (std::size_t i = 0; i < requests.size(); ++i)
-            if (!asReference(requests[i]))
-                results[i] = std::string(kInvalidReference);
-    } else {
-        auto references = appendTexts(TlkPath, requests, fs, TlkEncoding);
-        if (!references)
-            return noteFailure(references.error());
-        for (const std::uint32_t reference : *references)
-            results.push_back(std::to_string(reference));
-    }
-    TlkResult = std::move(results);
 }
 
 } // namespace tavrin

@@ -664,11 +664,6 @@ FileResult<void> commitTogether(std::span<SafeReplacement* const> replacements) 
     return {};
 }
 
-FileResult<void> commitTogether(SafeReplacement& first, SafeReplacement& second) {
-    const std::array replacements = {&first, &second};
-    return commitTogether(replacements);
-}
-
 FileResult<std::uint64_t> copyInto(FileSystem& fs, FileHandle file, std::uint64_t offset,
                                    std::uint64_t length, std::span<char> buffer,
                                    SafeReplacement& out) {

@@ -178,9 +178,8 @@ private:
     std::uint64_t written_ = 0;
 };
 
+// Commits all or none: when a later rename fails, the targets renamed before it are put back.
 FileResult<void> commitTogether(std::span<SafeReplacement* const> replacements);
-// Commits both or neither: when the second rename fails, the first target is put back.
-FileResult<void> commitTogether(SafeReplacement& first, SafeReplacement& second);
 
 // The size of the one buffer through which a file is streamed into another.
 inline constexpr std::size_t kCopyBlockSize = 65536;
