@@ -2,6 +2,7 @@
 
 #include "cli/assignments.h"
 #include "cli/command_line.h"
+#include "cli/command_resources.h"
 #include "cli/command_sections.h"
 #include "cli/command_show.h"
 #include "cli/json.h"
@@ -62,8 +63,8 @@ int refusedOpen(const fs::path& file, OpenFailure failure) {
     return failed(messageFor(failure).text);
 }
 
-GameTexts textsOf(const GameFiles& files) {
-    return {files.dialogTlk, files.encoding, files.dialogFTlk.value_or(fs::path())};
+GameTexts textsOf(const GameFiles& files, const fs::path& gameFolder) {
+    return {files.dialogTlk, files.encoding, files.dialogFTlk.value_or(fs::path()), gameFolder};
 }
 
 } // namespace
@@ -76,7 +77,7 @@ std::expected<GameTexts, int> gameTextsFor(const Arguments& arguments) {
             readEeInstall(*arguments.game, {userFolders().dataHome}, arguments.profile);
         if (!install)
             return std::unexpected(failed(install.error()));
-        return textsOf(eeGameFiles(*install));
+        return textsOf(eeGameFiles(*install), install->folder);
     }
     if (arguments.profile)
         return std::unexpected(failed(kProfileNeedsEeGame));
@@ -89,7 +90,7 @@ std::expected<GameTexts, int> gameTextsFor(const Arguments& arguments) {
             tell(*lookup.message);
         folder = lookup.GameDirectory;
     }
-    return textsOf(classicGameFiles(folder));
+    return textsOf(classicGameFiles(folder), folder);
 }
 
 std::expected<OpenedFile, int> openFile(const fs::path& file, const GameTexts& texts) {
@@ -182,7 +183,8 @@ int showCommand(std::span<const std::string> words) {
     const auto opened = openFile(pathFromUtf8(arguments->positional[0]), *texts);
     if (!opened)
         return opened.error();
-    std::cout << recordJson(*opened);
+    const auto names = gameNamesOf(*texts, opened->record.Sections);
+    std::cout << recordJson(*opened, names ? &*names : nullptr);
     return kSucceeded;
 }
 

@@ -98,5 +98,9 @@ int main(int argc, char* argv[]) {
         return addSpellCommand(rest);
     if (command == "remove-spell")
         return removeSpellCommand(rest);
+    if (command == "items")
+        return itemsCommand(rest);
+    if (command == "spells")
+        return spellsCommand(rest);
     return usage();
 }
