@@ -6,13 +6,14 @@
 # medians, and the median peak memory (VmHWM) when the main window has been drawn. The times are
 # the server's, seen by bench/x_window_events.cpp; the start probe only answers the start-up's
 # message boxes and names the main window by its size. GAME is none (a first-time user, default)
-# or demo (the demo game's Wine prefix).
+# or demo (the demo game's Wine prefix). TAVRIN_PROGRAM=PATH times another build's tavrin (an
+# earlier one, before a change) against the same yardstick.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 runs=${2:-20}
 game=${3:-none}
 bare=$build/bin/tavrin_bare_window
-program=$build/bin/tavrin
+program=${TAVRIN_PROGRAM:-$build/bin/tavrin}
 watcher=$build/bin/tavrin_x_window_events
 probe=$build/tests/packaging/plugins
 for file in "$bare" "$program" "$watcher" "$probe/generic/libtavrinstartprobe.so"; do
