@@ -60,6 +60,10 @@ TlkResultOf<Table> openTable(FileSystem& fs, const std::filesystem::path& path) 
     return table;
 }
 
+std::string cutShort(const std::filesystem::path& path, std::string_view why) {
+    return path.string() + " is cut short: " + std::string(why);
+}
+
 std::string cannotTake(const std::filesystem::path& path, std::string_view why) {
     return path.string() + " cannot take new texts: " + std::string(why);
 }
@@ -113,17 +117,23 @@ TlkResultOf<std::string> readText(FileSystem& fs, const Table& table,
         return std::string(kInvalidReference);
     std::array<char, 8> place{};
     const std::uint64_t entry = kHeaderSize + kEntrySize * reference + kEntryTextOffsetAt;
+    // A table cut short (a copy broken off, a full disk) is told, never read as empty names.
+    if (entry + place.size() > table.length)
+        return failed(cutShort(path, "its entry " + std::to_string(reference) +
+                                         " lies past the end of the file"));
     if (auto read = readPaddedAt(fs, table.file.handle(), entry, place); !read)
         return systemFailure(path, read.error());
     const std::uint64_t start = std::uint64_t{table.dataOffset()} + readU32(place, 0);
     const std::uint64_t length = readU32(place, 4);
-    // A text running past the end of the file gives the bytes that are there.
-    const std::uint64_t present = start < table.length ? std::min(length, table.length - start) : 0;
-    std::string bytes(static_cast<std::size_t>(present), '\0');
+    if (start + length > table.length)
+        return failed(cutShort(path, "the text of its entry " + std::to_string(reference) +
+                                         " ends past the end of the file"));
+    std::string bytes(static_cast<std::size_t>(length), '\0');
     auto got = fs.readAt(table.file.handle(), start, bytes);
     if (!got)
         return systemFailure(path, got.error());
-    bytes.resize(*got);
+    if (*got != bytes.size())
+        return failed(path.string() + " became shorter while it was being read");
     return decodeText(bytes, encoding);
 }
 

@@ -458,11 +458,27 @@ FileResult<void> readPaddedAt(FileSystem& fs, FileHandle file, std::uint64_t off
     return {};
 }
 
-FileResult<std::string> readWholeFile(FileSystem& fs, const std::filesystem::path& file) {
+FileResult<std::string> readWholeFile(FileSystem& fs, const std::filesystem::path& file,
+                                      std::uint64_t limit) {
     auto opened = openForReading(fs, file);
     if (!opened)
         return std::unexpected(opened.error());
+    if (opened->length > limit)
+        return std::unexpected(std::make_error_code(std::errc::file_too_large));
     std::string content(static_cast<std::size_t>(opened->length), '\0');
+    auto got = fs.readAt(opened->file.handle(), 0, content);
+    if (!got)
+        return std::unexpected(got.error());
+    content.resize(*got);
+    return content;
+}
+
+FileResult<std::string> readFileStart(FileSystem& fs, const std::filesystem::path& file,
+                                      std::uint64_t limit) {
+    auto opened = openForReading(fs, file);
+    if (!opened)
+        return std::unexpected(opened.error());
+    std::string content(static_cast<std::size_t>(std::min(opened->length, limit)), '\0');
     auto got = fs.readAt(opened->file.handle(), 0, content);
     if (!got)
         return std::unexpected(got.error());

@@ -102,8 +102,17 @@ FileResult<ReadableFile> openForReading(FileSystem& fs, const std::filesystem::p
 FileResult<void> readPaddedAt(FileSystem& fs, FileHandle file, std::uint64_t offset,
                               std::span<char> into);
 
-// The whole content of a file.
-FileResult<std::string> readWholeFile(FileSystem& fs, const std::filesystem::path& file);
+// No file is read whole beyond this size: a larger one is refused (file_too_large) before any
+// memory is taken for it.
+inline constexpr std::uint64_t kMaxWholeFileSize = std::uint64_t{64} << 20;
+
+// The whole content of a file of at most `limit` bytes.
+FileResult<std::string> readWholeFile(FileSystem& fs, const std::filesystem::path& file,
+                                      std::uint64_t limit = kMaxWholeFileSize);
+
+// The first `limit` bytes of a file (all of a shorter one).
+FileResult<std::string> readFileStart(FileSystem& fs, const std::filesystem::path& file,
+                                      std::uint64_t limit);
 
 // Whether both paths name the same file: the same path, or one file as the file system sees
 // it (a link, another spelling).

@@ -2,6 +2,7 @@
 
 #include "tests/model/builders.h"
 
+#include <array>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -49,15 +50,37 @@ TEST_F(DialogTlkTest, ReadsTextsByReference) {
                                         "Caf\u00e9 \u20ac"}));
 }
 
-TEST_F(DialogTlkTest, ATextRunningPastTheEndGivesTheBytesThatAreThere) {
-    writeFile(path, TlkBuilder().text("Whole").entry(3, 4000000000u).entry(900, 5).bytes());
-    EXPECT_EQ(read({1, 2, 0}), (std::vector<std::string>{"le", "", "Whole"}));
-}
-
-TEST_F(DialogTlkTest, AnEntryBeyondTheEndOfAForgedTableReadsEmpty) {
-    // The count promises entries the file does not hold.
-    writeFile(path, TlkBuilder().text("One").count(1000000).bytes());
-    EXPECT_EQ(read({999999}), (std::vector<std::string>{""}));
+// A table cut short, in its entries or in its texts, is told in the error box, in the words of
+// the append's check, never read as empty or partial names.
+TEST_F(DialogTlkTest, ATableCutShortIsToldWithTheEntryThatRunsPastItsEnd) {
+    const std::string whole = TlkBuilder().text("Zero").text("Imoen").text("Imoen").bytes();
+    const std::string at = path.string();
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::uint32_t reference;
+        std::string detail;
+    } cases[] = {
+        {"inside the entries", whole.substr(0, 18 + 26 + 5), 1,
+         at + " is cut short: its entry 1 lies past the end of the file"},
+        {"inside the texts", whole.substr(0, whole.size() - 3), 2,
+         at + " is cut short: the text of its entry 2 ends past the end of the file"},
+        {"a forged length", TlkBuilder().text("Whole").entry(3, 4000000000u).bytes(), 1,
+         at + " is cut short: the text of its entry 1 ends past the end of the file"},
+        {"a forged count", TlkBuilder().text("One").count(1000000).bytes(), 999999,
+         at + " is cut short: its entry 999999 lies past the end of the file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(path, c.bytes);
+        const std::array references = {c.reference};
+        const auto texts = readTexts(path, references);
+        ASSERT_FALSE(texts);
+        EXPECT_EQ(texts.error().boxText(), kLead + c.detail + ".");
+    }
+    // What lies inside the file still reads.
+    writeFile(path, whole.substr(0, whole.size() - 3));
+    EXPECT_EQ(read({0, 1}), (std::vector<std::string>{"Zero", "Imoen"}));
 }
 
 TEST_F(DialogTlkTest, AMissingTableFailsWithTheSystemDescriptionAndIsNotCreated) {

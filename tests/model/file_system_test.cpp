@@ -364,6 +364,15 @@ TEST(OpenRead, RefusesWithoutWaitingAnythingButARegularFileAndNamesIt) {
 
 #endif
 
+TEST(BoundedReads, AFileLongerThanTheBoundIsRefusedWholeOrReadToTheBound) {
+    TempDir dir;
+    writeFile(dir / "file", "0123456789!");
+    EXPECT_EQ(readWholeFile(realFileSystem(), dir / "file", 11), "0123456789!");
+    EXPECT_EQ(readWholeFile(realFileSystem(), dir / "file", 10).error(), std::errc::file_too_large);
+    EXPECT_EQ(readFileStart(realFileSystem(), dir / "file", 10), "0123456789");
+    EXPECT_EQ(readFileStart(realFileSystem(), dir / "file", 20), "0123456789!");
+}
+
 TEST(TemporaryNames, AreShortAndMarkedWithTheirProcess) {
     EXPECT_TRUE(isTemporaryName(".tavrin-12345-a0b9zz.tmp"));
     for (const char* other :
