@@ -97,8 +97,8 @@ TEST_F(FieldCheckTest, EveryBoxKeepsItsRangeWithoutAMessage) {
         showSection(QString::fromLatin1(c.section));
         QLineEdit* target = box(QString::fromLatin1(c.box));
         const bool level = target->toolTip().endsWith(QStringLiteral("(untested)"));
-        if (level) {
-            ui_.answerMessage(MessageAnswer::Ok); // clicking into a level box shows the note
+        if (level && notes == 0) {
+            ui_.answerMessage(MessageAnswer::Ok); // the first click into a level box: the note
             ++notes;
         }
         typeInto(target, QString::fromLatin1(c.typed), box(QString::fromLatin1(c.next)));
@@ -119,24 +119,28 @@ TEST_F(FieldCheckTest, AnAbilityOutOfRangeExplainsItself) {
     EXPECT_EQ(lastMessage(), asShown(kExceptionalStrengthMessage));
 }
 
-TEST_F(FieldCheckTest, EveryClickIntoALevelBoxShowsTheNote) {
+// The note comes with the first click into a level box of the run, and then no more: a click
+// and a digit typed at once put the digit into the box.
+TEST_F(FieldCheckTest, TheFirstClickIntoALevelBoxShowsTheNoteThenTheDigitGoesIn) {
     showSection(QStringLiteral("More Attributes"));
-    for (int index : {14, 15, 16}) {
-        for (int click = 0; click < 2; ++click) { // also when the box has the focus already
-            ui_.answerMessage(MessageAnswer::Ok);
-            const std::size_t before = messageCount();
-            QTest::mouseClick(attribute(index), Qt::LeftButton);
-            ASSERT_EQ(messageCount(), before + 1) << index;
-            EXPECT_EQ(lastMessage(), asShown(kLevelsNote));
-        }
-    }
-    QTest::mouseClick(attribute(12), Qt::LeftButton);
-    EXPECT_EQ(lastMessage(), asShown(kLevelsNote)); // no note for another box
+    const std::size_t start = messageCount();
     // The right button's release is no click: no note.
-    const std::size_t before = messageCount();
     for (int index : {14, 15, 16})
         QTest::mouseRelease(attribute(index), Qt::RightButton);
-    EXPECT_EQ(messageCount(), before);
+    EXPECT_EQ(messageCount(), start);
+    QTest::mouseClick(attribute(12), Qt::LeftButton);
+    EXPECT_EQ(messageCount(), start); // no note for another box
+
+    ui_.answerMessage(MessageAnswer::Ok);
+    QTest::mouseClick(attribute(15), Qt::LeftButton);
+    ASSERT_EQ(messageCount(), start + 1);
+    EXPECT_EQ(lastMessage(), asShown(kLevelsNote));
+    for (int index : {14, 15, 16}) {
+        QTest::mouseClick(attribute(index), Qt::LeftButton);
+        QTest::keyClick(attribute(index), Qt::Key_7);
+        EXPECT_EQ(attribute(index)->text(), QStringLiteral("7")) << index;
+    }
+    EXPECT_EQ(messageCount(), start + 1);
 }
 
 TEST_F(FieldCheckTest, FocusingABoxSelectsItsWholeText) {
@@ -210,8 +214,9 @@ TEST_F(EditorTest, AfterACheckMessageTheNextBoxHasItsWholeTextSelected) {
         int clicked; // the box clicked to leave it; -1: left by the Tab key
         int focused; // where the focus lands
     };
-    // Every box leaves the focus where the Tab key or the click took it.
-    for (const Leaving& c : {Leaving{0, "30", -1, 4}, Leaving{2, "40", -1, 3},
+    // Every box leaves the focus where the Tab key (in reading order: the box to the right) or
+    // the click took it.
+    for (const Leaving& c : {Leaving{0, "30", -1, 9}, Leaving{2, "40", -1, 7},
                              Leaving{0, "30", 9, 9}, Leaving{2, "40", 5, 5}}) {
         SCOPED_TRACE(c.box * 100 + c.clicked);
         QLineEdit* left = box(QStringLiteral("txtAttributes_%1").arg(c.box));
