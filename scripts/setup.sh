@@ -10,8 +10,10 @@ packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-multimedia-dev
           # The Windows build and Wine to test it: MinGW-w64 with posix threads, GoogleTest's
           # sources to build it for Windows.
           g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev googletest wine wine64
-          # A virtual screen for the start-up benchmark.
-          xvfb)
+          # A virtual screen for the start-up benchmark and the desktop journeys, with a window
+          # manager, an XEmbed tray, a StatusNotifierWatcher of the tests' own (Python D-Bus
+          # and GLib) on a private session bus, and xdotool for the keys and clicks.
+          xvfb openbox trayer dbus python3-dbus python3-gi gir1.2-glib-2.0 x11-utils xdotool)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the formatting and the include lines against the layer order,
-# then builds and runs the whole suite twice: a normal build with warnings as errors, and a
-# build with AddressSanitizer and UndefinedBehaviorSanitizer. Then the Windows build (the file
+# then builds and runs the whole suite twice: a normal build with warnings as errors, followed
+# by the desktop journeys through the real window, and a build with AddressSanitizer and
+# UndefinedBehaviorSanitizer. Then the Windows build (the file
 # core, tavrin-cli and their tests) runs its tests under Wine, and each fuzz target runs for
 # 20 seconds, failing on any finding.
 set -euo pipefail
@@ -14,6 +15,10 @@ jobs=$(nproc)
 
 "$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRIN_WERROR=ON
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
+
+# The desktop journeys: the real window on a virtual screen with openbox and each kind of
+# notification area, driven by real keys and clicks (tests/desktop/run.sh).
+"$root/tests/desktop/run.sh" "$root/build"
 
 "$root/scripts/build.sh" "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DTAVRIN_WERROR=ON \
     -DTAVRIN_SANITIZE=ON -DTAVRIN_BENCHMARKS=OFF
