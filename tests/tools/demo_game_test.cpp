@@ -1,4 +1,6 @@
 #include "model/character_reader.h"
+#include "model/game_catalog.h"
+#include "model/game_files.h"
 #include "model/path_lookup.h"
 #include "model/shown_text.h"
 #include "platform/game_directory.h"
@@ -7,6 +9,7 @@
 #include "tables/value_tables.h"
 #include "tests/model/builders.h"
 #include "tools/demo_game/demo_game.h"
+#include "tools/demo_game/demo_resources.h"
 
 #include <QImageReader>
 
@@ -99,8 +102,9 @@ TEST_F(DemoGame, ReputationsAreStoredAsTheGameStoresThem) {
     }
 }
 
-TEST_F(DemoGame, EveryItemIsInItsSlotAndNamedInTheItemTable) {
+TEST_F(DemoGame, EveryItemIsInItsSlotAndNamedInTheItemTableOrTheGame) {
     ItemCodeTable table;
+    GameCatalog catalog = GameCatalog::open(game_, classicGameFiles(game_));
     ASSERT_TRUE(LoadItemCodeTable(fs::path(TAVRIN_PROGRAM_FOLDER) / "bg2items.tv", table));
     for (const demo::DemoCharacter& who : demo::demoRoster()) {
         SCOPED_TRACE(std::string(who.fileName));
@@ -112,10 +116,45 @@ TEST_F(DemoGame, EveryItemIsInItsSlotAndNamedInTheItemTable) {
             ASSERT_EQ(entry, static_cast<std::int16_t>(i)) << item.code;
             const std::string code = opened.record.ItemCodes[i].substr(0, item.code.size());
             EXPECT_EQ(code, item.code);
-            EXPECT_NE(FindItemDescription(table, code), kNoItemDescription) << code;
+            EXPECT_TRUE(FindItemDescription(table, code) != kNoItemDescription ||
+                        catalog.hasItem(code))
+                << code;
             EXPECT_EQ(opened.record.ItemStacks[i], item.count) << code;
         }
     }
+}
+
+TEST_F(DemoGame, TheGamesOwnItemsAndSpellsAreNamedWithIcons) {
+    GameCatalog catalog = GameCatalog::open(game_, classicGameFiles(game_));
+    std::vector<std::string> codes;
+    for (const demo::DemoResource& item : demo::demoGameItems())
+        codes.emplace_back(item.code);
+    codes.emplace_back(demo::demoModItem().code);
+    const auto items = catalog.items(codes);
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        SCOPED_TRACE(codes[i]);
+        ASSERT_TRUE(items[i]);
+        const demo::DemoResource& expected = codes[i] == demo::demoOverrideItem().code
+                                                 ? demo::demoOverrideItem()
+                                             : i + 1 == codes.size() ? demo::demoModItem()
+                                                                     : demo::demoGameItems()[i];
+        EXPECT_EQ(items[i]->name, expected.name);
+        EXPECT_EQ(items[i]->description, expected.description);
+        const auto icon = catalog.icon(items[i]->icon);
+        ASSERT_TRUE(icon) << icon.error();
+        EXPECT_EQ(icon->width, 32);
+        EXPECT_EQ(icon->pixel(0, 0), 0u); // clear around the picture
+    }
+    std::vector<std::string> spellCodes;
+    for (const demo::DemoResource& spell : demo::demoGameSpells())
+        spellCodes.emplace_back(spell.code);
+    const auto spells = catalog.spells(spellCodes);
+    for (std::size_t i = 0; i < spellCodes.size(); ++i) {
+        ASSERT_TRUE(spells[i]) << spellCodes[i];
+        EXPECT_EQ(spells[i]->name, demo::demoGameSpells()[i].name);
+        EXPECT_TRUE(catalog.icon(spells[i]->icon)) << spellCodes[i];
+    }
+    EXPECT_TRUE(catalog.notes().empty()) << catalog.notes().front();
 }
 
 TEST_F(DemoGame, PortraitsAreBitmapsOfTheGamesSizesWhereTheEditorLooks) {

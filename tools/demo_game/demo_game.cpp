@@ -1,6 +1,7 @@
 #include "demo_game.h"
 
 #include "demo_portraits.h"
+#include "demo_resources.h"
 #include "model/byte_access.h"
 #include "model/character_writer.h"
 #include "model/dialog_tlk.h"
@@ -134,7 +135,8 @@ const std::vector<DemoCharacter> kRoster = {
      .hitPoints = 58,
      .experience = 0,
      .gold = 22,
-     .items = {{"AX1H01", 0, 9}, {"MISC01", 1, 21}},
+     // TVTOTEM is a mod's item: only the game's own resources know it.
+     .items = {{"AX1H01", 0, 9}, {"MISC01", 1, 21}, {"TVTOTEM", 0, 22}},
      .skinColour = 0x8a9a62,
      .hairColour = 0x2a2418,
      .clothColour = 0x5a4030},
@@ -328,6 +330,8 @@ std::expected<void, std::string> writeDemoPrefix(const fs::path& prefix) {
         return std::unexpected("cannot link drive C: " + error.message());
 
     if (auto written = writeBytes(game / "dialog.tlk", startingTlk()); !written)
+        return written;
+    if (auto written = writeDemoResources(game); !written)
         return written;
     int seed = 0;
     for (const DemoCharacter& who : kRoster) {
