@@ -2,6 +2,7 @@
 #include "model/game_catalog.h"
 #include "model/game_files.h"
 #include "model/path_lookup.h"
+#include "model/saved_games.h"
 #include "model/shown_text.h"
 #include "platform/game_directory.h"
 #include "tables/class_rules.h"
@@ -10,6 +11,7 @@
 #include "tests/model/builders.h"
 #include "tools/demo_game/demo_game.h"
 #include "tools/demo_game/demo_resources.h"
+#include "tools/demo_game/demo_save.h"
 
 #include <QImageReader>
 
@@ -172,6 +174,37 @@ TEST_F(DemoGame, PortraitsAreBitmapsOfTheGamesSizesWhereTheEditorLooks) {
             EXPECT_NE(picture.pixel(size.width() / 2, size.height() / 3), picture.pixel(2, 2))
                 << file;
         }
+    }
+}
+
+TEST_F(DemoGame, ItsSavedGameHasTheCharactersAsItsPartyAndOneOutsideIt) {
+    const auto saves = listSaves(classicSaveFolders(game_), TextEncoding::Windows1252);
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_EQ(saves[0].name, "Demo Adventure");
+    std::vector<std::string> party;
+    for (const demo::DemoCharacter& who : demo::demoRoster())
+        if (who.fileName != demo::kDemoOutsider)
+            party.emplace_back(who.name);
+    EXPECT_EQ(saves[0].party, party);
+
+    auto game = readSavedGame(saves[0].gam);
+    ASSERT_TRUE(game) << game.error().text;
+    EXPECT_EQ(game->partyGold(), demo::kDemoPartyGold);
+    ASSERT_EQ(game->others().size(), 1u);
+    DialogTlk tlk;
+    for (const demo::DemoCharacter& who : demo::demoRoster()) {
+        const bool inParty = who.fileName != demo::kDemoOutsider;
+        const std::size_t index =
+            inParty ? static_cast<std::size_t>(std::ranges::find(party, who.name) - party.begin())
+                    : 0;
+        auto member =
+            readMember(*game, *game->character(inParty, index),
+                       findIgnoringCase(game_, "Dialog.tlk"), tlk, TextEncoding::Windows1252);
+        ASSERT_TRUE(member) << member.error().text;
+        EXPECT_EQ(member->record.Name, who.name);
+        EXPECT_EQ(member->record.Strength, open(who).record.Strength);
+        EXPECT_EQ(member->record.Gold, inParty ? static_cast<std::int32_t>(demo::kDemoPartyGold)
+                                               : open(who).record.Gold);
     }
 }
 

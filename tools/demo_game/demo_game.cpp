@@ -2,6 +2,7 @@
 
 #include "demo_portraits.h"
 #include "demo_resources.h"
+#include "demo_save.h"
 #include "model/byte_access.h"
 #include "model/character_writer.h"
 #include "model/dialog_tlk.h"
@@ -344,6 +345,8 @@ std::expected<void, std::string> writeDemoPrefix(const fs::path& prefix) {
         if (auto saved = writeCharacter(who, game); !saved)
             return saved;
     }
+    if (auto saved = writeDemoSave(game); !saved)
+        return saved;
     // The registry last: a prefix with the game's key is a finished one.
     return writeBytes(prefix / "system.reg", systemReg());
 }
