@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace tavrin::testing {
@@ -134,12 +136,14 @@ public:
         Remove,
         Kind,
         Names,
-        FlushFolder
+        FlushFolder,
+        FlushFiles
     };
 
-    void failAt(Op op, int nth) {
-        failOp_ = op;
-        failNth_ = nth;
+    // The nth call of `op` fails, with an input/output error unless told otherwise; each call
+    // adds one such fault.
+    void failAt(Op op, int nth, std::error_code error = std::make_error_code(std::errc::io_error)) {
+        faults_.push_back({op, nth, error});
     }
     int calls(Op op) const;
     const std::vector<std::string>& log() const { return log_; }
@@ -161,11 +165,19 @@ public:
     FileResult<EntryKind> kindOf(const std::filesystem::path& entry) override;
     FileResult<std::vector<std::string>> namesIn(const std::filesystem::path& folder) override;
     FileResult<void> flushFolder(const std::filesystem::path& folder) override;
+    FileResult<std::int64_t> modifiedTime(FileHandle file) override {
+        return real_.modifiedTime(file);
+    }
+    FileResult<void> setModifiedTime(FileHandle file, std::int64_t time) override {
+        return real_.setModifiedTime(file, time);
+    }
+    FileResult<void> flushFiles(std::span<const std::filesystem::path> files) override;
     std::uint64_t processId() override { return real_.processId(); }
     bool processRunning(std::uint64_t id) override { return real_.processRunning(id); }
 
 private:
     bool step(Op op, const std::string& what); // logs; true when this call must fail
+    std::unexpected<std::error_code> injected() const { return std::unexpected(error_); }
     std::string logged(const std::filesystem::path& file);
     std::string nameOf(FileHandle file) const;
 
@@ -174,8 +186,13 @@ private:
     std::map<FileHandle, std::string> names_;
     std::map<std::string, std::size_t> temporaries_;
     std::vector<std::string> log_;
-    Op failOp_ = Op::OpenRead;
-    int failNth_ = 0;
+    struct Fault {
+        Op op;
+        int nth;
+        std::error_code error;
+    };
+    std::vector<Fault> faults_;
+    std::error_code error_; // of the fault the last failing call met
 };
 
 // The operations a fault is injected into, to try every step of a write whose failure must
