@@ -67,9 +67,9 @@ GameTexts textsOf(const GameFiles& files) {
     return {files.dialogTlk, files.encoding, files.dialogFTlk.value_or(fs::path())};
 }
 
-// The game folder given (an Enhanced Edition install when it holds chitin.key and engine.lua),
-// else the game directory; the error is the exit status.
-std::expected<GameTexts, int> gameTextsFor(const Arguments& arguments) {
+} // namespace
+
+std::expected<GameFiles, int> gameFilesFor(const Arguments& arguments) {
     if (arguments.profile && !arguments.game)
         return std::unexpected(usage());
     if (arguments.game && isEeInstallFolder(*arguments.game)) {
@@ -77,7 +77,7 @@ std::expected<GameTexts, int> gameTextsFor(const Arguments& arguments) {
             readEeInstall(*arguments.game, {userFolders().dataHome}, arguments.profile);
         if (!install)
             return std::unexpected(failed(install.error()));
-        return textsOf(eeGameFiles(*install));
+        return eeGameFiles(*install);
     }
     if (arguments.profile)
         return std::unexpected(failed(kProfileNeedsEeGame));
@@ -90,7 +90,18 @@ std::expected<GameTexts, int> gameTextsFor(const Arguments& arguments) {
             tell(*lookup.message);
         folder = lookup.GameDirectory;
     }
-    return textsOf(classicGameFiles(folder));
+    return classicGameFiles(folder);
+}
+
+namespace {
+
+// The game folder given (an Enhanced Edition install when it holds chitin.key and engine.lua),
+// else the game directory; the error is the exit status.
+std::expected<GameTexts, int> gameTextsFor(const Arguments& arguments) {
+    auto files = gameFilesFor(arguments);
+    if (!files)
+        return std::unexpected(files.error());
+    return textsOf(*files);
 }
 
 // Reads the file; a failed name lookup is told and leaves the name empty.

@@ -86,5 +86,9 @@ int main(int argc, char* argv[]) {
         return exportRvhCommand(rest);
     if (command == "tlk")
         return tlkCommand(rest);
+    if (command == "backup")
+        return backupCommand(rest);
+    if (command == "restore")
+        return restoreCommand(rest);
     return usage();
 }
