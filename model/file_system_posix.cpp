@@ -226,8 +226,9 @@ public:
 
     FileResult<void> flushFiles(std::span<const std::filesystem::path> files) override {
 #ifdef __linux__
-        // A few files cost less flushed one by one than a flush of all the file system holds.
-        constexpr std::size_t kFewFiles = 8;
+        // A few dozen files cost less flushed one by one than a flush of all that the file
+        // system holds, other programs' writes included.
+        constexpr std::size_t kFewFiles = 64;
         if (files.size() >= kFewFiles)
             return flushFileSystemsOf(files);
 #endif

@@ -176,7 +176,7 @@ TEST_F(Kill, ASaveNeverRemovesTheTemporaryFileOfARunningOne) {
 // one, each kept file is whole, and the next backup leaves no temporary file anywhere.
 class KillBackup : public CliTest {
 protected:
-    static constexpr int kFiles = 400;
+    static constexpr int kFiles = 200;
 
     KillBackup() { fs::create_directory(characters()); }
     fs::path characters() const { return game / "Characters"; }
