@@ -1,4 +1,5 @@
 #include "app/program_folders.h"
+#include "app/single_instance.h"
 #include "platform/qt_platform.h"
 #include "platform/qt_text.h"
 #include "platform/qt_ui.h"
@@ -7,6 +8,9 @@
 #include "widgets/image_list.h"
 
 #include <QApplication>
+#include <QStandardPaths>
+
+#include <cstdio>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -14,12 +18,29 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(QStringLiteral(TAVRIN_VERSION));
     QApplication::setWindowIcon(tavrin::programIcon());
 
+    const auto programFolder = tavrin::toPath(QCoreApplication::applicationDirPath());
+    const auto preferencesFolder =
+        tavrin::preferencesFolderOf(programFolder, tavrin::userConfigHome());
+    // A second start for the same settings brings the running window forward and ends: two
+    // programs writing one quendar.cfg would lose each other's changes.
+    tavrin::SingleInstance instance(
+        preferencesFolder ? tavrin::pathText(*preferencesFolder)
+                          : QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation));
+    bool reached = false;
+    if (!instance.claim(5000, &reached)) {
+        if (!reached)
+            std::fputs("Tavrin is already running, but did not answer.\n", stderr);
+        return 0;
+    }
+
     tavrin::QtUi ui;
     tavrin::QtPlatform platform;
-    const auto programFolder = tavrin::toPath(QCoreApplication::applicationDirPath());
-    tavrin::StartUp startUp(ui, platform, tavrin::dataFolderOf(programFolder),
-                            tavrin::preferencesFolderOf(programFolder, tavrin::userConfigHome()));
-    startUp.onWindowBuilt([&ui](tavrin::FrmMain& window) { ui.setOwner(&window); });
+    tavrin::StartUp startUp(ui, platform, tavrin::dataFolderOf(programFolder), preferencesFolder);
+    startUp.onWindowBuilt([&ui, &instance](tavrin::FrmMain& window) {
+        ui.setOwner(&window);
+        QObject::connect(&instance, &tavrin::SingleInstance::broughtForward, &window,
+                         &tavrin::FrmMain::bringToFront);
+    });
     if (!startUp.run())
         return 0;
     return QApplication::exec();

@@ -1,8 +1,11 @@
-// Appending to Dialog.tlk against a plain flushed copy, reading references, reading a creature.
+// Appending to Dialog.tlk against a plain flushed copy, reading references, reading a creature,
+// reading and writing a creature's fixed fields against every one of its sections.
 // The tables are made in the temporary folder ($TMPDIR); keep it on a real disk.
 
 #include "model/byte_access.h"
 #include "model/character_reader.h"
+#include "model/character_writer.h"
+#include "model/creature_sections.h"
 #include "model/dialog_tlk.h"
 #include "model/file_system.h"
 
@@ -81,13 +84,12 @@ double peakMemoryKiB() {
 
 void BM_AppendTwoTexts(benchmark::State& state) {
     const auto table = tableOf(static_cast<std::size_t>(state.range(0)));
-    DialogTlk tlk;
+    const std::vector<std::string> texts = {"Xzar the Necromancer", "Xzar"};
     resetPeakMemory();
     for (auto _ : state) {
-        tlk.TlkRequest = {"Xzar the Necromancer", "Xzar"};
-        tlk.ReadOrWriteReferences("Write", 2, table);
-        if (tlk.TlkFailed)
-            state.SkipWithError(tlk.TlkErrorText.c_str());
+        const auto appended = appendTexts(table, texts);
+        if (!appended)
+            state.SkipWithError(appended.error().boxText().c_str());
     }
     state.counters["peak_KiB"] = peakMemoryKiB();
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0) *
@@ -125,13 +127,12 @@ void BM_PlainFlushedCopy(benchmark::State& state) {
 
 void BM_ReadTwoReferences(benchmark::State& state) {
     const auto table = tableOf(static_cast<std::size_t>(state.range(0)));
-    DialogTlk tlk;
-    const std::size_t last =
-        static_cast<std::size_t>(state.range(0)) * kMiB / (26 + kTextLength) - 1;
+    const std::vector<std::uint32_t> references = {
+        0, static_cast<std::uint32_t>(
+               static_cast<std::size_t>(state.range(0)) * kMiB / (26 + kTextLength) - 1)};
     for (auto _ : state) {
-        tlk.TlkRequest = {"0", std::to_string(last)};
-        tlk.ReadOrWriteReferences("Read", 2, table);
-        benchmark::DoNotOptimize(tlk.TlkResult);
+        auto texts = readTexts(table, references);
+        benchmark::DoNotOptimize(texts);
     }
 }
 
@@ -172,6 +173,89 @@ void BM_ReadCreatureFile10KB(benchmark::State& state) {
     }
 }
 
+// The largest creature of the corpus, copied into the bench folder (empty when it is absent).
+std::filesystem::path largestCorpusCreature() {
+    std::filesystem::path largest;
+    std::uintmax_t size = 0;
+    std::error_code ec;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(TAVRIN_CORPUS_DIR) / "cre", ec))
+        if (entry.path().extension() != ".md" && entry.file_size() > size) {
+            size = entry.file_size();
+            largest = entry.path();
+        }
+    if (largest.empty())
+        return {};
+    const auto copy = benchFolder() / "largest.cre";
+    std::filesystem::copy_file(largest, copy, std::filesystem::copy_options::overwrite_existing,
+                               ec);
+    return ec ? std::filesystem::path() : copy;
+}
+
+// Open, change one fixed field, save: what every save did before the sections were written.
+// With `everySection`, the save also changes an entry of every section and adds an effect, so
+// that every section is laid out again.
+void readAndWrite(benchmark::State& state, bool everySection) {
+    const auto creature = largestCorpusCreature();
+    if (creature.empty()) {
+        state.SkipWithError("no corpus");
+        return;
+    }
+    const auto saved = benchFolder() / "saved.cre";
+    const auto table = tableOf(1);
+    DialogTlk tlk;
+    for (auto _ : state) {
+        auto opened = readCharacterFile(creature, table, tlk);
+        if (!opened) {
+            state.SkipWithError("cannot read the creature");
+            break;
+        }
+        SaveRequest request{creature, saved, opened->kind, opened->record, {}, table};
+        request.record.PreviousName = request.record.Name;
+        request.record.Gold += 1;
+        if (everySection) {
+            CreatureSections& sections = request.record.Sections;
+            sections.setProficiency(90, 3);
+            sections.addKnownSpell("SPWI112", SpellType::Wizard, 1);
+            sections.addMemorizedSpell("SPWI112", SpellType::Wizard, 1);
+            for (int slot = 0; slot < kItemSlotCount; ++slot)
+                if (sections.addItem(slot, "POTN08"))
+                    break;
+        }
+        if (!saveCharacterFile(request, tlk, {}))
+            state.SkipWithError("cannot save the creature");
+    }
+}
+
+void BM_FixedFieldsReadWrite(benchmark::State& state) {
+    readAndWrite(state, false);
+}
+
+void BM_EverySectionReadWrite(benchmark::State& state) {
+    readAndWrite(state, true);
+}
+
+// One effect added to the largest creature, laid out in memory: one pass over its bytes.
+void BM_AddOneEffect(benchmark::State& state) {
+    const auto creature = largestCorpusCreature();
+    if (creature.empty()) {
+        state.SkipWithError("no corpus");
+        return;
+    }
+    std::string file(static_cast<std::size_t>(std::filesystem::file_size(creature)), '\0');
+    std::ifstream(creature, std::ios::binary)
+        .read(file.data(), static_cast<std::streamsize>(file.size()));
+    const CreatureSections read = readSections(file, 0);
+    for (auto _ : state) {
+        CreatureSections edited = read;
+        edited.setProficiency(90, 3);
+        auto laidOut = layOutSections(file, 0, edited);
+        benchmark::DoNotOptimize(laidOut);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(file.size()));
+}
+
 BENCHMARK(BM_AppendTwoTexts)
     ->Arg(1)
     ->Arg(16)
@@ -186,6 +270,9 @@ BENCHMARK(BM_PlainFlushedCopy)
     ->UseRealTime();
 BENCHMARK(BM_ReadTwoReferences)->Arg(1)->Arg(16)->Arg(128)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadCreatureFile10KB)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FixedFieldsReadWrite)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_EverySectionReadWrite)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_AddOneEffect)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace tavrin

@@ -110,7 +110,7 @@ int run(std::span<const std::string> words, BackupEnd (*what)(const BackupJob&))
     const auto arguments = parseArguments(rest, kOptions);
     if (!arguments || !arguments->positional.empty())
         return usage();
-    const auto game = gameFilesFor(*arguments);
+    const auto game = gameTextsFor(*arguments);
     if (!game)
         return game.error();
     ConsolePrompts prompts(yes);

@@ -2,6 +2,8 @@
 
 #include "cli/assignments.h"
 #include "cli/command_line.h"
+#include "cli/command_resources.h"
+#include "cli/command_sections.h"
 #include "cli/json.h"
 #include "cli/record_json.h"
 #include "cli/usage.h"
@@ -37,6 +39,8 @@ constexpr std::string_view kProfileNeedsEeGame =
     "--profile is for an Enhanced Edition game: the folder of --game holds no chitin.key and "
     "engine.lua.";
 
+} // namespace
+
 // A message box's text on standard error; the carriage return that parts its lines ends a line.
 void tell(std::string_view text) {
     std::string line(text);
@@ -49,6 +53,8 @@ int failed(std::string_view text) {
     return kFailed;
 }
 
+namespace {
+
 // Tells why the file was not opened: a file that is not a regular file is named first.
 int refusedOpen(const fs::path& file, OpenFailure failure) {
     if (failure == OpenFailure::NotRegularFile)
@@ -56,20 +62,14 @@ int refusedOpen(const fs::path& file, OpenFailure failure) {
     return failed(messageFor(failure).text);
 }
 
-// The string tables of the game and the encoding of its names.
-struct GameTexts {
-    fs::path tlkPath;
-    TextEncoding encoding = TextEncoding::Windows1252;
-    fs::path dialogFTlkPath; // empty when the game has none
-};
-
-GameTexts textsOf(const GameFiles& files) {
-    return {files.dialogTlk, files.encoding, files.dialogFTlk.value_or(fs::path())};
+GameTexts textsOf(const GameFiles& files, const fs::path& gameFolder) {
+    return {files.dialogTlk, files.encoding, files.dialogFTlk.value_or(fs::path()), gameFolder,
+            files.characters};
 }
 
 } // namespace
 
-std::expected<GameFiles, int> gameFilesFor(const Arguments& arguments) {
+std::expected<GameTexts, int> gameTextsFor(const Arguments& arguments) {
     if (arguments.profile && !arguments.game)
         return std::unexpected(usage());
     if (arguments.game && isEeInstallFolder(*arguments.game)) {
@@ -77,7 +77,7 @@ std::expected<GameFiles, int> gameFilesFor(const Arguments& arguments) {
             readEeInstall(*arguments.game, {userFolders().dataHome}, arguments.profile);
         if (!install)
             return std::unexpected(failed(install.error()));
-        return eeGameFiles(*install);
+        return textsOf(eeGameFiles(*install), install->folder);
     }
     if (arguments.profile)
         return std::unexpected(failed(kProfileNeedsEeGame));
@@ -90,21 +90,9 @@ std::expected<GameFiles, int> gameFilesFor(const Arguments& arguments) {
             tell(*lookup.message);
         folder = lookup.GameDirectory;
     }
-    return classicGameFiles(folder);
+    return textsOf(classicGameFiles(folder), folder);
 }
 
-namespace {
-
-// The game folder given (an Enhanced Edition install when it holds chitin.key and engine.lua),
-// else the game directory; the error is the exit status.
-std::expected<GameTexts, int> gameTextsFor(const Arguments& arguments) {
-    auto files = gameFilesFor(arguments);
-    if (!files)
-        return std::unexpected(files.error());
-    return textsOf(*files);
-}
-
-// Reads the file; a failed name lookup is told and leaves the name empty.
 std::expected<OpenedFile, int> openFile(const fs::path& file, const GameTexts& texts) {
     DialogTlk tlk;
     auto opened = readCharacterFile(file, texts.tlkPath, tlk, realFileSystem(), texts.encoding);
@@ -119,6 +107,8 @@ SaveFacts factsOf(const CharacterRecord& record) {
     return saveFactsFor(entryForCode(CodedList::Class, record.ClassCode),
                         entryForCode(CodedList::Gender, record.Gender));
 }
+
+namespace {
 
 // A string reference: a whole number from 0 to 4294967295, written in decimal.
 std::optional<std::uint32_t> referenceOf(std::string_view text) {
@@ -175,6 +165,8 @@ constexpr std::array kGameAndOutputOptions = {Option::Game, Option::Profile, Opt
 } // namespace
 
 int showCommand(std::span<const std::string> words) {
+    if (namesCharacterOfSave(words))
+        return showMemberCommand(words);
     const auto arguments = parseArguments(words, kGameOptions);
     if (!arguments || arguments->positional.size() != 1)
         return usage();
@@ -184,11 +176,14 @@ int showCommand(std::span<const std::string> words) {
     const auto opened = openFile(pathFromUtf8(arguments->positional[0]), *texts);
     if (!opened)
         return opened.error();
-    std::cout << recordJson(*opened);
+    const auto names = gameNamesOf(*texts, opened->record.Sections);
+    std::cout << recordJson(*opened, names ? &*names : nullptr);
     return kSucceeded;
 }
 
 int setCommand(std::span<const std::string> words) {
+    if (namesCharacterOfSave(words))
+        return setMemberCommand(words);
     const auto arguments = parseArguments(words, kGameAndOutputOptions);
     if (!arguments || arguments->positional.empty())
         return usage();
@@ -200,8 +195,12 @@ int setCommand(std::span<const std::string> words) {
     if (!opened)
         return opened.error();
 
-    const auto pairs = std::span(arguments->positional).subspan(1);
-    const auto refusals = applyAssignments(pairs, opened->kind, opened->record, texts->encoding);
+    std::vector<std::string> fieldPairs;
+    auto refusals = applySectionAssignments(std::span(arguments->positional).subspan(1),
+                                            opened->record, fieldPairs);
+    for (std::string& refusal :
+         applyAssignments(fieldPairs, opened->kind, opened->record, texts->encoding))
+        refusals.push_back(std::move(refusal));
     for (const std::string& refusal : refusals)
         tell(refusal);
     if (!refusals.empty())

@@ -1,11 +1,15 @@
 #pragma once
 
 #include "cli/command_line.h"
-#include "model/game_files.h"
+#include "model/character_reader.h"
+#include "model/character_writer.h"
+#include "model/text_codec.h"
 
 #include <expected>
+#include <filesystem>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace tavrin::cli {
 
@@ -14,11 +18,45 @@ int showCommand(std::span<const std::string> words);
 int setCommand(std::span<const std::string> words);
 int exportRvhCommand(std::span<const std::string> words);
 int tlkCommand(std::span<const std::string> words);
+// Commands on the creature's sections (cli/command_sections.cpp).
+int addItemCommand(std::span<const std::string> words);
+int removeItemCommand(std::span<const std::string> words);
+int addSpellCommand(std::span<const std::string> words);
+int removeSpellCommand(std::span<const std::string> words);
+// The game's own items and spells (cli/command_resources.cpp).
+int itemsCommand(std::span<const std::string> words);
+int spellsCommand(std::span<const std::string> words);
+// The window's Backup and Restore (cli/command_backup.cpp).
 int backupCommand(std::span<const std::string> words);
 int restoreCommand(std::span<const std::string> words);
 
-// The game of --game and --profile, else of the game directory; the error is the exit status
-// (its message already told).
-std::expected<GameFiles, int> gameFilesFor(const Arguments& arguments);
+// What the commands share.
+// A message box's text on standard error; the carriage return that parts its lines ends a line.
+void tell(std::string_view text);
+// Tells the text; returns the failure status.
+int failed(std::string_view text);
+
+// The string tables of the game and the encoding of its names.
+struct GameTexts {
+    std::filesystem::path tlkPath;
+    TextEncoding encoding = TextEncoding::Windows1252;
+    std::filesystem::path dialogFTlkPath; // empty when the game has none
+    std::filesystem::path gameFolder;     // holds chitin.key and override
+    std::filesystem::path characters;     // backed up and restored
+};
+// The game folder given (an Enhanced Edition install when it holds chitin.key and engine.lua),
+// else the game directory; the error is the exit status.
+std::expected<GameTexts, int> gameTextsFor(const Arguments& arguments);
+// Reads the file; a failed name lookup is told and leaves the name empty.
+std::expected<OpenedFile, int> openFile(const std::filesystem::path& file, const GameTexts& texts);
+SaveFacts factsOf(const CharacterRecord& record);
+
+// Saved games (command_saves.cpp).
+int savesCommand(std::span<const std::string> words);
+int exportChrCommand(std::span<const std::string> words);
+// True when the words name a character of a saved game (--member N or --npc N).
+bool namesCharacterOfSave(std::span<const std::string> words);
+int showMemberCommand(std::span<const std::string> words);
+int setMemberCommand(std::span<const std::string> words);
 
 } // namespace tavrin::cli

@@ -90,5 +90,21 @@ int main(int argc, char* argv[]) {
         return backupCommand(rest);
     if (command == "restore")
         return restoreCommand(rest);
+    if (command == "saves")
+        return savesCommand(rest);
+    if (command == "export-chr")
+        return exportChrCommand(rest);
+    if (command == "add-item")
+        return addItemCommand(rest);
+    if (command == "remove-item")
+        return removeItemCommand(rest);
+    if (command == "add-spell")
+        return addSpellCommand(rest);
+    if (command == "remove-spell")
+        return removeSpellCommand(rest);
+    if (command == "items")
+        return itemsCommand(rest);
+    if (command == "spells")
+        return spellsCommand(rest);
     return usage();
 }

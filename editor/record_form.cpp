@@ -59,10 +59,6 @@ void RecordForm::resetOutlines() {
     inventory_->resetOutlines();
 }
 
-void RecordForm::closeDialogs() {
-    frmState->close();
-}
-
 void RecordForm::layOutTopRow() {
     constexpr int top = 2400;
     lblName = layout::label(window_, QStringLiteral("lblName"), QStringLiteral("Name:"),
@@ -119,6 +115,16 @@ void RecordForm::showSection(int position) {
 }
 
 // Before a file is opened only the launcher panel shows, and nothing can be edited.
+void RecordForm::close() {
+    frmState->close();
+    for (const FieldRow& row : rows_)
+        if (auto* box = qobject_cast<QLineEdit*>(row.control))
+            box->clear();
+    txtName->clear();
+    savedValues_.reset();
+    showEmptyState();
+}
+
 void RecordForm::showEmptyState() {
     cboSection->setCurrentIndex(section::Launcher);
     showSection(section::Launcher);

@@ -104,6 +104,8 @@ public:
 
     // What the form now shows is what was last opened or saved.
     void markShownAsSaved();
+    // No file on the form: its boxes empty, the launcher shown, nothing to save.
+    void close();
     // The form differs from what was last opened or saved: a box, a list, a state check box,
     // the animation or a portrait choice. False before a file is opened.
     bool hasUnsavedWork() const;
@@ -118,7 +120,6 @@ public:
     void showFirstSection();
     // The label-buttons' outlines fall back to the idle colour.
     void resetOutlines();
-    void closeDialogs();
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 

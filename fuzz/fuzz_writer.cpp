@@ -1,12 +1,15 @@
 // The writer over any file the reader accepts: a save changes only the written fields (and a
 // renamed creature's tables, Dialog.tlk and dialogF.tlk when it is there, only by the two
 // appended texts); a save that fails at any changing step, or that the tables of different
-// lengths refuse, leaves every file as it was.
+// lengths refuse, leaves every file as it was; a save killed at any changing step leaves, once
+// the next run has read the table, every file as it was or as a whole save makes it. Edited
+// sections come out laid out again.
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/memory_file_system.h"
 #include "model/character_reader.h"
 #include "model/character_writer.h"
+#include "model/creature_sections.h"
 #include "model/field_map.h"
 
 #include <array>
@@ -91,6 +94,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         record.Name = "Renamed";
     record.Gold = static_cast<std::int32_t>(control) * 1000;
     record.Strength = control >> 3;
+    // Bit 6: a proficiency effect is set, where the sections may be edited.
+    const bool sectionsEdited = (control & 64) != 0 && record.Sections.editable();
+    if (sectionsEdited)
+        record.Sections.setProficiency(90, 3);
     const bool renamed = opened->kind == FileKind::Creature && record.Name != record.PreviousName;
     const std::string target = control & 2 ? kOther : kSource;
     SaveRequest request{
@@ -98,6 +105,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         kTable};
     if (female)
         request.dialogFTlkPath = kFemaleTable;
+
+    // Bit 7: the save is killed at the step instead of one step failing.
+    if (control & 128) {
+        fuzz::MemoryFileSystem whole = fs;
+        DialogTlk wholeTlk;
+        const bool done = saveCharacterFile(request, wholeTlk, {}, whole).has_value();
+        const auto after = whole.files();
+        fs.killAt(failAt == 0 ? 1 : failAt);
+        (void)saveCharacterFile(request, tlk, {}, fs);
+        fs.restart();
+        const std::array first = {0u};
+        FUZZ_CHECK(readTexts(kTable, first, fs).has_value());
+        FUZZ_CHECK(fs.files() == before || (done && fs.files() == after));
+        return 0;
+    }
+
     fs.failChangeAt(failAt);
     const auto saved = saveCharacterFile(request, tlk, {}, fs);
 
@@ -108,11 +131,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(fs.files() == before);
         return 0;
     }
-    const std::string& written = fs.files().at(target);
-    FUZZ_CHECK(written.size() >= file.size());
+    const std::string written = fs.files().at(target);
     const auto mask = writtenMask(opened->kind, file.size());
-    for (std::size_t i = 0; i < file.size(); ++i)
-        FUZZ_CHECK(mask[i] || written[i] == file[i]);
+    const auto base = static_cast<std::size_t>(CreBaseOf(opened->kind));
+    if (sectionsEdited && opened->record.Sections != record.Sections) {
+        const CreatureSections again = readSections(written, base);
+        FUZZ_CHECK(again.editable() && again.effects == record.Sections.effects);
+        // The header is patched only in its fields, offsets, counts and creature length.
+        for (std::size_t i = 0; i < base + kCreatureHeaderLength; ++i) {
+            const bool placeField =
+                i >= base + kKnownSpellsOffsetField && i < base + kEffectsOffsetField + 8;
+            const bool lengthField = base > 0 && i >= kCharacterCreatureLengthField &&
+                                     i < kCharacterCreatureLengthField + 4;
+            FUZZ_CHECK(mask[i] || placeField || lengthField || written[i] == file[i]);
+        }
+    } else {
+        FUZZ_CHECK(written.size() >= file.size());
+        for (std::size_t i = 0; i < file.size(); ++i)
+            FUZZ_CHECK(mask[i] || written[i] == file[i]);
+    }
     FUZZ_CHECK(fs.files().at(kSource) == (target == kSource ? written : file));
 
     if (!renamed) {

@@ -20,6 +20,15 @@ QString nativePath(const QString& path) {
     return QDir::toNativeSeparators(QDir::cleanPath(path));
 }
 
+// The caption whole within the box's width: the font made smaller until it fits.
+void fitCaption(QCheckBox& box) {
+    QFont font = box.font();
+    while (font.pointSizeF() > 5 && box.sizeHint().width() > box.width()) {
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+        box.setFont(font);
+    }
+}
+
 } // namespace
 
 FrmPath::FrmPath(Ui& ui, QString& PathChoice, QWidget* owner, const QStringList& drives)
@@ -40,8 +49,15 @@ void FrmPath::build() {
     filPath = new QListWidget(this);
     filPath->setObjectName(QStringLiteral("filPath"));
     filPath->setGeometry(twipsRect(*this, 0, 0, 2415, 1650));
+    // The selected entry is the choice, whether a click or the arrow keys selected it; a double
+    // click or Return on it chooses it and closes.
+    connect(filPath, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem*> selected = filPath->selectedItems();
+        if (!selected.isEmpty())
+            chooseFile(selected.constFirst());
+    });
     connect(filPath, &QListWidget::itemClicked, this, &FrmPath::chooseFile);
-    connect(filPath, &QListWidget::itemDoubleClicked, this, &FrmPath::chooseFileAndClose);
+    connect(filPath, &QListWidget::itemActivated, this, &FrmPath::chooseFileAndClose);
 
     chkPath = new QCheckBox(QStringLiteral("Check here to clear this button."), this);
     chkPath->setObjectName(QStringLiteral("chkPath"));
@@ -49,6 +65,7 @@ void FrmPath::build() {
     QFont bold = chkPath->font();
     bold.setBold(true);
     chkPath->setFont(bold);
+    fitCaption(*chkPath);
 
     cmdPath = new QPushButton(QStringLiteral("Set &Path"), this);
     cmdPath->setObjectName(QStringLiteral("cmdPath"));

@@ -2,12 +2,14 @@
 
 #include "launcher/frm_path.h"
 #include "model/path_lookup.h"
+#include "model/text_codec.h"
 #include "platform/platform.h"
 #include "platform/qt_text.h"
 #include "platform/ui.h"
 #include "widgets/image_list.h"
 #include "widgets/twips.h"
 
+#include <QDir>
 #include <QEvent>
 #include <QMouseEvent>
 
@@ -194,10 +196,7 @@ void LauncherPanel::released(int i, Qt::MouseButton button) {
 
 void LauncherPanel::launch(int i) {
     if (i == 0) {
-        // Whether the game started is not examined: the editor closes either way.
-        (void)services_.platform.startProgram(gameProgram(), services_.gameDirectory());
-        if (services_.exitSequence)
-            services_.exitSequence(); // may close the window and this panel with it
+        launchGame();
         return;
     }
     const std::filesystem::path program = toPath(LaunchPath_[at(i)]);
@@ -205,6 +204,46 @@ void LauncherPanel::launch(int i) {
         !services_.platform.startProgram(program, program.parent_path()))
         services_.ui.message(QStringLiteral("Program is NOT here."), QStringLiteral("Missing File"),
                              MessageButtons::Ok, MessageIcon::Information);
+}
+
+// The game's program is looked for first and the unsaved work asked about before it starts, so
+// that a No or a missing game leaves the editor as it was.
+void LauncherPanel::launchGame() {
+    const std::filesystem::path program = gameProgram();
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(program, error)) {
+        services_.ui.message(
+            QStringLiteral("The game was not found: there is no Baldur.exe in "
+                           "\"%1\".")
+                .arg(QDir::toNativeSeparators(pathText(services_.gameDirectory()))),
+            QStringLiteral("Missing File"), MessageButtons::Ok, MessageIcon::Information);
+        return;
+    }
+    if (services_.confirmExit && !services_.confirmExit())
+        return;
+    // Whether the game started is not examined: the editor closes either way.
+    (void)services_.platform.startProgram(program, services_.gameDirectory());
+    if (services_.exitSequence)
+        services_.exitSequence(); // may close the window and this panel with it
+}
+
+// Asked again until the answer has 1 to 25 characters the record can keep; nullopt on Cancel.
+std::optional<QString> LauncherPanel::askCaption() {
+    for (;;) {
+        std::optional<QString> caption = services_.ui.prompt(
+            QStringLiteral("Enter a button caption (up to 25 characters)."),
+            QStringLiteral("Application Name"), QStringLiteral("Application Name"));
+        if (!caption)
+            return std::nullopt;
+        if (caption->isEmpty() || caption->size() > kLongestLaunchCaption)
+            continue;
+        if (fitsWindows1252(caption->toStdString()))
+            return caption;
+        services_.ui.message(QStringLiteral("The caption holds characters which a launch button "
+                                            "cannot keep.\r\nType another caption."),
+                             QStringLiteral("Caption Not Kept"), MessageButtons::Ok,
+                             MessageIcon::Exclamation);
+    }
 }
 
 void LauncherPanel::ConfigureLaunchButton(int i) {
@@ -218,14 +257,12 @@ void LauncherPanel::ConfigureLaunchButton(int i) {
         services_.records.clear(i);
         return;
     }
+    const std::optional<QString> caption = askCaption();
+    if (!caption)
+        return; // the configuration is cancelled: the button stays as it was
     LaunchPath_[at(i)] = PathChoice_;
-    QString caption;
-    while (caption.isEmpty() || caption.size() > kLongestLaunchCaption)
-        caption = services_.ui.prompt(
-            QStringLiteral("Enter a button caption (up to 25 characters)."),
-            QStringLiteral("Application Name"), QStringLiteral("Application Name"));
-    LaunchCaption_[at(i)] = caption;
-    services_.records.write(i, {LaunchPath_[at(i)], caption});
+    LaunchCaption_[at(i)] = *caption;
+    services_.records.write(i, {LaunchPath_[at(i)], *caption});
 }
 
 } // namespace tavrin

@@ -10,6 +10,7 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 namespace tavrin {
 
@@ -23,8 +24,9 @@ struct LauncherServices {
     LaunchRecordStore& records;
     std::function<void()> clickSound;                     // PlayWave(ClickSound)
     std::function<std::filesystem::path()> gameDirectory; // GameDirectory
-    std::function<void()> exitSequence;                   // after the game was started
-    QWidget* owner = nullptr;                             // the dialogs' owner
+    std::function<bool()> confirmExit;  // the exit question, before the game starts; false: No
+    std::function<void()> exitSequence; // after the game was started
+    QWidget* owner = nullptr;           // the dialogs' owner
 };
 
 // A launch button: the label-button that tells which mouse button was released over it.
@@ -77,6 +79,8 @@ private:
     void build();
     void released(int i, Qt::MouseButton button);
     void launch(int i);
+    void launchGame();
+    std::optional<QString> askCaption();
     std::filesystem::path gameProgram() const;
 
     LauncherServices services_;

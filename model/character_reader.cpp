@@ -1,6 +1,7 @@
 #include "model/character_reader.h"
 
 #include "model/byte_access.h"
+#include "model/creature_sections.h"
 #include "model/field_map.h"
 #include "model/shown_text.h"
 #include "model/text_codec.h"
@@ -111,6 +112,24 @@ Read readInventory(const Source& source, std::span<const char> block, FileKind k
     return {};
 }
 
+// A file larger than any creature the game makes is not read whole; its sections stay read-only.
+constexpr std::uint64_t kLargestSectionsFile = 16 * 1024 * 1024;
+
+CreatureSections readWholeSections(const Source& source, int creBase) {
+    if (source.length() > kLargestSectionsFile) {
+        CreatureSections sections;
+        sections.problem = "the file is too large";
+        return sections;
+    }
+    auto whole = source.bytes(0, static_cast<std::size_t>(source.length()));
+    if (!whole) {
+        CreatureSections sections;
+        sections.problem = "the file could not be read whole";
+        return sections;
+    }
+    return readSections(*whole, static_cast<std::size_t>(creBase));
+}
+
 std::string lookUpName(const CharacterRecord& record, const std::filesystem::path& tlkPath,
                        DialogTlk& tlk, FileSystem& fs) {
     // -1 is the table's reference for no text (all 32 bits set); other negative values ask for
@@ -206,6 +225,7 @@ std::expected<OpenedFile, OpenFailure> readCharacterFile(const std::filesystem::
         return std::unexpected(OpenFailure::FileOpenError);
     if (auto inventory = readInventory(source, *block, *kind, record); !inventory)
         return std::unexpected(inventory.error());
+    record.Sections = readWholeSections(source, CreBaseOf(*kind));
     if (auto closed = opened->file.close(); !closed)
         return std::unexpected(OpenFailure::FileOpenError);
 

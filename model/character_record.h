@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/creature_sections.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -74,6 +76,10 @@ struct CharacterRecord {
     std::array<std::int16_t, kInventorySlots> SlotItems{};
     std::array<std::string, kInventorySlots> ItemCodes{};
     std::array<std::int16_t, kInventorySlots> ItemStacks{};
+
+    // The variable sections, edited in place; the writer lays them out again when they differ
+    // from the file's.
+    CreatureSections Sections;
 };
 
 } // namespace tavrin

@@ -80,6 +80,26 @@ std::optional<PatchedHead> readHead(FileSystem& fs, FileHandle file, std::uint64
     return PatchedHead(std::move(bytes));
 }
 
+// The file with its sections laid out again from the record's, when they were edited: nullopt
+// when they were not (the file is then copied as it is), an empty text when the file no longer
+// holds the sections that were read.
+std::optional<std::string> laidOutSections(FileSystem& fs, FileHandle file, std::uint64_t length,
+                                           FileKind kind, const CreatureSections& sections) {
+    if (!sections.editable())
+        return std::nullopt;
+    std::string whole(static_cast<std::size_t>(length), '\0');
+    auto got = fs.readAt(file, 0, whole);
+    if (!got || *got != whole.size())
+        return std::string();
+    auto laidOut = layOutSections(whole, static_cast<std::size_t>(CreBaseOf(kind)), sections);
+    if (!laidOut) {
+        if (laidOut.error() == LayoutFailure::Unchanged)
+            return std::nullopt;
+        return std::string();
+    }
+    return std::move(*laidOut);
+}
+
 // Writes the patched copy of the open file into the replacement, flushed to disk.
 bool writePatchedCopy(FileSystem& fs, const std::filesystem::path& currentFile, FileKind kind,
                       const CharacterRecord& record, const SaveFacts& facts, TextEncoding encoding,
@@ -87,16 +107,27 @@ bool writePatchedCopy(FileSystem& fs, const std::filesystem::path& currentFile, 
     auto source = openForReading(fs, currentFile);
     if (!source)
         return false;
+    std::optional<std::string> laidOut =
+        laidOutSections(fs, source->file.handle(), source->length, kind, record.Sections);
+    if (laidOut && laidOut->empty())
+        return false;
     auto head = readHead(fs, source->file.handle(), source->length, kind);
     if (!head)
         return false;
     const std::uint64_t headLength = head->bytes().size();
+    if (laidOut)
+        head.emplace(laidOut->substr(0, static_cast<std::size_t>(headLength)));
     if (kind == FileKind::Character)
         head->putText(kCharacterNameOffset, encodeText(record.Name, encoding),
                       kCharacterNameWrittenWidth);
     patchFields(*head, kind, record, facts);
     if (!out.write(head->bytes()))
         return false;
+    if (laidOut) {
+        // The sections were laid out in memory: the rest comes from there, in one pass.
+        return out.write(std::string_view(*laidOut).substr(static_cast<std::size_t>(headLength))) &&
+               source->file.close() && out.finish();
+    }
     // Everything behind the head, as it is.
     std::vector<char> buffer(kCopyBlockSize);
     const std::uint64_t rest = source->length - headLength;

@@ -31,6 +31,34 @@ MessageIcon iconOf(BackupIcon icon) {
     return MessageIcon::None;
 }
 
+// While a question or a message is up the progress window waits: one not shown yet is put
+// off (its delay starts again with the next file), one shown steps aside and comes back after
+// the answer. Otherwise the application-modal progress window would come up over the question
+// and take every key and click from it.
+class ProgressWaits {
+public:
+    explicit ProgressWaits(std::unique_ptr<QProgressDialog>& progress) : progress_(progress) {
+        if (!progress_)
+            return;
+        if (progress_->isVisible()) {
+            shown_ = true;
+            progress_->hide();
+        } else {
+            progress_.reset();
+        }
+    }
+    ~ProgressWaits() {
+        if (shown_ && progress_)
+            progress_->show();
+    }
+    ProgressWaits(const ProgressWaits&) = delete;
+    ProgressWaits& operator=(const ProgressWaits&) = delete;
+
+private:
+    std::unique_ptr<QProgressDialog>& progress_;
+    bool shown_ = false;
+};
+
 class QtCopyQuestions final : public CopyQuestions {
 public:
     explicit QtCopyQuestions(Ui& ui) : ui_(ui) {}
@@ -74,6 +102,7 @@ public:
     }
 
     MessageAnswer show(const BackupMessage& message, MessageButtons buttons) {
+        const ProgressWaits waits(progress_);
         return ui_.message(toQString(message.text), toQString(message.title), buttons,
                            iconOf(message.icon));
     }

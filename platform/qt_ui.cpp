@@ -87,12 +87,15 @@ MessageAnswer QtUi::message(const QString& text, const QString& title, MessageBu
     return MessageAnswer::Ok;
 }
 
-QString QtUi::prompt(const QString& message, const QString& title, const QString& proposed) {
+std::optional<QString> QtUi::prompt(const QString& message, const QString& title,
+                                    const QString& proposed) {
     bool accepted = false;
     const QString text =
         QInputDialog::getText(owner_, title.isEmpty() ? kApplicationTitle : title,
                               withLineBreaks(message), QLineEdit::Normal, proposed, &accepted);
-    return accepted ? text : QString();
+    if (!accepted)
+        return std::nullopt;
+    return text;
 }
 
 std::optional<ChosenFile> QtUi::openFile(const FileDialogRequest& request) {

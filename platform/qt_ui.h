@@ -14,7 +14,8 @@ public:
 
     MessageAnswer message(const QString& text, const QString& title, MessageButtons buttons,
                           MessageIcon icon) override;
-    QString prompt(const QString& message, const QString& title, const QString& proposed) override;
+    std::optional<QString> prompt(const QString& message, const QString& title,
+                                  const QString& proposed) override;
     std::optional<ChosenFile> openFile(const FileDialogRequest& request) override;
     std::optional<ChosenFile> saveFile(const FileDialogRequest& request) override;
     std::optional<QString> chooseFolder(const QString& title,

@@ -41,9 +41,9 @@ public:
     virtual MessageAnswer message(const QString& text, const QString& title = {},
                                   MessageButtons buttons = MessageButtons::Ok,
                                   MessageIcon icon = MessageIcon::None) = 0;
-    // The typed text, or the empty text when cancelled.
-    virtual QString prompt(const QString& message, const QString& title,
-                           const QString& proposed) = 0;
+    // The typed text; nullopt when cancelled.
+    virtual std::optional<QString> prompt(const QString& message, const QString& title,
+                                          const QString& proposed) = 0;
     // nullopt when the user cancels.
     virtual std::optional<ChosenFile> openFile(const FileDialogRequest& request) = 0;
     virtual std::optional<ChosenFile> saveFile(const FileDialogRequest& request) = 0;

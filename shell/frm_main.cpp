@@ -12,10 +12,15 @@
 #include "widgets/window_look.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QPainter>
+#include <QTimer>
 
 namespace tavrin {
 namespace {
+
+// How often the window in the tray looks whether the notification area is still there.
+constexpr int kTrayWatchMs = 1000;
 
 // Without a notification area there is no tray icon to bring the window back, so it keeps a
 // task-bar button.
@@ -47,6 +52,9 @@ FrmMain::FrmMain(Ui& ui, Platform& platform, std::filesystem::path programFolder
     layOutChrome();
     layOutLinks();
     layOutTray();
+    trayWatch_ = new QTimer(this);
+    trayWatch_->setInterval(kTrayWatchMs);
+    connect(trayWatch_, &QTimer::timeout, this, &FrmMain::watchTray);
     layOutLauncher();
     wireChrome();
     wireMenu();
@@ -99,21 +107,64 @@ std::vector<QWidget*> FrmMain::otherForms() const {
             form("frmState")};
 }
 
-// Every way of closing the window, the window manager's included, is the exit sequence.
-void FrmMain::closeEvent(QCloseEvent* event) {
-    if (!document_->mayDiscardUnsavedWork(
-            QStringLiteral("Are you sure you want to EXIT WITHOUT SAVING?"),
-            QStringLiteral("EXIT WITHOUT SAVING?"))) {
-        event->ignore();
-        return;
-    }
+bool FrmMain::confirmExit() {
+    if (exitConfirmed_)
+        return true;
+    // Asked over the window, which comes back from the tray for it: a No leaves the work in
+    // sight.
+    if (document_->hasUnsavedWork() && trayActions_->isPutAway())
+        bringToFront();
+    exitConfirmed_ = document_->mayDiscardUnsavedWork(
+        QStringLiteral("Are you sure you want to EXIT WITHOUT SAVING?"),
+        QStringLiteral("EXIT WITHOUT SAVING?"));
+    return exitConfirmed_;
+}
+
+bool FrmMain::exitSequence() {
+    if (!confirmExit())
+        return false;
     trayIcon_->RemoveTrayIcon();
-    // frmAnimate, frmAbout, frmPath, frmSplash, frmState.
-    const std::vector<QWidget*> forms = otherForms();
+    closeOtherForms();
+    close();
+    // A window in the tray is hidden: its closing is not the last window's, which would end
+    // the program by itself.
+    QCoreApplication::quit();
+    return true;
+}
+
+void FrmMain::closeOtherForms() {
+    const std::vector<QWidget*> forms = otherForms(); // frmSplash, frmAbout, frmPath, ...
     for (const std::size_t i : {3u, 1u, 2u, 0u, 4u})
         if (forms[i])
             forms[i]->close();
+}
+
+// Every way of closing the window, the window manager's included, is the exit sequence.
+void FrmMain::closeEvent(QCloseEvent* event) {
+    if (!exitConfirmed_ && !exitSequence()) {
+        event->ignore();
+        return;
+    }
     event->accept();
+}
+
+void FrmMain::bringToFront() {
+    trayWatch_->stop();
+    trayActions_->restore();
+}
+
+void FrmMain::watchTray() {
+    if (!trayActions_->isPutAway())
+        trayWatch_->stop();
+    else if (!TrayIcon::available())
+        trayGone();
+}
+
+// The notification area went away with the window in it: the window comes back with a task-bar
+// button of its own, as it has on a desktop without one.
+void FrmMain::trayGone() {
+    setWindowFlags(windowFlags() & ~Qt::Tool);
+    bringToFront();
 }
 
 } // namespace tavrin

@@ -18,6 +18,7 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QTimer;
 
 namespace tavrin {
 
@@ -68,9 +69,15 @@ public:
     // The start-up window, closed by the exit sequence and focused by the tray's single click.
     void setSplash(QWidget* frmSplash) { frmSplash_ = frmSplash; }
 
-    // The exit sequence: the question while there is unsaved work, then the tray icon goes and
-    // every window of the program closes. False when the answer was No.
-    bool exitSequence() { return close(); }
+    // The exit sequence, its steps in order: the question while there is unsaved work (asked
+    // over the window, brought back first if it was in the tray), the tray icon goes, the other
+    // forms close, the main window closes and the program ends. False when the answer was No:
+    // the window is then shown with the work in it.
+    bool exitSequence();
+    // The exit sequence's question alone; after a Yes the sequence asks no more.
+    bool confirmExit();
+    // The window shown, normal, in front and focused: from the tray, or for a second start.
+    void bringToFront();
 
 protected:
     bool event(QEvent* event) override;
@@ -87,6 +94,8 @@ private:
     void wireChrome();
     void wireMenu();
     void wireShortcutKeys();
+    // The one home of the window with no file: the document closed, the form empty, the
+    // title "-none-", save and reset not offered.
     void showEmptyState();
 
     // The activation step: help file, stored place, normal pictures, launcher tool tips.
@@ -124,11 +133,21 @@ private:
     void backup();
     void restore();
     void saveButtonReleased(Qt::MouseButton button);
+    // Saved games (frm_main_saves.cpp): a character of one opened or exported, a kept
+    // BALDUR.gam put back; the open button's right click offers them beside files.
+    void openSavedGame();
+    void restoreSavedGame();
+    void openButtonReleased(Qt::MouseButton button);
 
     // After a file was opened or saved: its name in the title, save and reset available.
     void showOpenFile();
     // The other windows of the program, in the order the tray's single click looks at them.
     std::vector<QWidget*> otherForms() const;
+    // The exit sequence's third step: frmAnimate, frmAbout, frmPath, frmSplash, frmState.
+    void closeOtherForms();
+    // While the window is in the tray: the notification area still there, else the window back.
+    void watchTray();
+    void trayGone();
     void play(const std::string& name);
 
     Ui& ui_;
@@ -149,6 +168,8 @@ private:
     TrayIcon* trayIcon_ = nullptr;
     ImageButtonGroup* imageButtons_ = nullptr;
     LauncherPanel* launcher_ = nullptr;
+    bool exitConfirmed_ = false;
+    QTimer* trayWatch_ = nullptr;
     QPointer<QWidget> frmSplash_;
     QPointer<QWidget> frmAbout_;
 
@@ -171,6 +192,7 @@ private:
     QMenu* mnuDropDown = nullptr;
     QAction* mnuSaveAs = nullptr;
     QAction* mnuExportRVH = nullptr;
+    QMenu* mnuOpenMenu = nullptr; // "Character or Creature File...", "Saved Game...", ...
     TrayMenu* mnuTray = nullptr;
 };
 

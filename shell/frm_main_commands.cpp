@@ -10,6 +10,7 @@
 #include "widgets/image_button.h"
 
 #include <QLabel>
+#include <QTimer>
 
 namespace tavrin {
 
@@ -54,8 +55,10 @@ void FrmMain::exitProgram() {
 void FrmMain::minimise() {
     play(sounds_.ClickSound);
     if (TrayIcon::available()) {
-        setWindowState(windowState() | Qt::WindowMinimized);
+        // Hidden only: a window minimised as well would come back iconified from the tray on
+        // some window managers.
         hide();
+        trayWatch_->start();
     } else {
         showMinimized();
     }

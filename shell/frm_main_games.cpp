@@ -124,7 +124,6 @@ void FrmMain::switchGame(const std::optional<EeInstall>& install) {
     storeEeFolder(install ? std::optional(install->folder) : std::nullopt);
     // The open file belongs to the other game: it is closed, so that nothing of it is saved
     // into this game's files.
-    form_->markShownAsSaved();
     showEmptyState();
     form_->pointPortraitsAt(document_->portraitsFolder());
     listGames();

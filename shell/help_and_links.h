@@ -15,7 +15,8 @@ inline constexpr std::string_view kHelpDocumentName = "tavr2.cfg";
 
 // The help command: a note that a fuller help will follow, then the help document (the help file
 // the window's activation set) opened with the desktop's own handler; "tavr2.cfg is missing."
-// ("Missing File") when it cannot be opened.
+// ("Missing File") with the folder it belongs in when it is not there, and another message when
+// it is there but no program opens it.
 void HelpCommand(Ui& ui, Platform& platform, const std::filesystem::path& HelpFile);
 
 // The three web addresses: the fan site's main page and its second page (the forums), and the

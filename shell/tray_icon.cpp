@@ -19,9 +19,21 @@ void focus(QWidget& window) {
 TrayActions::TrayActions(QWidget& mainWindow, Forms forms, QMenu& menu)
     : mainWindow_(mainWindow), forms_(std::move(forms)), menu_(menu) {}
 
+bool TrayActions::isPutAway() const {
+    return mainWindow_.isHidden() || mainWindow_.isMinimized();
+}
+
+void TrayActions::restore() {
+    mainWindow_.setWindowState(mainWindow_.windowState() & ~Qt::WindowMinimized);
+    mainWindow_.show();
+    focus(mainWindow_);
+}
+
 void TrayActions::singleClick() {
-    if (mainWindow_.isMinimized())
+    if (isPutAway()) {
+        restore();
         return;
+    }
     for (QWidget* form : forms_()) {
         if (form && form->isVisible()) {
             focus(*form);
@@ -32,11 +44,7 @@ void TrayActions::singleClick() {
 }
 
 void TrayActions::doubleClick() {
-    if (!mainWindow_.isMinimized())
-        return;
-    mainWindow_.setWindowState(mainWindow_.windowState() & ~Qt::WindowMinimized);
-    mainWindow_.show();
-    focus(mainWindow_);
+    singleClick();
 }
 
 void TrayActions::rightClick(const QPoint& pointer) {

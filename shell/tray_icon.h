@@ -21,12 +21,16 @@ public:
 
     TrayActions(QWidget& mainWindow, Forms forms, QMenu& menu);
 
-    // Left release: nothing while the main window is minimised; otherwise the first visible form
-    // gets the focus, else the main window.
+    // Left release, and the one activation a StatusNotifierItem tray sends: a main window put
+    // away into the tray comes back; otherwise the first visible form gets the focus, else the
+    // main window.
     void singleClick();
-    // Left double click: a minimised main window is shown, normal, and gets the focus;
-    // otherwise nothing.
+    // Left double click: the main window comes back if it is put away, else as a single click.
     void doubleClick();
+    // The main window shown in its normal state, in front and focused.
+    void restore();
+    // The main window is minimised or hidden into the tray.
+    bool isPutAway() const;
     // Right release: mnuTray opens at the pointer, whether the main window is shown or not.
     void rightClick(const QPoint& pointer);
 

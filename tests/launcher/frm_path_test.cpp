@@ -76,6 +76,8 @@ TEST_F(FrmPathTest, ControlsStandAtTheirPlaces) {
         EXPECT_EQ(control->geometry(), place) << control->objectName().toStdString();
     EXPECT_EQ(dialog.chkPath->text(), "Check here to clear this button.");
     EXPECT_TRUE(dialog.chkPath->font().bold());
+    // The whole caption is seen: the box's own size hint fits in its width.
+    EXPECT_LE(dialog.chkPath->sizeHint().width(), dialog.chkPath->width());
     EXPECT_EQ(dialog.cmdPath->text(), "Set &Path");
     EXPECT_EQ(dialog.cmdPathCancel->text(), "&Cancel");
     EXPECT_EQ(dialog.cmdPathHelp->text(), "?");

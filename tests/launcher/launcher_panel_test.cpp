@@ -58,6 +58,10 @@ protected:
                 records_,
                 [this] { events_.push_back("click"); },
                 [this] { return game_.path(); },
+                [this] {
+                    events_.push_back("question");
+                    return exitAnswer_;
+                },
                 [this] { events_.push_back("exit"); },
                 &section_};
     }
@@ -92,6 +96,7 @@ protected:
     TempDir game_;
     TempDir programs_;
     std::vector<std::string> events_;
+    bool exitAnswer_ = true; // the exit question's answer: Yes
     QWidget section_;
     LauncherPanel* panel_ = nullptr;
 };
@@ -198,15 +203,36 @@ TEST_F(LauncherTest, RightClickOnTheGameButtonDoesNothing) {
     EXPECT_TRUE(platform_.started.empty());
 }
 
-TEST_F(LauncherTest, GameButtonStartsTheGameInItsFolderThenRunsTheExitSequence) {
+TEST_F(LauncherTest, GameButtonAsksFirstThenStartsTheGameInItsFolderAndExits) {
     writeFile(game_ / "BALDUR.EXE", "MZ");
     platform_.startSucceeds = false; // not examined
     release(0, Qt::LeftButton);
     ASSERT_EQ(platform_.started.size(), 1U);
     EXPECT_EQ(platform_.started[0].first, game_ / "BALDUR.EXE");
     EXPECT_EQ(platform_.started[0].second, game_.path());
-    EXPECT_EQ(events_, (std::vector<std::string>{"click", "exit"}));
+    EXPECT_EQ(events_, (std::vector<std::string>{"click", "question", "exit"}));
     EXPECT_TRUE(ui_.calls().empty());
+}
+
+// A No to the exit question starts nothing: the unsaved work is asked about before the game.
+TEST_F(LauncherTest, GameButtonAnsweredNoStartsNothing) {
+    writeFile(game_ / "BALDUR.EXE", "MZ");
+    exitAnswer_ = false;
+    release(0, Qt::LeftButton);
+    EXPECT_TRUE(platform_.started.empty());
+    EXPECT_EQ(events_, (std::vector<std::string>{"click", "question"}));
+}
+
+TEST_F(LauncherTest, GameButtonWithNoGameSaysSoAndTheEditorStays) {
+    ui_.answerMessage(MessageAnswer::Ok);
+    release(0, Qt::LeftButton);
+    EXPECT_TRUE(platform_.started.empty());
+    EXPECT_EQ(events_, (std::vector<std::string>{"click"}));
+    ASSERT_EQ(ui_.messages().size(), 1U);
+    EXPECT_EQ(ui_.messages()[0].text,
+              QStringLiteral("The game was not found: there is no Baldur.exe in \"%1\".")
+                  .arg(QString::fromStdString(game_.path().string())));
+    EXPECT_EQ(ui_.messages()[0].title, "Missing File");
 }
 
 TEST_F(LauncherTest, UnassignedButtonClicksThenSaysProgramIsNotHere) {
@@ -242,8 +268,9 @@ TEST_F(LauncherTest, AssignedButtonStartsItsProgramOrSaysItIsNotHere) {
 TEST_F(LauncherTest, HostilePathStartsThatProgramOrIsNotHere) {
     QtPlatform realPlatform;
     LauncherServices real = services();
-    LauncherPanel panel(&section_, {real.ui, realPlatform, real.records, real.clickSound,
-                                    real.gameDirectory, real.exitSequence, real.owner});
+    LauncherPanel panel(&section_,
+                        {real.ui, realPlatform, real.records, real.clickSound, real.gameDirectory,
+                         real.confirmExit, real.exitSequence, real.owner});
     const fs::path mark = programs_ / "mark";
     const fs::path program = programs_ / "it's \"a\"; $(touch injected) `x`";
     writeFile(program, "#!/bin/sh\ntouch '" + mark.string() + "'\n");
@@ -360,6 +387,44 @@ INSTANTIATE_TEST_SUITE_P(
                                 [](FrmPath& d) { QTest::keyClick(&d, Qt::Key_Escape); }, nullptr,
                                 "0"}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// Cancel on the caption prompt cancels the whole configuration; a caption the record cannot
+// keep is refused with a message and asked for again.
+TEST_F(LauncherTest, CaptionPromptCancelsOrRefusesWhatCannotBeKept) {
+    records_.records[6] = {QStringLiteral("/opt/old"), QStringLiteral("Old")};
+    panel_->LoadLaunchButtons();
+    onPathDialog([this](FrmPath& dialog) {
+        ASSERT_TRUE(dialog.setFolder(binFolder()));
+        clickFile(dialog, QStringLiteral("prog"));
+        dialog.cmdPath->click();
+    });
+    ui_.answerPrompt(QStringLiteral("Zauberer \u4E16"));
+    ui_.answerMessage(MessageAnswer::Ok);
+    ui_.cancelPrompt();
+    release(6, Qt::RightButton);
+    ASSERT_EQ(ui_.messages().size(), 1U);
+    EXPECT_EQ(ui_.messages()[0].title, "Caption Not Kept");
+    EXPECT_EQ(ui_.messages()[0].text, "The caption holds characters which a launch button "
+                                      "cannot keep.\r\nType another caption.");
+    EXPECT_TRUE(records_.log.empty());
+    EXPECT_EQ(panel_->lblLaunch[6]->text(), "Old");
+    EXPECT_EQ(panel_->LaunchPath(6), "/opt/old");
+}
+
+// The arrow keys choose as a click does, and Return chooses and closes.
+TEST_F(LauncherTest, TheKeyboardChoosesTheFile) {
+    onPathDialog([this](FrmPath& dialog) {
+        ASSERT_TRUE(dialog.setFolder(binFolder()));
+        clickFile(dialog, QStringLiteral("game.EXE"));
+        dialog.filPath->setFocus();
+        QTest::keyClick(dialog.filPath, Qt::Key_Down);
+        QTest::keyClick(dialog.filPath, Qt::Key_Return);
+    });
+    answerCaptions({QStringLiteral("Prog")});
+    release(2, Qt::RightButton);
+    EXPECT_EQ(records_.log,
+              (std::vector<std::string>{"write 2 " + (binFolder() + "/prog|Prog").toStdString()}));
+}
 
 TEST_F(LauncherTest, DoubleClickChoosesTheFileAndCloses) {
     onPathDialog([this](FrmPath& dialog) {

@@ -278,9 +278,23 @@ int FaultyFileSystem::calls(Op op) const {
     return found == calls_.end() ? 0 : found->second;
 }
 
+void FaultyFileSystem::killAt(Op op, int nth) {
+    killOp_ = op;
+    killNth_ = nth;
+    killedId_ = endedProcessId();
+}
+
 bool FaultyFileSystem::step(Op op, const std::string& what) {
+    if (killed_)
+        return true;
     log_.push_back(std::string(testing::nameOf(op)) + " " + what);
     const int nth = ++calls_[op];
+    if (op == killOp_ && nth == killNth_) {
+        killed_ = true;
+        error_ = std::make_error_code(std::errc::io_error);
+    }
+    if (killed_)
+        return true;
     for (const Fault& fault : faults_)
         if (fault.op == op && fault.nth == nth) {
             error_ = fault.error;
@@ -291,6 +305,8 @@ bool FaultyFileSystem::step(Op op, const std::string& what) {
 
 std::string FaultyFileSystem::logged(const std::filesystem::path& file) {
     const std::string name = file.filename().string();
+    if (isJournalName(name))
+        return "journal";
     if (!isTemporaryName(name))
         return name;
     const auto [it, added] = temporaries_.try_emplace(name, temporaries_.size() + 1);

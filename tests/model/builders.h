@@ -120,7 +120,7 @@ std::uint64_t endedProcessId();
 
 // The real file system, except that the n-th call of one operation fails. Every call is logged
 // as "operation file-name", a write as "write file-name byte-count"; temporary files are
-// logged as tmp1, tmp2, ... in the order they first appear.
+// logged as tmp1, tmp2, ... in the order they first appear, a commit's journal as journal.
 class FaultyFileSystem final : public FileSystem {
 public:
     enum class Op {
@@ -145,6 +145,11 @@ public:
     void failAt(Op op, int nth, std::error_code error = std::make_error_code(std::errc::io_error)) {
         faults_.push_back({op, nth, error});
     }
+    // From the n-th call of the operation on, as when the process is killed there: that call
+    // and every later one fails, and the process counts as ended, so its files are a killed
+    // run's leftovers to the next one.
+    void killAt(Op op, int nth);
+    bool killed() const { return killed_; }
     int calls(Op op) const;
     const std::vector<std::string>& log() const { return log_; }
 
@@ -172,8 +177,10 @@ public:
         return real_.setModifiedTime(file, time);
     }
     FileResult<void> flushFiles(std::span<const std::filesystem::path> files) override;
-    std::uint64_t processId() override { return real_.processId(); }
-    bool processRunning(std::uint64_t id) override { return real_.processRunning(id); }
+    std::uint64_t processId() override { return killNth_ > 0 ? killedId_ : real_.processId(); }
+    bool processRunning(std::uint64_t id) override {
+        return killNth_ > 0 && id == killedId_ ? !killed_ : real_.processRunning(id);
+    }
 
 private:
     bool step(Op op, const std::string& what); // logs; true when this call must fail
@@ -192,7 +199,12 @@ private:
         std::error_code error;
     };
     std::vector<Fault> faults_;
-    std::error_code error_; // of the fault the last failing call met
+    // Of the fault the last failing call met; a killed process's calls fail with it too.
+    std::error_code error_ = std::make_error_code(std::errc::io_error);
+    Op killOp_ = Op::OpenRead;
+    int killNth_ = 0;
+    std::uint64_t killedId_ = 0;
+    bool killed_ = false;
 };
 
 // The operations a fault is injected into, to try every step of a write whose failure must

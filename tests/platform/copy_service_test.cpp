@@ -3,7 +3,10 @@
 #include "tests/model/builders.h"
 #include "tests/support/scripted_ui.h"
 
+#include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QProgressDialog>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +80,51 @@ INSTANTIATE_TEST_SUITE_P(
                       ReplaceCase{MessageAnswer::YesToAll, 1, "new a", "new b"},
                       ReplaceCase{MessageAnswer::No, 2, "old a", "new b"},
                       ReplaceCase{MessageAnswer::Cancel, 1, "old a", "old b"}));
+
+// A player who takes longer than the progress window's delay over a question: the window, which
+// would take every key and click from the question, is not shown while a question is up.
+class SlowPlayer final : public Ui {
+public:
+    ScriptedUi answers;
+    MessageAnswer message(const QString& text, const QString& title, MessageButtons buttons,
+                          MessageIcon icon) override {
+        // A modal box's own event loop runs meanwhile.
+        for (const QDeadlineTimer answered(800); !answered.hasExpired();)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (qobject_cast<QProgressDialog*>(window) && window->isVisible())
+                progressOverQuestion = true;
+        return answers.message(text, title, buttons, icon);
+    }
+    std::optional<QString> prompt(const QString& message, const QString& title,
+                                  const QString& proposed) override {
+        return answers.prompt(message, title, proposed);
+    }
+    std::optional<ChosenFile> openFile(const FileDialogRequest& request) override {
+        return answers.openFile(request);
+    }
+    std::optional<ChosenFile> saveFile(const FileDialogRequest& request) override {
+        return answers.saveFile(request);
+    }
+    std::optional<QString> chooseFolder(const QString& title, const QString& folder) override {
+        return answers.chooseFolder(title, folder);
+    }
+    bool progressOverQuestion = false;
+};
+
+TEST_F(CopyServiceTest, TheProgressWindowWaitsWhileAQuestionIsUp) {
+    fs::create_directory(root_ / "to");
+    writeFile(root_ / "to" / "A.chr", "old a");
+    writeFile(root_ / "to" / "B.chr", "old b");
+    SlowPlayer player;
+    player.answers.answerMessage(MessageAnswer::Yes);
+    player.answers.answerMessage(MessageAnswer::YesToAll);
+    const CopyOutcome outcome = copyFilesAsking(realFileSystem(), request(), player);
+    EXPECT_TRUE(outcome.complete());
+    EXPECT_EQ(player.answers.messages().size(), 2U);
+    EXPECT_FALSE(player.progressOverQuestion);
+    EXPECT_EQ(readFile(root_ / "to" / "B.chr"), "new b");
+}
 
 TEST_F(CopyServiceTest, AFileThatCannotBeReadHasItsOwnErrorMessage) {
     fs::create_directory(root_ / "to");

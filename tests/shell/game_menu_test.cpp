@@ -110,6 +110,27 @@ TEST_F(GameMenuTest, UnsavedWorkIsKeptUnlessThePlayerLetsItGo) {
     EXPECT_FALSE(widget(QStringLiteral("imgSaveBut"))->isVisible());
     EXPECT_EQ(label(QStringLiteral("lblCurrent"))->text(),
               QStringLiteral("File Being Edited: -none-"));
+    // Closed completely: the pictures of save and reset not offered stand in their places, the
+    // name is gone and cannot be edited, and the exit asks nothing.
+    EXPECT_TRUE(widget(QStringLiteral("imgSaveDis"))->isVisible());
+    EXPECT_TRUE(widget(QStringLiteral("imgResetDis"))->isVisible());
+    EXPECT_FALSE(widget(QStringLiteral("imgResetBut"))->isVisible());
+    EXPECT_EQ(box(QStringLiteral("txtName"))->text(), QString());
+    EXPECT_FALSE(box(QStringLiteral("txtName"))->isEnabled());
+    EXPECT_EQ(window_->document().title(), QString());
+    const std::size_t asked = ui_.messages().size();
+    window_->exitSequence();
+    EXPECT_EQ(ui_.messages().size(), asked);
+}
+
+// The submenu is listed afresh at each opening: an install made since the start is there.
+TEST_F(GameMenuTest, TheListIsMadeAgainEachTimeItOpens) {
+    startWindow();
+    ASSERT_EQ(games().size(), 2U);
+    fs::create_directories(ee_.home / "GOG Games/BG2EE");
+    fs::copy(ee_.install, ee_.home / "GOG Games/BG2EE", fs::copy_options::recursive);
+    emit menu().mnuGame->aboutToShow();
+    EXPECT_EQ(games().size(), 3U);
 }
 
 } // namespace

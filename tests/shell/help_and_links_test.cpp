@@ -38,8 +38,16 @@ TEST(HelpCommand, OpensTheDocumentOfTheProgramFolderAfterItsNote) {
     EXPECT_EQ(platform.documents, std::vector<std::filesystem::path>{program / "tavr2.cfg"});
 }
 
-TEST(HelpCommand, SaysTheDocumentIsMissingWhenItCannotBeOpened) {
-    const struct { bool present, handler; } cases[] = {{false, true}, {true, false}};
+TEST(HelpCommand, TellsAMissingDocumentFromOneNoProgramOpensAndNamesItsPlace) {
+    const struct {
+        bool present, handler;
+        const char *text, *title;
+    } cases[] = {
+        {false, true, "tavr2.cfg is missing.\r\nIt belongs in \"%1\".", "Missing File"},
+        {false, false, "tavr2.cfg is missing.\r\nIt belongs in \"%1\".", "Missing File"},
+        {true, false, "No program is set to open tavr2.cfg.\r\nThe file is in \"%1\".",
+         "Help File"},
+    };
     for (const auto& c : cases) {
         QTemporaryDir folder;
         const auto program = toPath(folder.path());
@@ -53,10 +61,13 @@ TEST(HelpCommand, SaysTheDocumentIsMissingWhenItCannotBeOpened) {
         HelpCommand(ui, platform, program / "tavr2.cfg");
         ASSERT_EQ(ui.messages().size(), 2U);
         EXPECT_EQ(ui.messages()[0].text, kComingSoon);
-        EXPECT_EQ(ui.messages()[1].text, QStringLiteral("tavr2.cfg is missing."));
-        EXPECT_EQ(ui.messages()[1].title, QStringLiteral("Missing File"));
+        EXPECT_EQ(ui.messages()[1].text,
+                  QString::fromLatin1(c.text).arg(QDir::toNativeSeparators(folder.path())));
+        EXPECT_EQ(ui.messages()[1].title, QString::fromLatin1(c.title));
         EXPECT_EQ(ui.messages()[1].icon, MessageIcon::Information);
         EXPECT_EQ(ui.messages()[1].buttons, MessageButtons::Ok);
+        // A missing document is not handed to the desktop, which would say so in its own words.
+        EXPECT_EQ(platform.documents.empty(), !c.present);
     }
 }
 

@@ -52,34 +52,52 @@ protected:
     QWidget other_;
 };
 
-TEST_F(TrayAndExitTest, MinimiseLeavesTheWindowReachableAndOnlyADoubleClickBringsItBack) {
+TEST_F(TrayAndExitTest, MinimiseLeavesTheWindowReachableAndEachActivationBringsItBack) {
     window_->move(60, 45);
     QTest::mouseClick(widget(QStringLiteral("lblTop")), Qt::LeftButton, {}, QPoint(40, 10));
-    platform_.sounds.clear();
-    click(widget(QStringLiteral("imgMinBut")));
-    EXPECT_EQ(platform_.soundNames(), (std::vector<std::string>{"click.wav"}));
-    EXPECT_TRUE(window_->isMinimized());
-    // Into the tray where there is one; else minimised with a task-bar button.
-    EXPECT_EQ(window_->isVisible(), !QSystemTrayIcon::isSystemTrayAvailable());
-    EXPECT_EQ(window_->windowFlags().testFlag(Qt::Tool), QSystemTrayIcon::isSystemTrayAvailable());
-
-    focusElsewhere();
     TrayActions& tray = window_->trayActions();
-    tray.singleClick();
-    QTest::qWait(20);
-    EXPECT_TRUE(window_->isMinimized());
-    EXPECT_EQ(active(), QStringLiteral("other"));
+    for (void (TrayActions::*activation)() :
+         {&TrayActions::singleClick, &TrayActions::doubleClick}) {
+        platform_.sounds.clear();
+        click(widget(QStringLiteral("imgMinBut")));
+        EXPECT_EQ(platform_.soundNames(), (std::vector<std::string>{"click.wav"}));
+        EXPECT_TRUE(tray.isPutAway());
+        // Into the tray where there is one; else minimised with a task-bar button.
+        EXPECT_EQ(window_->isVisible(), !QSystemTrayIcon::isSystemTrayAvailable());
+        EXPECT_EQ(window_->windowFlags().testFlag(Qt::Tool),
+                  QSystemTrayIcon::isSystemTrayAvailable());
 
-    tray.rightClick(QPoint(300, 300));
-    EXPECT_TRUE(menu().isVisible()); // the menu opens whether the window shows or not
-    menu().hide();
+        focusElsewhere();
+        tray.rightClick(QPoint(300, 300));
+        EXPECT_TRUE(menu().isVisible()); // the menu opens whether the window shows or not
+        menu().hide();
 
-    tray.doubleClick();
-    EXPECT_TRUE(QTest::qWaitFor([this] { return active() == QStringLiteral("frmMain"); }))
-        << active().toStdString();
-    EXPECT_FALSE(window_->isMinimized());
+        (tray.*activation)();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return active() == QStringLiteral("frmMain"); }))
+            << active().toStdString();
+        EXPECT_FALSE(window_->isMinimized());
+        EXPECT_TRUE(window_->isVisible());
+        EXPECT_EQ(window_->pos(), QPoint(60, 45)); // the activation's move to the stored place
+    }
+}
+
+// Exit from the tray with the window put away: the window comes back for the question, a No
+// leaves it shown with the edit in it, a Yes ends.
+TEST_F(TrayAndExitTest, ExitWhilePutAwayShowsTheWindowForTheQuestion) {
+    editAFile();
+    click(widget(QStringLiteral("imgMinBut")));
+    ASSERT_TRUE(window_->trayActions().isPutAway());
+    ui_.answerMessage(MessageAnswer::No);
+    menu().mnuExit->trigger();
+    EXPECT_EQ(ui_.messages().back().text, kExitQuestion);
     EXPECT_TRUE(window_->isVisible());
-    EXPECT_EQ(window_->pos(), QPoint(60, 45)); // the activation's move to the stored place
+    EXPECT_FALSE(window_->isMinimized());
+    EXPECT_EQ(qobject_cast<QLineEdit*>(widget(QStringLiteral("txtName")))->text(), "Edited");
+
+    click(widget(QStringLiteral("imgMinBut")));
+    ui_.answerMessage(MessageAnswer::Yes);
+    menu().mnuExit->trigger();
+    EXPECT_FALSE(window_->isVisible());
 }
 
 TEST_F(TrayAndExitTest, OnAShownWindowASingleClickFocusesItsOpenFormElseTheWindow) {
@@ -87,9 +105,10 @@ TEST_F(TrayAndExitTest, OnAShownWindowASingleClickFocusesItsOpenFormElseTheWindo
     frmState->show();
     focusElsewhere();
     TrayActions& tray = window_->trayActions();
-    tray.doubleClick(); // nothing: the window is not minimised
-    QTest::qWait(20);
-    EXPECT_EQ(active(), QStringLiteral("other"));
+    tray.doubleClick(); // on a shown window, as a single click
+    EXPECT_TRUE(QTest::qWaitFor([this] { return active() == QStringLiteral("frmState"); }))
+        << active().toStdString();
+    focusElsewhere();
     tray.singleClick();
     EXPECT_TRUE(QTest::qWaitFor([this] { return active() == QStringLiteral("frmState"); }))
         << active().toStdString();
@@ -140,22 +159,24 @@ TEST_F(TrayAndExitTest, ExitAfterASaveAsksNothing) {
     EXPECT_FALSE(window_->isVisible());
 }
 
-TEST_F(TrayAndExitTest, TheGameButtonStartsTheGameThenAsksAndNoKeepsTheEditorOpen) {
+TEST_F(TrayAndExitTest, TheGameButtonAsksFirstAndNoStartsNothing) {
     writeFile(game_ / "Baldur.exe", "MZ");
     editAFile();
     ui_.answerMessage(MessageAnswer::No);
     QWidget* game = widget(QStringLiteral("lblLaunch_0"));
     QTest::mouseClick(game, Qt::LeftButton, {}, game->rect().center());
-    ASSERT_EQ(platform_.started.size(), 1u);
-    EXPECT_EQ(platform_.started[0].first, game_ / "Baldur.exe");
-    EXPECT_EQ(platform_.started[0].second, game_.path());
+    EXPECT_TRUE(platform_.started.empty());
     EXPECT_EQ(ui_.messages().back().text, kExitQuestion);
     EXPECT_TRUE(window_->isVisible());
     EXPECT_EQ(game->toolTip(), QString::fromStdString((game_ / "Baldur.exe").string()));
 
     ui_.answerMessage(MessageAnswer::Yes);
+    const std::size_t asked = ui_.messages().size();
     QTest::mouseClick(game, Qt::LeftButton, {}, game->rect().center());
-    EXPECT_EQ(platform_.started.size(), 2u);
+    ASSERT_EQ(platform_.started.size(), 1u);
+    EXPECT_EQ(platform_.started[0].first, game_ / "Baldur.exe");
+    EXPECT_EQ(platform_.started[0].second, game_.path());
+    EXPECT_EQ(ui_.messages().size(), asked + 1); // asked once, not again by the exit
     EXPECT_FALSE(window_->isVisible());
 }
 

@@ -68,27 +68,46 @@ TEST_F(TrayActionsTest, ASingleClickFocusesTheFirstVisibleFormElseTheMainWindow)
         << active().toStdString();
 }
 
-TEST_F(TrayActionsTest, WhileMinimisedASingleClickDoesNothingAndADoubleClickRestores) {
-    minimise();
-    actions_.singleClick();
-    EXPECT_FALSE(main_.isVisible());
-    EXPECT_TRUE(main_.isMinimized());
-
-    actions_.doubleClick();
-    EXPECT_TRUE(main_.isVisible());
-    EXPECT_FALSE(main_.isMinimized());
-    EXPECT_TRUE(QTest::qWaitFor([] { return active() == QStringLiteral("frmMain"); }))
-        << active().toStdString();
+// A StatusNotifierItem tray sends its activation as a single click only: each activation
+// brings back a window put away, hidden alone or minimised as well.
+TEST_F(TrayActionsTest, EveryActivationBringsThePutAwayWindowBack) {
+    const struct {
+        const char* name;
+        void (TrayActions::*activation)();
+        bool minimised;
+    } cases[] = {{"single click, hidden", &TrayActions::singleClick, false},
+                 {"single click, minimised", &TrayActions::singleClick, true},
+                 {"double click, hidden", &TrayActions::doubleClick, false},
+                 {"double click, minimised", &TrayActions::doubleClick, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.minimised)
+            minimise();
+        else {
+            main_.hide();
+            other_.show();
+            other_.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&other_));
+        }
+        EXPECT_TRUE(actions_.isPutAway());
+        (actions_.*c.activation)();
+        EXPECT_TRUE(main_.isVisible());
+        EXPECT_FALSE(main_.isMinimized());
+        EXPECT_FALSE(actions_.isPutAway());
+        EXPECT_TRUE(QTest::qWaitFor([] { return active() == QStringLiteral("frmMain"); }))
+            << active().toStdString();
+    }
 }
 
-TEST_F(TrayActionsTest, ADoubleClickOnAShownWindowDoesNothing) {
+TEST_F(TrayActionsTest, ADoubleClickOnAShownWindowFocusesItsOpenForm) {
     about_.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&about_));
-    about_.activateWindow();
-    ASSERT_TRUE(QTest::qWaitFor([] { return active() == QStringLiteral("frmAbout"); }));
+    other_.show();
+    other_.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other_));
     actions_.doubleClick();
-    QTest::qWait(20);
-    EXPECT_EQ(active(), QStringLiteral("frmAbout"));
+    EXPECT_TRUE(QTest::qWaitFor([] { return active() == QStringLiteral("frmAbout"); }))
+        << active().toStdString();
     EXPECT_EQ(main_.windowState(), Qt::WindowNoState);
 }
 
@@ -106,11 +125,11 @@ TEST_F(TrayActionsTest, TheIconPassesItsThreeActivationsOn) {
     TrayIcon tray(actions_);
     EXPECT_EQ(tray.icon().toolTip(), QStringLiteral("Tavrin - Baldur's Gate"));
     EXPECT_FALSE(tray.icon().icon().isNull());
-    minimise();
-    emit tray.icon().activated(QSystemTrayIcon::Trigger);
-    EXPECT_FALSE(main_.isVisible());
-    emit tray.icon().activated(QSystemTrayIcon::DoubleClick);
-    EXPECT_TRUE(main_.isVisible());
+    for (const auto reason : {QSystemTrayIcon::Trigger, QSystemTrayIcon::DoubleClick}) {
+        minimise();
+        emit tray.icon().activated(reason);
+        EXPECT_TRUE(main_.isVisible()) << reason;
+    }
     emit tray.icon().activated(QSystemTrayIcon::Context);
     EXPECT_TRUE(menu_.isVisible());
 }

@@ -67,15 +67,18 @@ MessageAnswer ScriptedUi::message(const QString& text, const QString& title, Mes
     return answer;
 }
 
-QString ScriptedUi::prompt(const QString& message, const QString& title, const QString& proposed) {
+std::optional<QString> ScriptedUi::prompt(const QString& message, const QString& title,
+                                          const QString& proposed) {
     calls_.push_back(Call{Kind::Prompt, message, title, {}, {}, proposed, {}});
     if (prompts_.empty()) {
         ADD_FAILURE() << "unexpected prompt: \"" << message.toStdString() << "\"";
         return {};
     }
-    QString answer = prompts_.front();
+    const PromptAnswer answer = prompts_.front();
     prompts_.pop_front();
-    return answer;
+    if (answer.cancelled)
+        return std::nullopt;
+    return answer.text;
 }
 
 std::optional<ChosenFile> ScriptedUi::openFile(const FileDialogRequest& request) {

@@ -28,7 +28,8 @@ public:
     };
 
     void answerMessage(MessageAnswer answer) { messages_.push_back(answer); }
-    void answerPrompt(const QString& text) { prompts_.push_back(text); }
+    void answerPrompt(const QString& text) { prompts_.push_back({false, text}); }
+    void cancelPrompt() { prompts_.push_back({true, {}}); }
     // Answers a file dialog with a path, its title being the name without the folder.
     void answerFile(const QString& path);
     void cancelFile() { files_.push_back(std::nullopt); }
@@ -52,7 +53,8 @@ public:
 
     MessageAnswer message(const QString& text, const QString& title, MessageButtons buttons,
                           MessageIcon icon) override;
-    QString prompt(const QString& message, const QString& title, const QString& proposed) override;
+    std::optional<QString> prompt(const QString& message, const QString& title,
+                                  const QString& proposed) override;
     std::optional<ChosenFile> openFile(const FileDialogRequest& request) override;
     std::optional<ChosenFile> saveFile(const FileDialogRequest& request) override;
     // Recorded with the title as its title and the initial folder as its text.
@@ -64,7 +66,11 @@ private:
 
     std::vector<Call> calls_;
     std::deque<MessageAnswer> messages_;
-    std::deque<QString> prompts_;
+    struct PromptAnswer {
+        bool cancelled;
+        QString text;
+    };
+    std::deque<PromptAnswer> prompts_;
     std::deque<std::optional<QString>> files_; // nullopt: cancel
     std::deque<QString> folders_;              // empty: cancel
     std::unique_ptr<QtUi> toolkit_;

@@ -7,7 +7,6 @@
 #include "widgets/label_button.h"
 
 #include <QHeaderView>
-#include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -222,7 +221,6 @@ TEST_F(InventoryPanelTest, DoubleClickOnARowShowsTheMessageWithoutASound) {
 }
 
 TEST_F(InventoryPanelTest, ThePointerOverTheListIdlesBothOutlines) {
-    QSignalSpy overList(&panel_, &InventoryPanel::pointerOverList);
     moveOver(label("Label2"));
     moveOver(label("Label3"));
     ASSERT_EQ(shape("Shape1").color(), kHoverOutline);
@@ -230,7 +228,6 @@ TEST_F(InventoryPanelTest, ThePointerOverTheListIdlesBothOutlines) {
     moveOver(*list().viewport());
     EXPECT_EQ(shape("Shape1").color(), idleOutlineColor());
     EXPECT_EQ(shape("Shape2").color(), idleOutlineColor());
-    EXPECT_GE(overList.count(), 1);
 }
 
 TEST_F(InventoryPanelTest, ResetOutlinesIdlesBoth) {

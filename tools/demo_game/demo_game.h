@@ -21,6 +21,9 @@ struct DemoItem {
     int slot = 0;           // slot word number, 0..37
 };
 
+// The party's reputation, as the game shows it: a good party's 12.
+inline constexpr std::uint8_t kDemoReputation = 12;
+
 struct DemoCharacter {
     std::string_view fileName; // in Characters
     bool isCharacterFile = false;
