@@ -48,7 +48,7 @@ FrmMain::FrmMain(Ui& ui, Platform& platform, std::filesystem::path programFolder
     applyWindowLook(*this);
     setMouseTracking(true);
 
-    form_ = std::make_unique<RecordForm>(*this, ui_, [this] { play(sounds_.ClickSound); });
+    form_ = std::make_unique<RecordForm>(*this, ui_, clickSound_);
     document_ = std::make_unique<Document>(ui_, *form_);
     layOutChrome();
     layOutLinks();

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -54,6 +55,9 @@ public:
     // The Enhanced Edition game stored as the player's choice, when it is still an install
     // there; false leaves the classic game to be found as before.
     bool useStoredGame();
+    // The classic game's folder as the registry gives it, with the lookup's message, the one
+    // home of both; false when the lookup ends the program ("Error closing key.").
+    bool lookUpClassicGame();
     // The "Game" submenu: the classic game, every install found and the one in use, checked.
     void listGames();
 
@@ -149,6 +153,8 @@ private:
     void watchTray();
     void trayGone();
     void play(const std::string& name);
+    // The click sound, the one home of every button's and dialog's click.
+    void playClick() { clickSound_(); }
 
     Ui& ui_;
     Platform& platform_;
@@ -156,6 +162,7 @@ private:
     ProgramPreferences& preferences_;
     PreferencesLaunchRecords launchRecords_;
     SoundRoles sounds_;
+    const std::function<void()> clickSound_ = [this] { play(sounds_.ClickSound); };
     std::filesystem::path GameDirectory;
     std::optional<EeInstall> eeInUse_; // none: the classic game in GameDirectory
     std::vector<EeInstall> eeListed_;  // the installs of the "Game" submenu, in its order
