@@ -110,14 +110,8 @@ bool StartUp::load() {
     Document& document = window.document();
     RecordForm& form = window.form();
     // An Enhanced Edition game chosen in the "Game" menu needs no registry.
-    if (!window.useStoredGame()) {
-        const GamePathLookup lookup = platform_.gamePath();
-        window.setGameDirectory(lookup.GameDirectory);
-        if (lookup.message)
-            ui_.message(QString::fromStdString(*lookup.message));
-        if (lookup.mustExit)
-            return false;
-    }
+    if (!window.useStoredGame() && !window.lookUpClassicGame())
+        return false;
     window.listGames();
     window.AddTrayIcon();
 
