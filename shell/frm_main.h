@@ -24,6 +24,8 @@ class QTimer;
 namespace tavrin {
 
 class DragBand;
+class FrmAbout;
+class FrmSplash;
 class ImageButton;
 class ImageButtonGroup;
 class LauncherPanel;
@@ -71,7 +73,7 @@ public:
     void applyBackground();
     void LoadLaunchButtons();
     // The start-up window, closed by the exit sequence and focused by the tray's single click.
-    void setSplash(QWidget* frmSplash) { frmSplash_ = frmSplash; }
+    void setSplash(FrmSplash* frmSplash);
 
     // The exit sequence, its steps in order: the question while there is unsaved work (asked
     // over the window, brought back first if it was in the tray), the tray icon goes, the other
@@ -177,8 +179,8 @@ private:
     LauncherPanel* launcher_ = nullptr;
     bool exitConfirmed_ = false;
     QTimer* trayWatch_ = nullptr;
-    QPointer<QWidget> frmSplash_;
-    QPointer<QWidget> frmAbout_;
+    QPointer<FrmSplash> frmSplash_;
+    QPointer<FrmAbout> frmAbout_;
 
     DragBand* lblTop = nullptr;
     QLabel* lblCurrent = nullptr;
