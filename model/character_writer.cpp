@@ -101,9 +101,10 @@ std::optional<std::string> laidOutSections(FileSystem& fs, FileHandle file, std:
 }
 
 // Writes the patched copy of the open file into the replacement, flushed to disk.
+// `sections` become the sections as the new file holds them, at their new places.
 bool writePatchedCopy(FileSystem& fs, const std::filesystem::path& currentFile, FileKind kind,
                       const CharacterRecord& record, const SaveFacts& facts, TextEncoding encoding,
-                      SafeReplacement& out) {
+                      SafeReplacement& out, CreatureSections& sections) {
     auto source = openForReading(fs, currentFile);
     if (!source)
         return false;
@@ -124,6 +125,7 @@ bool writePatchedCopy(FileSystem& fs, const std::filesystem::path& currentFile, 
     if (!out.write(head->bytes()))
         return false;
     if (laidOut) {
+        sections = readSections(*laidOut, static_cast<std::size_t>(CreBaseOf(kind)));
         // The sections were laid out in memory: the rest comes from there, in one pass.
         return out.write(std::string_view(*laidOut).substr(static_cast<std::size_t>(headLength))) &&
                source->file.close() && out.finish();
@@ -198,7 +200,9 @@ std::expected<CharacterRecord, SaveFailure> saveCharacterFile(const SaveRequest&
     auto out = SafeReplacement::begin(fs, destination, request.currentFile, reads);
     if (!out)
         return saveFailed();
-    if (!writePatchedCopy(fs, request.currentFile, kind, saved, request.facts, encoding, *out))
+    CreatureSections sections = saved.Sections;
+    if (!writePatchedCopy(fs, request.currentFile, kind, saved, request.facts, encoding, *out,
+                          sections))
         return saveFailed();
     // The tables first and the creature file last: a failure puts back what was replaced.
     std::vector<SafeReplacement*> replacements;
@@ -207,6 +211,7 @@ std::expected<CharacterRecord, SaveFailure> saveCharacterFile(const SaveRequest&
     replacements.push_back(&*out);
     if (!commitTogether(replacements))
         return saveFailed();
+    saved.Sections = std::move(sections);
     return saved;
 }
 

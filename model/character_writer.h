@@ -48,7 +48,8 @@ enum class SaveFailure { FileSaveError };
 // A renamed creature gets its two names appended to the table (and to dialogFTlkPath) first; a
 // failed append stops the save. A failure leaves target and the tables as they were.
 // A character's name is cut to its field on whole characters; callers refuse a longer one first.
-// Returns the record as saved (name references updated, name cut to what was stored).
+// Returns the record as saved (name references updated, name cut to what was stored, sections
+// at the places the saved file gives them).
 std::expected<CharacterRecord, SaveFailure> saveCharacterFile(const SaveRequest& request,
                                                               DialogTlk& tlk,
                                                               const SaveSteps& steps,

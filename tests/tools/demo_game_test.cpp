@@ -1,4 +1,5 @@
 #include "model/character_reader.h"
+#include "model/creature_sections.h"
 #include "model/path_lookup.h"
 #include "model/shown_text.h"
 #include "platform/game_directory.h"
@@ -133,6 +134,23 @@ TEST_F(DemoGame, PortraitsAreBitmapsOfTheGamesSizesWhereTheEditorLooks) {
             EXPECT_NE(picture.pixel(size.width() / 2, size.height() / 3), picture.pixel(2, 2))
                 << file;
         }
+    }
+}
+
+TEST_F(DemoGame, EveryFileHasProficiencyEffectsAndCastersHaveSpells) {
+    for (const demo::DemoCharacter& who : demo::demoRoster()) {
+        SCOPED_TRACE(std::string(who.fileName));
+        const CreatureSections& sections = open(who).record.Sections;
+        ASSERT_TRUE(sections.editable()) << sections.problem;
+        int proficiencies = 0;
+        for (int stat = kFirstProficiencyStat; stat <= kLastProficiencyStat; ++stat)
+            proficiencies += sections.proficiency(stat) > 0 ? 1 : 0;
+        EXPECT_EQ(proficiencies, 3);
+        const bool caster =
+            who.classCode == 1 || who.classCode == 3 || who.classCode == 7 || who.classCode == 12;
+        EXPECT_EQ(sections.knownSpells.empty(), !caster);
+        EXPECT_EQ(sections.memorized.empty(), !caster);
+        EXPECT_EQ(sections.items.size(), who.items.size());
     }
 }
 
