@@ -84,13 +84,12 @@ double peakMemoryKiB() {
 
 void BM_AppendTwoTexts(benchmark::State& state) {
     const auto table = tableOf(static_cast<std::size_t>(state.range(0)));
-    DialogTlk tlk;
+    const std::vector<std::string> texts = {"Xzar the Necromancer", "Xzar"};
     resetPeakMemory();
     for (auto _ : state) {
-        tlk.TlkRequest = {"Xzar the Necromancer", "Xzar"};
-        tlk.ReadOrWriteReferences("Write", 2, table);
-        if (tlk.TlkFailed)
-            state.SkipWithError(tlk.TlkErrorText.c_str());
+        const auto appended = appendTexts(table, texts);
+        if (!appended)
+            state.SkipWithError(appended.error().boxText().c_str());
     }
     state.counters["peak_KiB"] = peakMemoryKiB();
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0) *
@@ -128,13 +127,12 @@ void BM_PlainFlushedCopy(benchmark::State& state) {
 
 void BM_ReadTwoReferences(benchmark::State& state) {
     const auto table = tableOf(static_cast<std::size_t>(state.range(0)));
-    DialogTlk tlk;
-    const std::size_t last =
-        static_cast<std::size_t>(state.range(0)) * kMiB / (26 + kTextLength) - 1;
+    const std::vector<std::uint32_t> references = {
+        0, static_cast<std::uint32_t>(
+               static_cast<std::size_t>(state.range(0)) * kMiB / (26 + kTextLength) - 1)};
     for (auto _ : state) {
-        tlk.TlkRequest = {"0", std::to_string(last)};
-        tlk.ReadOrWriteReferences("Read", 2, table);
-        benchmark::DoNotOptimize(tlk.TlkResult);
+        auto texts = readTexts(table, references);
+        benchmark::DoNotOptimize(texts);
     }
 }
 

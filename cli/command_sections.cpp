@@ -3,8 +3,11 @@
 
 #include "cli/command_sections.h"
 
+#include "cli/command_resources.h"
+
 #include "cli/assignments.h"
 #include "cli/command_line.h"
+#include "cli/command_resources.h"
 #include "cli/commands.h"
 #include "cli/json.h"
 #include "cli/usage.h"
@@ -52,7 +55,15 @@ std::string typeJson(std::int64_t type) {
     return std::to_string(type);
 }
 
-std::string itemsJson(const CreatureSections& sections) {
+// ", \"Name\": " and the game's name of an item or spell, nothing without the game's names.
+std::string nameOf(const GameNames* names, const SectionEntry& entry, bool spell) {
+    if (!names)
+        return {};
+    return ", \"Name\": " +
+           (spell ? names->spellJson(entry.code()) : names->itemJson(entry.code()));
+}
+
+std::string itemsJson(const CreatureSections& sections, const GameNames* names) {
     return jsonArray(sections.items, [&](const SectionEntry& item, std::size_t index) {
         std::string slot = "null";
         for (int k = 0; k < kItemSlotCount; ++k)
@@ -63,8 +74,9 @@ std::string itemsJson(const CreatureSections& sections) {
         std::string charges;
         for (std::size_t c = 0; c < 3; ++c)
             charges += (c ? ", " : "") + std::to_string(item.number(entry::ItemCharges + 2 * c, 2));
-        return "{\"Slot\": " + slot + ", \"Code\": " + codeJson(item) + ", \"Charges\": [" +
-               charges + "], \"Flags\": " + std::to_string(item.number(entry::ItemFlags, 4)) +
+        return "{\"Slot\": " + slot + ", \"Code\": " + codeJson(item) + nameOf(names, item, false) +
+               ", \"Charges\": [" + charges +
+               "], \"Flags\": " + std::to_string(item.number(entry::ItemFlags, 4)) +
                ", \"Expiry\": " + std::to_string(item.number(entry::ItemExpiry, 2)) + "}";
     });
 }
@@ -128,7 +140,7 @@ std::string refusalOfCode(std::string_view code) {
 
 } // namespace
 
-std::string sectionsJson(const CharacterRecord& record) {
+std::string sectionsJson(const CharacterRecord& record, const GameNames* names) {
     const CreatureSections& s = record.Sections;
     std::string json;
     const auto add = [&](std::string_view key, const std::string& value) {
@@ -140,9 +152,9 @@ std::string sectionsJson(const CharacterRecord& record) {
             slots += (k ? ", " : "") +
                      std::to_string(s.slotTable.number(2 * static_cast<std::size_t>(k), 2, true));
     add("ItemSlots", slots + "]");
-    add("Items", itemsJson(s));
-    add("KnownSpells", jsonArray(s.knownSpells, [](const SectionEntry& e, std::size_t) {
-            return "{\"Code\": " + codeJson(e) +
+    add("Items", itemsJson(s, names));
+    add("KnownSpells", jsonArray(s.knownSpells, [&](const SectionEntry& e, std::size_t) {
+            return "{\"Code\": " + codeJson(e) + nameOf(names, e, true) +
                    ", \"Type\": " + typeJson(e.number(entry::SpellType, 2)) +
                    ", \"Level\": " + std::to_string(e.number(entry::SpellLevel, 2) + 1) + "}";
         }));
@@ -155,8 +167,8 @@ std::string sectionsJson(const CharacterRecord& record) {
                    ", \"First\": " + std::to_string(e.number(entry::MemoFirst, 4)) +
                    ", \"Count\": " + std::to_string(e.number(entry::MemoCount, 4)) + "}";
         }));
-    add("MemorizedSpells", jsonArray(s.memorized, [](const SectionEntry& e, std::size_t) {
-            return "{\"Code\": " + codeJson(e) +
+    add("MemorizedSpells", jsonArray(s.memorized, [&](const SectionEntry& e, std::size_t) {
+            return "{\"Code\": " + codeJson(e) + nameOf(names, e, true) +
                    ", \"Flags\": " + std::to_string(e.number(entry::MemorizedFlags, 4)) + "}";
         }));
     add("Effects", jsonArray(s.effects, [&](const SectionEntry&, std::size_t index) {

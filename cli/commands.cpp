@@ -2,6 +2,7 @@
 
 #include "cli/assignments.h"
 #include "cli/command_line.h"
+#include "cli/command_resources.h"
 #include "cli/command_sections.h"
 #include "cli/json.h"
 #include "cli/record_json.h"
@@ -61,8 +62,8 @@ int refusedOpen(const fs::path& file, OpenFailure failure) {
     return failed(messageFor(failure).text);
 }
 
-GameTexts textsOf(const GameFiles& files) {
-    return {files.dialogTlk, files.encoding, files.dialogFTlk.value_or(fs::path())};
+GameTexts textsOf(const GameFiles& files, const fs::path& gameFolder) {
+    return {files.dialogTlk, files.encoding, files.dialogFTlk.value_or(fs::path()), gameFolder};
 }
 
 } // namespace
@@ -75,7 +76,7 @@ std::expected<GameTexts, int> gameTextsFor(const Arguments& arguments) {
             readEeInstall(*arguments.game, {userFolders().dataHome}, arguments.profile);
         if (!install)
             return std::unexpected(failed(install.error()));
-        return textsOf(eeGameFiles(*install));
+        return textsOf(eeGameFiles(*install), install->folder);
     }
     if (arguments.profile)
         return std::unexpected(failed(kProfileNeedsEeGame));
@@ -88,7 +89,7 @@ std::expected<GameTexts, int> gameTextsFor(const Arguments& arguments) {
             tell(*lookup.message);
         folder = lookup.GameDirectory;
     }
-    return textsOf(classicGameFiles(folder));
+    return textsOf(classicGameFiles(folder), folder);
 }
 
 std::expected<OpenedFile, int> openFile(const fs::path& file, const GameTexts& texts) {
@@ -163,6 +164,8 @@ constexpr std::array kGameAndOutputOptions = {Option::Game, Option::Profile, Opt
 } // namespace
 
 int showCommand(std::span<const std::string> words) {
+    if (namesCharacterOfSave(words))
+        return showMemberCommand(words);
     const auto arguments = parseArguments(words, kGameOptions);
     if (!arguments || arguments->positional.size() != 1)
         return usage();
@@ -172,11 +175,14 @@ int showCommand(std::span<const std::string> words) {
     const auto opened = openFile(pathFromUtf8(arguments->positional[0]), *texts);
     if (!opened)
         return opened.error();
-    std::cout << recordJson(*opened);
+    const auto names = gameNamesOf(*texts, opened->record.Sections);
+    std::cout << recordJson(*opened, names ? &*names : nullptr);
     return kSucceeded;
 }
 
 int setCommand(std::span<const std::string> words) {
+    if (namesCharacterOfSave(words))
+        return setMemberCommand(words);
     const auto arguments = parseArguments(words, kGameAndOutputOptions);
     if (!arguments || arguments->positional.empty())
         return usage();

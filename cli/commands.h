@@ -23,6 +23,9 @@ int addItemCommand(std::span<const std::string> words);
 int removeItemCommand(std::span<const std::string> words);
 int addSpellCommand(std::span<const std::string> words);
 int removeSpellCommand(std::span<const std::string> words);
+// The game's own items and spells (cli/command_resources.cpp).
+int itemsCommand(std::span<const std::string> words);
+int spellsCommand(std::span<const std::string> words);
 
 // What the commands share.
 // A message box's text on standard error; the carriage return that parts its lines ends a line.
@@ -35,6 +38,7 @@ struct GameTexts {
     std::filesystem::path tlkPath;
     TextEncoding encoding = TextEncoding::Windows1252;
     std::filesystem::path dialogFTlkPath; // empty when the game has none
+    std::filesystem::path gameFolder;     // holds chitin.key and override
 };
 // The game folder given (an Enhanced Edition install when it holds chitin.key and engine.lua),
 // else the game directory; the error is the exit status.
@@ -42,5 +46,13 @@ std::expected<GameTexts, int> gameTextsFor(const Arguments& arguments);
 // Reads the file; a failed name lookup is told and leaves the name empty.
 std::expected<OpenedFile, int> openFile(const std::filesystem::path& file, const GameTexts& texts);
 SaveFacts factsOf(const CharacterRecord& record);
+
+// Saved games (command_saves.cpp).
+int savesCommand(std::span<const std::string> words);
+int exportChrCommand(std::span<const std::string> words);
+// True when the words name a character of a saved game (--member N or --npc N).
+bool namesCharacterOfSave(std::span<const std::string> words);
+int showMemberCommand(std::span<const std::string> words);
+int setMemberCommand(std::span<const std::string> words);
 
 } // namespace tavrin::cli

@@ -86,6 +86,10 @@ int main(int argc, char* argv[]) {
         return exportRvhCommand(rest);
     if (command == "tlk")
         return tlkCommand(rest);
+    if (command == "saves")
+        return savesCommand(rest);
+    if (command == "export-chr")
+        return exportChrCommand(rest);
     if (command == "add-item")
         return addItemCommand(rest);
     if (command == "remove-item")
@@ -94,5 +98,9 @@ int main(int argc, char* argv[]) {
         return addSpellCommand(rest);
     if (command == "remove-spell")
         return removeSpellCommand(rest);
+    if (command == "items")
+        return itemsCommand(rest);
+    if (command == "spells")
+        return spellsCommand(rest);
     return usage();
 }

@@ -43,7 +43,7 @@ std::string fieldJson(const FieldInfo& field, const OpenedFile& opened) {
 
 } // namespace
 
-std::string recordJson(const OpenedFile& opened) {
+std::string recordJson(const OpenedFile& opened, const GameNames* names) {
     const CharacterRecord& record = opened.record;
     std::string json = "{\n";
     const auto add = [&](std::string_view key, const std::string& value) {
@@ -66,7 +66,7 @@ std::string recordJson(const OpenedFile& opened) {
     add("ItemCodes", jsonArray(std::span(record.ItemCodes).first(itemsRead),
                                [](const std::string& code) { return jsonText(code); }));
     add("ItemStacks", jsonArray(std::span(record.ItemStacks).first(itemsRead), number));
-    return json + sectionsJson(record) + "\n}\n";
+    return json + sectionsJson(record, names) + "\n}\n";
 }
 
 } // namespace tavrin::cli

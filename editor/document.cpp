@@ -35,7 +35,8 @@ bool mayReplace(Ui& ui, const std::filesystem::path& file, const QString& dialog
 
 } // namespace
 
-Document::Document(Ui& ui, RecordForm& form) : ui_(ui), form_(form) {}
+Document::Document(Ui& ui, RecordForm& form)
+    : ui_(ui), form_(form), backups_(saveBackupsFolder(userFolders().dataHome)) {}
 
 void Document::setGameDirectory(std::filesystem::path folder) {
     GameDirectory = std::move(folder);
@@ -90,6 +91,7 @@ Outcome Document::open() {
     record_ = std::move(opened->record);
     kind_ = opened->kind;
     CurrentFile = candidate;
+    save_.reset();
     form_.setCharacterFile(isCharacterFilePath(CurrentFile));
     form_.ShowRecord(record_, true, files);
     form_.markShownAsSaved();
@@ -105,6 +107,8 @@ Outcome Document::save() {
     std::optional<CharacterRecord> captured = form_.captureForSave();
     if (!captured)
         return Outcome::Failed;
+    if (save_)
+        return saveIntoSavedGame(std::move(*captured));
 
     const bool character = kind_ == FileKind::Character;
     const std::optional<ChosenFile> chosen =
@@ -154,6 +158,8 @@ QString Document::savedFileSuffix() const {
 }
 
 Outcome Document::exportRvh() {
+    if (save_) // a package is made of a creature file
+        return Outcome::Failed;
     const std::optional<ChosenFile> chosen =
         ui_.saveFile({QStringLiteral("BG Creature RVH File (*-c.rvh)|*-c.rvh"),
                       QStringLiteral("Export CRE to RVH file"), charactersFolder(),
@@ -181,6 +187,7 @@ void Document::close() {
     CurrentFile.clear();
     CurrentTitle.clear();
     SaveSucceeded = false;
+    save_.reset();
     form_.close();
 }
 

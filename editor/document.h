@@ -3,11 +3,14 @@
 #include "model/character_reader.h"
 #include "model/character_record.h"
 #include "model/game_files.h"
+#include "model/saved_games.h"
 
 #include <QString>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace tavrin {
 
@@ -26,6 +29,7 @@ enum class Outcome {
 class Document {
 public:
     Document(Ui& ui, RecordForm& form);
+    ~Document();
 
     // The classic game's folder: the dialogs start in its Characters folder, Dialog.tlk and the
     // portraits are found in it.
@@ -55,11 +59,27 @@ public:
     // default).
     bool mayDiscardUnsavedWork(const QString& question, const QString& title);
     bool saveSucceeded() const { return SaveSucceeded; }
+
+    // Saved games (document_saved_game.cpp). The saves of the game in use, newest first.
+    std::vector<SaveEntry> savedGames() const;
+    // Opens a party member (inParty) or a character outside the party of a saved game; a party
+    // member's Gold box holds the party's gold. Saving then writes it back into BALDUR.gam.
+    Outcome openSaveCharacter(const std::filesystem::path& gam, bool inParty, std::size_t index);
+    // Writes the character as a character file, into a file the player names.
+    Outcome exportSaveCharacter(const std::filesystem::path& gam, bool inParty, std::size_t index);
+    // Puts a kept copy of a BALDUR.gam back into its saved game.
+    Outcome restoreSavedGame();
+    // True while a character of a saved game is open.
+    bool isSaveCharacter() const { return save_ != nullptr; }
+    // Where the copies of BALDUR.gam are kept; $XDG_DATA_HOME/tavrin/save-backups unless set.
+    void setSaveBackupsFolder(std::filesystem::path folder) { backups_ = std::move(folder); }
     FileKind kind() const { return kind_; }
     // The open file's name without its folder, as the title shows it.
     const QString& title() const { return CurrentTitle; }
 
 private:
+    struct OpenSave;
+    Outcome saveIntoSavedGame(CharacterRecord captured);
     QString savedFileSuffix() const;
     QString charactersFolder() const;
 
@@ -72,6 +92,8 @@ private:
     std::filesystem::path CurrentFile;
     QString CurrentTitle;
     bool SaveSucceeded = false;
+    std::shared_ptr<OpenSave> save_; // the saved game a character of which is open
+    std::filesystem::path backups_;
 };
 
 } // namespace tavrin

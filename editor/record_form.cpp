@@ -78,10 +78,6 @@ void RecordForm::resetOutlines() {
     inventory_->resetOutlines();
 }
 
-void RecordForm::closeDialogs() {
-    frmState->close();
-}
-
 void RecordForm::layOutTopRow() {
     constexpr int top = 2400;
     lblName = layout::label(window_, QStringLiteral("lblName"), QStringLiteral("Name:"),

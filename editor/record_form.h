@@ -134,7 +134,6 @@ public:
     void showFirstSection();
     // The label-buttons' outlines fall back to the idle colour.
     void resetOutlines();
-    void closeDialogs();
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -1,7 +1,9 @@
 // The writer over any file the reader accepts: a save changes only the written fields (and a
 // renamed creature's tables, Dialog.tlk and dialogF.tlk when it is there, only by the two
 // appended texts); a save that fails at any changing step, or that the tables of different
-// lengths refuse, leaves every file as it was. Edited sections come out laid out again.
+// lengths refuse, leaves every file as it was; a save killed at any changing step leaves, once
+// the next run has read the table, every file as it was or as a whole save makes it. Edited
+// sections come out laid out again.
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/memory_file_system.h"
@@ -103,6 +105,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         kTable};
     if (female)
         request.dialogFTlkPath = kFemaleTable;
+
+    // Bit 7: the save is killed at the step instead of one step failing.
+    if (control & 128) {
+        fuzz::MemoryFileSystem whole = fs;
+        DialogTlk wholeTlk;
+        const bool done = saveCharacterFile(request, wholeTlk, {}, whole).has_value();
+        const auto after = whole.files();
+        fs.killAt(failAt == 0 ? 1 : failAt);
+        (void)saveCharacterFile(request, tlk, {}, fs);
+        fs.restart();
+        const std::array first = {0u};
+        FUZZ_CHECK(readTexts(kTable, first, fs).has_value());
+        FUZZ_CHECK(fs.files() == before || (done && fs.files() == after));
+        return 0;
+    }
+
     fs.failChangeAt(failAt);
     const auto saved = saveCharacterFile(request, tlk, {}, fs);
 
@@ -113,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(fs.files() == before);
         return 0;
     }
-    const std::string& written = fs.files().at(target);
+    const std::string written = fs.files().at(target);
     const auto mask = writtenMask(opened->kind, file.size());
     const auto base = static_cast<std::size_t>(CreBaseOf(opened->kind));
     if (sectionsEdited && opened->record.Sections != record.Sections) {

@@ -12,8 +12,18 @@ std::unexpected<std::error_code> error(std::errc code) {
 
 } // namespace
 
+std::map<std::string, std::string> MemoryFileSystem::files() const {
+    std::map<std::string, std::string> contents;
+    for (const auto& [path, bytes] : files_)
+        contents.emplace(path, *bytes);
+    return contents;
+}
+
 bool MemoryFileSystem::change() {
-    if (++changes_ != failAt_)
+    ++changes_;
+    if (killAt_ > 0 && changes_ >= killAt_)
+        killed_ = true;
+    if (!killed_ && changes_ != failAt_)
         return false;
     failed_ = true;
     return true;
@@ -25,7 +35,7 @@ FileResult<FileHandle> MemoryFileSystem::openRead(const std::filesystem::path& f
     const auto found = files_.find(file.string());
     if (found == files_.end())
         return error(std::errc::no_such_file_or_directory);
-    open_[next_] = {file.string(), found->second, false};
+    open_[next_] = {file.string(), *found->second, false};
     return next_++;
 }
 
@@ -49,7 +59,7 @@ FileResult<FileHandle> MemoryFileSystem::createNew(const std::filesystem::path& 
         return error(std::errc::no_space_on_device);
     if (files_.contains(file.string()) || special_.contains(file.string()))
         return error(std::errc::file_exists);
-    files_[file.string()] = {};
+    files_[file.string()] = std::make_shared<std::string>();
     open_[next_] = {file.string(), {}, true};
     return next_++;
 }
@@ -60,7 +70,10 @@ FileResult<void> MemoryFileSystem::write(FileHandle file, std::span<const char> 
     Open& opened = open_.at(file);
     if (!opened.writing)
         return error(std::errc::bad_file_descriptor);
-    files_[opened.path].append(bytes.data(), bytes.size());
+    const auto found = files_.find(opened.path);
+    if (found == files_.end())
+        return error(std::errc::no_such_file_or_directory);
+    found->second->append(bytes.data(), bytes.size());
     return {};
 }
 
@@ -85,7 +98,7 @@ FileResult<void> MemoryFileSystem::rename(const std::filesystem::path& from,
         return error(std::errc::no_such_file_or_directory);
     if (special_.contains(to.string()))
         return error(std::errc::is_a_directory);
-    std::string bytes = std::move(found->second);
+    std::shared_ptr<std::string> bytes = std::move(found->second);
     files_.erase(found);
     files_[to.string()] = std::move(bytes);
     return {};
@@ -100,7 +113,7 @@ FileResult<void> MemoryFileSystem::link(const std::filesystem::path& from,
         return error(std::errc::no_such_file_or_directory);
     if (files_.contains(to.string()))
         return error(std::errc::file_exists);
-    // The files are never changed in place, so a copy behaves like a second name.
+    // The second name stands for the same data, as a hard link does.
     files_[to.string()] = found->second;
     return {};
 }

@@ -6,18 +6,30 @@
 #include "model/file_system.h"
 
 #include <map>
+#include <memory>
 #include <string>
 
 namespace tavrin::fuzz {
 
 class MemoryFileSystem final : public FileSystem {
 public:
-    void put(const std::string& path, std::string bytes) { files_[path] = std::move(bytes); }
+    void put(const std::string& path, std::string bytes) {
+        files_[path] = std::make_shared<std::string>(std::move(bytes));
+    }
     void putSpecial(const std::string& path) { special_[path] = true; }
-    const std::map<std::string, std::string>& files() const { return files_; }
+    // Every name with the content it stands for.
+    std::map<std::string, std::string> files() const;
     // The n-th step that writes, renames, links or removes fails (0: none fails).
     void failChangeAt(int nth) { failAt_ = nth; }
     bool failed() const { return failed_; }
+    // From the n-th changing step on every step fails, as when the process is killed there.
+    void killAt(int nth) { killAt_ = nth; }
+    // A new process works on the files: the killed one no longer runs.
+    void restart() {
+        ++process_;
+        killAt_ = failAt_ = changes_ = 0;
+        killed_ = false;
+    }
 
     FileResult<FileHandle> openRead(const std::filesystem::path& file) override;
     FileResult<std::uint64_t> size(FileHandle file) override;
@@ -36,8 +48,8 @@ public:
     FileResult<EntryKind> kindOf(const std::filesystem::path& entry) override;
     FileResult<std::vector<std::string>> namesIn(const std::filesystem::path& folder) override;
     FileResult<void> flushFolder(const std::filesystem::path& folder) override;
-    std::uint64_t processId() override { return 7; }
-    bool processRunning(std::uint64_t id) override { return id == 7; }
+    std::uint64_t processId() override { return process_; }
+    bool processRunning(std::uint64_t id) override { return id == process_ && !killed_; }
 
 private:
     struct Open {
@@ -47,13 +59,17 @@ private:
     };
     bool change(); // true when this changing step must fail
 
-    std::map<std::string, std::string> files_;
+    // A name's data; a second name (a hard link) shares it.
+    std::map<std::string, std::shared_ptr<std::string>> files_;
     std::map<std::string, bool> special_;
     std::map<FileHandle, Open> open_;
     FileHandle next_ = 3;
     int failAt_ = 0;
+    int killAt_ = 0;
     int changes_ = 0;
     bool failed_ = false;
+    bool killed_ = false;
+    std::uint64_t process_ = 7;
 };
 
 } // namespace tavrin::fuzz

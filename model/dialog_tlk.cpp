@@ -42,6 +42,11 @@ std::unexpected<TlkError> systemFailure(const std::filesystem::path& path, std::
 }
 
 TlkResultOf<Table> openTable(FileSystem& fs, const std::filesystem::path& path) {
+    // A renaming save killed among its renames is finished (or undone) before the table is
+    // read, and what a killed run left beside the table goes.
+    const std::filesystem::path folder = path.parent_path();
+    const std::array keep = {path};
+    removeStaleTemporaries(fs, folder.empty() ? std::filesystem::path(".") : folder, keep);
     auto opened = openForReading(fs, path);
     if (!opened)
         return systemFailure(path, opened.error());
@@ -53,6 +58,10 @@ TlkResultOf<Table> openTable(FileSystem& fs, const std::filesystem::path& path) 
         return failed(path.string() + " is not a dialog table: it does not begin with \"" +
                       std::string(kTlkSignature) + "\"");
     return table;
+}
+
+std::string cutShort(const std::filesystem::path& path, std::string_view why) {
+    return path.string() + " is cut short: " + std::string(why);
 }
 
 std::string cannotTake(const std::filesystem::path& path, std::string_view why) {
@@ -99,21 +108,6 @@ TlkResultOf<void> checkAppendable(FileSystem& fs, const Table& table,
     return {};
 }
 
-// The leading decimal number of the text (text that does not begin with one counts as 0), or
-// nullopt for a number no table holds.
-std::optional<std::uint32_t> asReference(std::string_view text) {
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
-    std::int64_t value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec == std::errc::result_out_of_range || value < 0 ||
-        value > std::numeric_limits<std::uint32_t>::max())
-        return std::nullopt;
-    return ec == std::errc{} ? static_cast<std::uint32_t>(value) : 0;
-}
-
 TlkResultOf<std::string> readText(FileSystem& fs, const Table& table,
                                   const std::filesystem::path& path, std::uint32_t reference,
                                   TextEncoding encoding) {
@@ -123,17 +117,23 @@ TlkResultOf<std::string> readText(FileSystem& fs, const Table& table,
         return std::string(kInvalidReference);
     std::array<char, 8> place{};
     const std::uint64_t entry = kHeaderSize + kEntrySize * reference + kEntryTextOffsetAt;
+    // A table cut short (a copy broken off, a full disk) is told, never read as empty names.
+    if (entry + place.size() > table.length)
+        return failed(cutShort(path, "its entry " + std::to_string(reference) +
+                                         " lies past the end of the file"));
     if (auto read = readPaddedAt(fs, table.file.handle(), entry, place); !read)
         return systemFailure(path, read.error());
     const std::uint64_t start = std::uint64_t{table.dataOffset()} + readU32(place, 0);
     const std::uint64_t length = readU32(place, 4);
-    // A text running past the end of the file gives the bytes that are there.
-    const std::uint64_t present = start < table.length ? std::min(length, table.length - start) : 0;
-    std::string bytes(static_cast<std::size_t>(present), '\0');
+    if (start + length > table.length)
+        return failed(cutShort(path, "the text of its entry " + std::to_string(reference) +
+                                         " ends past the end of the file"));
+    std::string bytes(static_cast<std::size_t>(length), '\0');
     auto got = fs.readAt(table.file.handle(), start, bytes);
     if (!got)
         return systemFailure(path, got.error());
-    bytes.resize(*got);
+    if (*got != bytes.size())
+        return failed(path.string() + " became shorter while it was being read");
     return decodeText(bytes, encoding);
 }
 
@@ -310,41 +310,6 @@ void DialogTlk::noteFailure(const TlkError& error) {
     TlkFailed = true;
     TlkResult.clear();
     TlkErrorText = error.boxText();
-}
-
-void DialogTlk::ReadOrWriteReferences(std::string_view Choice, int Count,
-                                      const std::filesystem::path& TlkPath, FileSystem& fs) {
-    TlkFailed = false;
-    TlkErrorText.clear();
-    if (Choice != "Read" && Choice != "Write") {
-        // The table is opened first: a missing table is told before the choice.
-        auto table = openTable(fs, TlkPath);
-        return noteFailure(table ? TlkError{std::string(kTlkChoiceNotRecognized)} : table.error());
-    }
-    if (Count < 0 || static_cast<std::size_t>(Count) > TlkRequest.size())
-        return noteFailure({"the request holds fewer elements than its count"});
-    const auto requests = std::span(TlkRequest).first(static_cast<std::size_t>(Count));
-
-    std::vector<std::string> results;
-    if (Choice == "Read") {
-        std::vector<std::uint32_t> references;
-        for (const std::string& request : requests)
-            references.push_back(asReference(request).value_or(kNoTextReference - 1));
-        auto texts = readTexts(TlkPath, references, fs, TlkEncoding);
-        if (!texts)
-            return noteFailure(texts.error());
-        results = std::move(*texts);
-        for (std::size_t i = 0; i < requests.size(); ++i)
-            if (!asReference(requests[i]))
-                results[i] = std::string(kInvalidReference);
-    } else {
-        auto references = appendTexts(TlkPath, requests, fs, TlkEncoding);
-        if (!references)
-            return noteFailure(references.error());
-        for (const std::uint32_t reference : *references)
-            results.push_back(std::to_string(reference));
-    }
-    TlkResult = std::move(results);
 }
 
 } // namespace tavrin

@@ -17,8 +17,6 @@ inline constexpr std::string_view kTlkErrorTitle = "Error Message";
 inline constexpr std::string_view kTlkErrorLead =
     "There has been an error in the program. The specific information for this error is as "
     "follows:";
-inline constexpr std::string_view kTlkChoiceNotRecognized =
-    "Calling ReadorWrite Reference choice not recognized";
 inline constexpr std::string_view kNoText = "<No Text>";
 inline constexpr std::string_view kInvalidReference = "<Invalid Reference>";
 // The reference that stands for no text.
@@ -72,8 +70,8 @@ TlkResultOf<std::vector<std::uint32_t>>
 appendTexts(const std::filesystem::path& tlkPath, std::span<const std::string> texts,
             FileSystem& fs = realFileSystem(), TextEncoding encoding = TextEncoding::Windows1252);
 
-// The game's string table Dialog.tlk through one procedure, for callers that keep its state:
-// nothing is shown, a failure leaves its box text here.
+// The state a name lookup or a save leaves for its caller: nothing is shown, a failure leaves
+// its box text here.
 class DialogTlk {
 public:
     std::vector<std::string> TlkRequest; // UTF-8 texts, or references as decimal text
@@ -81,11 +79,6 @@ public:
     bool TlkFailed = false;
     std::string TlkErrorText; // when TlkFailed: the whole text of the error box
     TextEncoding TlkEncoding = TextEncoding::Windows1252; // of the table's texts
-
-    // Choice "Read" or "Write", compared exactly; Count elements of TlkRequest are processed.
-    void ReadOrWriteReferences(std::string_view Choice, int Count,
-                               const std::filesystem::path& TlkPath,
-                               FileSystem& fs = realFileSystem());
 
     // Takes the outcome of a typed call: clears TlkFailed, or sets it with the error's text.
     void noteFailure(const TlkError& error);

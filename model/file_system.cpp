@@ -1,4 +1,5 @@
 #include "model/file_system.h"
+#include "model/path_text.h"
 
 #include <algorithm>
 #include <array>
@@ -25,12 +26,29 @@ const FileErrorCategory& fileErrorCategory() {
 
 constexpr std::string_view kTemporaryLead = ".tavrin-";
 constexpr std::string_view kTemporaryEnd = ".tmp";
+constexpr std::string_view kJournalEnd = ".jnl";
 constexpr std::size_t kTemporaryLetters = 6;
 constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyz0123456789";
 
-// The process number of a temporary file's name.
+// Whether the name is ".tavrin-<process>-<six letters or digits>" and the ending.
+bool hasTemporaryShape(std::string_view name, std::string_view end) {
+    if (!name.starts_with(kTemporaryLead) || !name.ends_with(end))
+        return false;
+    name.remove_prefix(kTemporaryLead.size());
+    name.remove_suffix(end.size());
+    const std::size_t dash = name.find('-');
+    if (dash == 0 || dash == std::string_view::npos || name.size() - dash - 1 != kTemporaryLetters)
+        return false;
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    const auto isLetter = [](char c) { return kLetters.find(c) != std::string_view::npos; };
+    return dash <= 19 &&
+           std::all_of(name.begin(), name.begin() + static_cast<long>(dash), isDigit) &&
+           std::all_of(name.begin() + static_cast<long>(dash) + 1, name.end(), isLetter);
+}
+
+// The process number of a temporary file's or a journal's name.
 std::optional<std::uint64_t> processOf(std::string_view name) {
-    if (!isTemporaryName(name))
+    if (!isTemporaryName(name) && !isJournalName(name))
         return std::nullopt;
     name.remove_prefix(kTemporaryLead.size());
     std::uint64_t id = 0;
@@ -139,18 +157,246 @@ std::string describeFailure(const std::filesystem::path& file, std::error_code e
 }
 
 bool isTemporaryName(std::string_view name) {
-    if (!name.starts_with(kTemporaryLead) || !name.ends_with(kTemporaryEnd))
-        return false;
-    name.remove_prefix(kTemporaryLead.size());
-    name.remove_suffix(kTemporaryEnd.size());
-    const std::size_t dash = name.find('-');
-    if (dash == 0 || dash == std::string_view::npos || name.size() - dash - 1 != kTemporaryLetters)
-        return false;
-    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-    const auto isLetter = [](char c) { return kLetters.find(c) != std::string_view::npos; };
-    return dash <= 19 &&
-           std::all_of(name.begin(), name.begin() + static_cast<long>(dash), isDigit) &&
-           std::all_of(name.begin() + static_cast<long>(dash) + 1, name.end(), isLetter);
+    return hasTemporaryShape(name, kTemporaryEnd);
+}
+
+bool isJournalName(std::string_view name) {
+    return hasTemporaryShape(name, kJournalEnd);
+}
+
+namespace {
+
+// A journal names the replacements of one commitTogether before the first rename, so that a
+// run killed between renames is finished (or, when it never began renaming, undone) by the
+// next one. A copy stands in every folder of a target: the stale-file removal of any of them
+// settles the journal before it removes a temporary file the journal still needs.
+struct JournalEntry {
+    std::filesystem::path temporary;
+    std::filesystem::path target;
+    std::filesystem::path old; // the old content's second name; empty when there is none
+    bool existed = false;
+};
+
+struct Journal {
+    std::vector<std::filesystem::path> copies;
+    std::vector<JournalEntry> entries;
+};
+
+constexpr std::string_view kJournalHead = "tavrin commit journal 1\n";
+// A journal names a few paths; anything longer is no journal of this program.
+constexpr std::uint64_t kMaxJournalSize = 1 << 20;
+
+void putField(std::string& out, std::string_view bytes) {
+    out += std::to_string(bytes.size());
+    out += ':';
+    out += bytes;
+    out += '\n';
+}
+
+std::optional<std::string> takeField(std::string_view& in) {
+    const std::size_t colon = in.find(':');
+    if (colon == std::string_view::npos)
+        return std::nullopt;
+    std::size_t length = 0;
+    const auto [end, ec] = std::from_chars(in.data(), in.data() + colon, length);
+    if (ec != std::errc{} || end != in.data() + colon || in.size() - colon - 1 < length + 1 ||
+        in[colon + 1 + length] != '\n')
+        return std::nullopt;
+    std::string field(in.substr(colon + 1, length));
+    in.remove_prefix(colon + 2 + length);
+    return field;
+}
+
+std::optional<std::size_t> takeCount(std::string_view& in) {
+    const auto field = takeField(in);
+    std::size_t count = 0;
+    if (!field ||
+        std::from_chars(field->data(), field->data() + field->size(), count).ec != std::errc{})
+        return std::nullopt;
+    return count;
+}
+
+std::string journalText(const Journal& journal) {
+    std::string out(kJournalHead);
+    putField(out, std::to_string(journal.copies.size()));
+    for (const auto& copy : journal.copies)
+        putField(out, utf8Of(copy));
+    putField(out, std::to_string(journal.entries.size()));
+    for (const JournalEntry& entry : journal.entries) {
+        putField(out, utf8Of(entry.temporary));
+        putField(out, utf8Of(entry.target));
+        putField(out, utf8Of(entry.old));
+        putField(out, entry.existed ? "1" : "0");
+    }
+    return out;
+}
+
+std::optional<Journal> parseJournal(std::string_view in) {
+    if (!in.starts_with(kJournalHead))
+        return std::nullopt;
+    in.remove_prefix(kJournalHead.size());
+    Journal journal;
+    const auto copies = takeCount(in);
+    if (!copies || *copies > in.size())
+        return std::nullopt;
+    for (std::size_t i = 0; i < *copies; ++i) {
+        auto copy = takeField(in);
+        if (!copy)
+            return std::nullopt;
+        journal.copies.push_back(pathFromUtf8(*copy));
+    }
+    const auto entries = takeCount(in);
+    if (!entries || *entries > in.size())
+        return std::nullopt;
+    for (std::size_t i = 0; i < *entries; ++i) {
+        auto temporary = takeField(in);
+        auto target = temporary ? takeField(in) : std::nullopt;
+        auto old = target ? takeField(in) : std::nullopt;
+        auto existed = old ? takeField(in) : std::nullopt;
+        if (!existed)
+            return std::nullopt;
+        journal.entries.push_back(
+            {pathFromUtf8(*temporary), pathFromUtf8(*target), pathFromUtf8(*old), *existed == "1"});
+    }
+    if (!in.empty())
+        return std::nullopt;
+    return journal;
+}
+
+std::filesystem::path absoluteOf(const std::filesystem::path& path) {
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    return ec ? path : absolute;
+}
+
+bool isPresent(FileSystem& fs, const std::filesystem::path& file) {
+    const auto kind = fs.kindOf(file);
+    return kind && *kind == EntryKind::RegularFile;
+}
+
+// Every target as it was before: the temporary files go, the old contents take their names
+// back (a rename over the same file leaves both names, so the second name is removed too).
+void undoJournal(FileSystem& fs, const Journal& journal) {
+    for (const JournalEntry& entry : journal.entries) {
+        if (isPresent(fs, entry.temporary))
+            (void)fs.remove(entry.temporary);
+        if (!entry.old.empty() && isPresent(fs, entry.old)) {
+            (void)fs.rename(entry.old, entry.target);
+            if (isPresent(fs, entry.old))
+                (void)fs.remove(entry.old);
+        }
+    }
+}
+
+// Every target new: the renames not done yet are done.
+void finishJournal(FileSystem& fs, const Journal& journal) {
+    for (const JournalEntry& entry : journal.entries)
+        if (isPresent(fs, entry.temporary))
+            (void)fs.rename(entry.temporary, entry.target);
+    for (const JournalEntry& entry : journal.entries)
+        (void)fs.flushFolder(folderOf(entry.target));
+    for (const JournalEntry& entry : journal.entries)
+        if (!entry.old.empty() && isPresent(fs, entry.old))
+            (void)fs.remove(entry.old);
+}
+
+void removeCopies(FileSystem& fs, const Journal& journal) {
+    for (const auto& copy : journal.copies)
+        (void)fs.remove(copy);
+}
+
+// The renames began only once every copy was in place: a journal with all its copies is
+// finished, one with a copy missing undone.
+void settleJournal(FileSystem& fs, const Journal& journal) {
+    if (std::ranges::all_of(journal.copies, [&](const auto& copy) { return isPresent(fs, copy); }))
+        finishJournal(fs, journal);
+    else
+        undoJournal(fs, journal);
+    removeCopies(fs, journal);
+}
+
+void settleJournalsIn(FileSystem& fs, const std::filesystem::path& folder,
+                      std::span<const std::string> names) {
+    for (const std::string& name : names) {
+        if (!isJournalName(name))
+            continue;
+        const auto process = processOf(name);
+        if (!process || fs.processRunning(*process))
+            continue;
+        const std::filesystem::path file = folder / name;
+        auto opened = openForReading(fs, file);
+        if (!opened)
+            continue;
+        std::string text(static_cast<std::size_t>(std::min(opened->length, kMaxJournalSize)), '\0');
+        auto got = fs.readAt(opened->file.handle(), 0, text);
+        (void)opened->file.close();
+        if (!got)
+            continue;
+        text.resize(*got);
+        if (auto journal = parseJournal(text))
+            settleJournal(fs, *journal);
+        else
+            (void)fs.remove(file); // never a complete journal: it is written under another name
+    }
+}
+
+// Writes the journal under a temporary name in each folder, flushed, then gives each copy its
+// journal name; false (and no copy left) when one cannot be written.
+FileResult<void> writeJournal(FileSystem& fs, Journal& journal,
+                              std::span<const std::filesystem::path> folders) {
+    std::vector<std::filesystem::path> written;
+    const auto dropWritten = [&] {
+        for (const auto& file : written)
+            (void)fs.remove(file);
+    };
+    std::string name;
+    for (const auto& folder : folders) {
+        std::string candidate = freshTemporaryName(fs);
+        candidate.replace(candidate.size() - kTemporaryEnd.size(), kTemporaryEnd.size(),
+                          kJournalEnd);
+        if (name.empty())
+            name = std::move(candidate);
+        journal.copies.push_back(folder / name);
+    }
+    const std::string text = journalText(journal);
+    for (const auto& copy : journal.copies) {
+        std::filesystem::path temporary;
+        auto handle = onFreshName(fs, folderOf(copy), [&](const std::filesystem::path& candidate) {
+            temporary = candidate;
+            return fs.createNew(candidate, {});
+        });
+        if (!handle) {
+            dropWritten();
+            return std::unexpected(handle.error());
+        }
+        OpenFile file(fs, *handle);
+        written.push_back(temporary);
+        auto done = fs.write(file.handle(), text);
+        if (done)
+            done = fs.flush(file.handle());
+        if (done)
+            done = file.close();
+        if (done)
+            done = fs.rename(temporary, copy);
+        if (!done) {
+            dropWritten();
+            return done;
+        }
+        written.back() = copy;
+        if (auto flushed = fs.flushFolder(folderOf(copy)); !flushed) {
+            dropWritten();
+            return flushed;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+void settleInterruptedCommits(FileSystem& fs, const std::filesystem::path& folder) {
+    auto names = fs.namesIn(folder);
+    if (names)
+        settleJournalsIn(fs, folder, *names);
 }
 
 void removeStaleTemporaries(FileSystem& fs, const std::filesystem::path& folder,
@@ -158,12 +404,21 @@ void removeStaleTemporaries(FileSystem& fs, const std::filesystem::path& folder,
     auto names = fs.namesIn(folder);
     if (!names)
         return;
+    // A killed commit's temporary files are its journal's to finish or remove.
+    settleJournalsIn(fs, folder, *names);
+    const std::filesystem::path here = absoluteOf(folder).lexically_normal();
     for (const std::string& name : *names) {
+        if (!isTemporaryName(name))
+            continue;
         const auto process = processOf(name);
         if (!process || fs.processRunning(*process))
             continue;
         const std::filesystem::path file = folder / name;
-        if (std::ranges::any_of(keep, [&](const auto& kept) { return isSameFile(kept, file); }))
+        // By name: a second name of a kept file (a killed commit's old table) is still stale.
+        const std::filesystem::path named = here / name;
+        if (std::ranges::any_of(keep, [&](const auto& kept) {
+                return absoluteOf(kept).lexically_normal() == named;
+            }))
             continue;
         if (fs.kindOf(file) == EntryKind::RegularFile)
             (void)fs.remove(file);
@@ -203,11 +458,27 @@ FileResult<void> readPaddedAt(FileSystem& fs, FileHandle file, std::uint64_t off
     return {};
 }
 
-FileResult<std::string> readWholeFile(FileSystem& fs, const std::filesystem::path& file) {
+FileResult<std::string> readWholeFile(FileSystem& fs, const std::filesystem::path& file,
+                                      std::uint64_t limit) {
     auto opened = openForReading(fs, file);
     if (!opened)
         return std::unexpected(opened.error());
+    if (opened->length > limit)
+        return std::unexpected(std::make_error_code(std::errc::file_too_large));
     std::string content(static_cast<std::size_t>(opened->length), '\0');
+    auto got = fs.readAt(opened->file.handle(), 0, content);
+    if (!got)
+        return std::unexpected(got.error());
+    content.resize(*got);
+    return content;
+}
+
+FileResult<std::string> readFileStart(FileSystem& fs, const std::filesystem::path& file,
+                                      std::uint64_t limit) {
+    auto opened = openForReading(fs, file);
+    if (!opened)
+        return std::unexpected(opened.error());
+    std::string content(static_cast<std::size_t>(std::min(opened->length, limit)), '\0');
     auto got = fs.readAt(opened->file.handle(), 0, content);
     if (!got)
         return std::unexpected(got.error());
@@ -333,20 +604,23 @@ FileResult<void> commitTogether(std::span<SafeReplacement* const> replacements) 
         }
     if (replacements.empty())
         return {};
+    if (replacements.size() == 1)
+        return replacements.front()->commit();
+    FileSystem& fs = *replacements.front()->fs_;
     // The old content of every target but the last, under a second name until all renames
-    // are done; empty where the target did not exist.
+    // are done; empty where the target did not exist. The last one is renamed only when all
+    // others are in place, so it never has to be put back.
     std::vector<std::filesystem::path> old(replacements.size());
     const auto dropOld = [&] {
         for (std::size_t i = 0; i < old.size(); ++i)
             if (!old[i].empty())
-                (void)replacements[i]->fs_->remove(old[i]);
+                (void)fs.remove(old[i]);
     };
     for (std::size_t i = 0; i + 1 < replacements.size(); ++i) {
         SafeReplacement& replacement = *replacements[i];
         if (!replacement.targetExisted_)
             continue;
-        auto kept = keepUnderFreshName(*replacement.fs_, replacement.target_,
-                                       folderOf(replacement.target_));
+        auto kept = keepUnderFreshName(fs, replacement.target_, folderOf(replacement.target_));
         if (!kept) {
             dropOld();
             abandonAll();
@@ -354,38 +628,56 @@ FileResult<void> commitTogether(std::span<SafeReplacement* const> replacements) 
         }
         old[i] = std::move(*kept);
     }
+
+    Journal journal;
+    std::vector<std::filesystem::path> folders;
+    for (std::size_t i = 0; i < replacements.size(); ++i) {
+        const SafeReplacement& replacement = *replacements[i];
+        journal.entries.push_back(
+            {absoluteOf(replacement.temporary_), absoluteOf(replacement.target_),
+             old[i].empty() ? old[i] : absoluteOf(old[i]), replacement.targetExisted_});
+        std::filesystem::path folder = absoluteOf(folderOf(replacement.target_)).lexically_normal();
+        if (std::ranges::find(folders, folder) == folders.end())
+            folders.push_back(std::move(folder));
+    }
+    if (auto written = writeJournal(fs, journal, folders); !written) {
+        dropOld();
+        abandonAll();
+        return written;
+    }
+
     const auto flushFolders = [&](std::size_t count) {
         for (std::size_t i = 0; i < count; ++i)
-            (void)replacements[i]->fs_->flushFolder(folderOf(replacements[i]->target_));
+            (void)fs.flushFolder(folderOf(replacements[i]->target_));
     };
     for (std::size_t i = 0; i < replacements.size(); ++i) {
         SafeReplacement& replacement = *replacements[i];
-        FileSystem& fs = *replacement.fs_;
         if (auto renamed = fs.rename(replacement.temporary_, replacement.target_); !renamed) {
+            // The journal turns to undoing before anything is put back: without its first copy
+            // a later run undoes it too.
+            (void)fs.remove(journal.copies.front());
+            (void)fs.flushFolder(folderOf(journal.copies.front()));
             abandonAll();
             // The targets already replaced get their old content back, the last one first. An
             // old content that cannot be put back stays under its second name.
             for (std::size_t back = i; back-- > 0;) {
                 SafeReplacement& done = *replacements[back];
                 if (!old[back].empty())
-                    (void)done.fs_->rename(std::exchange(old[back], {}), done.target_);
+                    (void)fs.rename(std::exchange(old[back], {}), done.target_);
                 else
-                    (void)done.fs_->remove(done.target_);
+                    (void)fs.remove(done.target_);
             }
             dropOld();
             flushFolders(i);
+            removeCopies(fs, journal);
             return renamed;
         }
         replacement.pending_ = false;
     }
     dropOld();
     flushFolders(replacements.size());
+    removeCopies(fs, journal);
     return {};
-}
-
-FileResult<void> commitTogether(SafeReplacement& first, SafeReplacement& second) {
-    const std::array replacements = {&first, &second};
-    return commitTogether(replacements);
 }
 
 FileResult<std::uint64_t> copyInto(FileSystem& fs, FileHandle file, std::uint64_t offset,

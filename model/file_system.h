@@ -102,8 +102,17 @@ FileResult<ReadableFile> openForReading(FileSystem& fs, const std::filesystem::p
 FileResult<void> readPaddedAt(FileSystem& fs, FileHandle file, std::uint64_t offset,
                               std::span<char> into);
 
-// The whole content of a file.
-FileResult<std::string> readWholeFile(FileSystem& fs, const std::filesystem::path& file);
+// No file is read whole beyond this size: a larger one is refused (file_too_large) before any
+// memory is taken for it.
+inline constexpr std::uint64_t kMaxWholeFileSize = std::uint64_t{64} << 20;
+
+// The whole content of a file of at most `limit` bytes.
+FileResult<std::string> readWholeFile(FileSystem& fs, const std::filesystem::path& file,
+                                      std::uint64_t limit = kMaxWholeFileSize);
+
+// The first `limit` bytes of a file (all of a shorter one).
+FileResult<std::string> readFileStart(FileSystem& fs, const std::filesystem::path& file,
+                                      std::uint64_t limit);
 
 // Whether both paths name the same file: the same path, or one file as the file system sees
 // it (a link, another spelling).
@@ -115,9 +124,16 @@ std::filesystem::path replacedFileOf(const std::filesystem::path& path);
 // Temporary files are named ".tavrin-<process>-<six letters or digits>.tmp": short, so a
 // target of 255 bytes still has room, and marked with the process that writes them.
 bool isTemporaryName(std::string_view name);
+// The journal of a commit of several files is named ".tavrin-<process>-<six>.jnl".
+bool isJournalName(std::string_view name);
+
+// Finishes (or, when it had not begun renaming, undoes) a commit of several files that a
+// killed run left journalled in the folder, so that its targets are all old or all new.
+void settleInterruptedCommits(FileSystem& fs, const std::filesystem::path& folder);
 
 // Removes the temporary files of the folder whose process no longer runs (a killed save left
-// them), never one of the files in `keep`.
+// them), never one of the files in `keep` (compared by name), once the folder's interrupted
+// commits are settled.
 void removeStaleTemporaries(FileSystem& fs, const std::filesystem::path& folder,
                             std::span<const std::filesystem::path> keep);
 
@@ -151,7 +167,8 @@ public:
 
     // Commits all or none, in their order: when a rename fails, the targets renamed before it
     // are put back as they were (their old content is kept under second names until all are
-    // in place).
+    // in place). The renames are journalled first, so a run killed among them is finished by
+    // the next one (settleInterruptedCommits).
     friend FileResult<void> commitTogether(std::span<SafeReplacement* const> replacements);
 
 private:
@@ -170,9 +187,8 @@ private:
     std::uint64_t written_ = 0;
 };
 
+// Commits all or none: when a later rename fails, the targets renamed before it are put back.
 FileResult<void> commitTogether(std::span<SafeReplacement* const> replacements);
-// Commits both or neither: when the second rename fails, the first target is put back.
-FileResult<void> commitTogether(SafeReplacement& first, SafeReplacement& second);
 
 // The size of the one buffer through which a file is streamed into another.
 inline constexpr std::size_t kCopyBlockSize = 65536;

@@ -32,6 +32,7 @@ GameFiles classicGameFiles(const fs::path& gameDirectory) {
     files.dialogTlk = findIgnoringCase(gameDirectory, "Dialog.tlk");
     files.dialogFTlk = femaleTableBeside(files.dialogTlk);
     files.encoding = TextEncoding::Windows1252;
+    files.resources = gameDirectory;
     return files;
 }
 
@@ -46,6 +47,7 @@ GameFiles eeGameFiles(const EeInstall& install) {
         findIgnoringCase(install.folder, fs::path("lang") / install.language / "dialog.tlk");
     files.dialogFTlk = femaleTableBeside(files.dialogTlk);
     files.encoding = TextEncoding::Utf8;
+    files.resources = install.folder;
     return files;
 }
 

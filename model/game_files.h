@@ -18,6 +18,7 @@ struct GameFiles {
     std::filesystem::path dialogTlk;                       // the string table
     std::optional<std::filesystem::path> dialogFTlk;       // the one beside it, when present
     TextEncoding encoding = TextEncoding::Windows1252;     // of the names
+    std::filesystem::path resources; // holds chitin.key, its BIFF files and override
 
     const std::vector<std::filesystem::path>& portraitFolders(FileKind kind) const {
         return kind == FileKind::Character ? characterPortraits : creaturePortraits;

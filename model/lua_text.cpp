@@ -88,7 +88,10 @@ private:
             pos_ += 2;
         else if (pos_ < s_.size() && s_[pos_] == '\n')
             ++pos_;
-        const std::string close = "]" + std::string(*level, '=') + "]";
+        // Filled in place: GCC 12 at -O3 takes "]" + std::string(...) for an overlapping copy.
+        std::string close(*level + 2, '=');
+        close.front() = ']';
+        close.back() = ']';
         const auto end = s_.find(close, pos_);
         const std::size_t stop = end == std::string_view::npos ? s_.size() : end;
         if (text)

@@ -24,9 +24,10 @@ bool isMissing(const std::error_code& error) {
     return error == std::errc::no_such_file_or_directory;
 }
 
-// The file's bytes; a missing file is an empty one.
+// The file's bytes up to the length of its layout (a longer file is rewritten at that length);
+// a missing file is an empty one.
 FileResult<std::string> contentOf(const std::filesystem::path& file, FileSystem& fs) {
-    auto content = readWholeFile(fs, file);
+    auto content = readFileStart(fs, file, kPreferencesFileLength);
     if (!content && isMissing(content.error()))
         return std::string();
     return content;

@@ -34,7 +34,8 @@ FileResult<Preferences> LoadPreferences(const std::filesystem::path& file,
 
 // Writes positions 1, 3, 5 to 12 and 13 from the variables (the caller has put the window's
 // current place, in whole twips, into WindowLeft and WindowTop); every other byte stays. A
-// shorter file grows to 13 bytes, a longer one keeps its length.
+// shorter file grows to 13 bytes; a file longer than its layout is read and rewritten only up
+// to kPreferencesFileLength.
 FileResult<void> SavePreferences(const std::filesystem::path& file, const Preferences& values,
                                  FileSystem& fs = realFileSystem());
 

@@ -241,14 +241,25 @@ std::expected<fs::path, GamError> keepSaveBackup(const fs::path& gam, std::strin
     if (error)
         return std::unexpected(
             failure("The copy of BALDUR.gam cannot be kept: " + describeFailure(folder, error)));
-    if (auto written = writeFile(fs, folder / kSavedGameFileName, bytes, gam); !written)
-        return std::unexpected(
-            failure("The copy of BALDUR.gam cannot be kept. " + written.error().text));
+    // The file itself under a second name where it can have one: its bytes are on the disk
+    // already, and the save that follows puts a new file in its place, never writing into it.
+    // Else (another file system) a copy, flushed.
+    const fs::path copy = folder / kSavedGameFileName;
+    if (!fs.link(gam, copy) || !fs.flushFolder(folder))
+        if (auto written = writeFile(fs, copy, bytes, gam); !written)
+            return std::unexpected(
+                failure("The copy of BALDUR.gam cannot be kept. " + written.error().text));
     const std::u8string absolute = fs::absolute(saveFolder, error).u8string();
-    const std::string origin(absolute.begin(), absolute.end());
-    if (auto written = writeFile(fs, folder / kOriginFileName, origin + "\n"); !written)
-        return std::unexpected(
-            failure("The copy of BALDUR.gam cannot be kept. " + written.error().text));
+    const std::string origin = std::string(absolute.begin(), absolute.end()) + "\n";
+    // A note for the restore; losing it in a crash loses no saved game, so it is not flushed.
+    auto note = fs.createNew(folder / kOriginFileName, {});
+    FileResult<void> noted = note ? fs.write(*note, origin) : std::unexpected(note.error());
+    if (note)
+        if (auto closed = fs.close(*note); noted && !closed)
+            noted = closed;
+    if (!noted)
+        return std::unexpected(failure("The copy of BALDUR.gam cannot be kept: " +
+                                       describeFailure(folder / kOriginFileName, noted.error())));
     return folder;
 }
 

@@ -3,8 +3,11 @@
 # Layers, from the top: app -> shell -> {editor, launcher, backup} -> {tables/ui, widgets}
 # -> platform -> tables -> model; cli stands beside them on platform, tables and model. The
 # pure layers (model, tables without tables/ui) include no Qt header either.
+# Both include forms count: "shell/frm_main.h" and <shell/frm_main.h> alike, when the header
+# is one of the repository's own. check_includes.sh [ROOT] checks the git repository ROOT
+# (by default the one it stands in).
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$root"
 
 # The folders a layer may include from, itself first.
@@ -43,17 +46,22 @@ while IFS= read -r file; do
     allowed=$(allowed_for "$layer")
     [[ $allowed == "*" ]] && continue
     while IFS=: read -r line text; do
-        if [[ $text =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^\"]+)\" ]]; then
-            header=${BASH_REMATCH[1]}
+        if [[ $text =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*(\"([^\"]+)\"|\<([^\>]+)\>) ]]; then
+            header=${BASH_REMATCH[2]}${BASH_REMATCH[3]}
+            if [[ -n ${BASH_REMATCH[3]} && ($header != */* || ! -d ${header%%/*}) ]]; then
+                # A system or Qt header, not one of the repository's.
+                if pure "$layer" && [[ $header == Q* ]]; then
+                    echo "$file:$line: $layer is pure and may not include Qt: $text"
+                    failures=$((failures + 1))
+                fi
+                continue
+            fi
             [[ $header == */* ]] || continue # beside the file itself
             target=$(layer_of "$header")
             if [[ " $allowed " != *" $target "* ]]; then
                 echo "$file:$line: $layer may not include $header (layer $target)"
                 failures=$((failures + 1))
             fi
-        elif pure "$layer" && [[ $text =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\<Q ]]; then
-            echo "$file:$line: $layer is pure and may not include Qt: $text"
-            failures=$((failures + 1))
         fi
     done < <(grep -n '#[[:space:]]*include' "$file" || true)
 done < <(git ls-files '*.cpp' '*.h')

@@ -17,12 +17,11 @@ seeds_of() {
     reader | writer) echo "$corpus/cre $corpus/other" ;;
     tlk) echo "$corpus/tlk" ;;
     tv) echo "files:$root/data/bg2items.tv,$root/data/bg2spells.tv" ;;
-    wine_registry) echo "$root/fuzz/seeds/wine_registry" ;;
-    gam) echo "$root/fuzz/seeds/gam" ;;
+    wine_registry | gam | key | biff | itm | spl | bam) echo "$root/fuzz/seeds/$1" ;;
     esac
 }
 
-targets=(reader writer tlk tv wine_registry gam)
+targets=(reader writer tlk tv wine_registry gam key biff itm spl bam)
 mkdir -p "$build/findings"
 pids=()
 for target in "${targets[@]}"; do

@@ -4,7 +4,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
-"$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Only the program (with its data files) and the demo-game tool: no tests, no benchmarks.
+"$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -- tavrin tavrin-demo-game
 
 prefix=${WINEPREFIX:-$HOME/.wine}
 # The key the game's installer writes, as system.reg spells it (backslashes doubled).

@@ -7,9 +7,12 @@ set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-multimedia-dev
           qt6-image-formats-plugins fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev
           clang-format clang-16 libclang-rt-16-dev help2man desktop-file-utils appstream dpkg-dev
+          # zlib unpacks the game's compressed BIFF and BAM files.
+          zlib1g-dev
           # The Windows build and Wine to test it: MinGW-w64 with posix threads, GoogleTest's
           # sources to build it for Windows.
-          g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev googletest wine wine64
+          g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev libz-mingw-w64-dev googletest wine
+          wine64
           # A virtual screen for the start-up benchmark.
           xvfb)
 

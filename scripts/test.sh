@@ -1,36 +1,57 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the formatting and the include lines against the layer order,
-# then builds and runs the whole suite twice: a normal build with warnings as errors, and a
-# build with AddressSanitizer and UndefinedBehaviorSanitizer. Then the Windows build (the file
-# core, tavrin-cli and their tests) runs its tests under Wine, and each fuzz target runs for
-# 20 seconds, failing on any finding.
+# then builds and runs the whole suite twice: a normal build, and a build with AddressSanitizer
+# and UndefinedBehaviorSanitizer. The Windows build (the file core, tavrin-cli and their tests)
+# runs its tests under Wine; the Release builds for Linux and Windows are built, since -O3 warns
+# where -O2 does not; each fuzz target runs for 20 seconds, failing on any finding. Every build
+# here treats warnings as errors. No test is run again: only a program that Wine did not start
+# is started again, by scripts/wine-run.sh, and the count of such starts is told at the end.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 jobs=$(nproc)
+started=$SECONDS
+timings=()
+timed() {
+    local what=$1 from=$SECONDS
+    shift
+    "$@"
+    timings+=("$what: $((SECONDS - from)) s")
+}
 
 "$root/scripts/check_format.sh"
 "$root/scripts/check_includes.sh"
 
-"$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRIN_WERROR=ON
-ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
+timed "build" "$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRIN_WERROR=ON
+timed "tests" ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
 
-"$root/scripts/build.sh" "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DTAVRIN_WERROR=ON \
-    -DTAVRIN_SANITIZE=ON -DTAVRIN_BENCHMARKS=OFF
-ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"
+timed "sanitizer build" "$root/scripts/build.sh" "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug \
+    -DTAVRIN_WERROR=ON -DTAVRIN_SANITIZE=ON -DTAVRIN_BENCHMARKS=OFF
+timed "sanitizer tests" ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"
 
-windows_started=$SECONDS
-"$root/scripts/build.sh" "$root/build-windows" --toolchain "$root/cmake/mingw-w64.cmake" \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRIN_WERROR=ON -DTAVRIN_LINUX_CLI="$root/build/bin/tavrin-cli"
-if ! "$root/scripts/wine-run.sh" "$root/build-windows/wine-prefix" \
-    "$root/build-windows/bin/tavrin-cli.exe" --version >/dev/null; then
+timed "Release build" "$root/scripts/build.sh" "$root/build-release" -DCMAKE_BUILD_TYPE=Release \
+    -DTAVRIN_WERROR=ON
+
+timed "Windows build" "$root/scripts/build.sh" "$root/build-windows" \
+    --toolchain "$root/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRIN_WERROR=ON \
+    -DTAVRIN_LINUX_CLI="$root/build/bin/tavrin-cli"
+prefix="$root/build-windows/wine-prefix"
+if ! "$root/scripts/wine-run.sh" "$prefix" "$root/build-windows/bin/tavrin-cli.exe" --version \
+    >/dev/null; then
     echo "Wine cannot start on this machine: the Windows tests did not run." >&2
     exit 1
 fi
-# Wine under a heavy parallel load now and then fails to start a program at all (the test ends
-# at once with no output, or the CLI runner's CreateProcessW fails): such a test runs again, up
-# to three times; a real failure fails each time.
-ctest --test-dir "$root/build-windows" --output-on-failure -j "$jobs" --repeat until-pass:3
-echo "The Windows build and its tests under Wine took $((SECONDS - windows_started)) s."
+rm -f "$prefix.retries"
+timed "Windows tests under Wine" ctest --test-dir "$root/build-windows" --output-on-failure -j "$jobs"
+if [[ -f $prefix.retries ]]; then
+    echo "Wine did not start a program $(wc -l <"$prefix.retries") time(s); each was started again:"
+    cat "$prefix.retries"
+fi
 
-"$root/scripts/fuzz.sh" 20
+timed "Windows Release build" "$root/scripts/build.sh" "$root/build-windows-release" \
+    --toolchain "$root/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Release -DTAVRIN_WERROR=ON
+
+timed "fuzzing" "$root/scripts/fuzz.sh" 20
+
+printf '%s\n' "${timings[@]}"
+echo "./scripts/test.sh took $((SECONDS - started)) s."

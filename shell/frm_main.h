@@ -133,6 +133,11 @@ private:
     void backup();
     void restore();
     void saveButtonReleased(Qt::MouseButton button);
+    // Saved games (frm_main_saves.cpp): a character of one opened or exported, a kept
+    // BALDUR.gam put back; the open button's right click offers them beside files.
+    void openSavedGame();
+    void restoreSavedGame();
+    void openButtonReleased(Qt::MouseButton button);
 
     // After a file was opened or saved: its name in the title, save and reset available.
     void showOpenFile();
@@ -187,6 +192,7 @@ private:
     QMenu* mnuDropDown = nullptr;
     QAction* mnuSaveAs = nullptr;
     QAction* mnuExportRVH = nullptr;
+    QMenu* mnuOpenMenu = nullptr; // "Character or Creature File...", "Saved Game...", ...
     TrayMenu* mnuTray = nullptr;
 };
 

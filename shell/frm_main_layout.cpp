@@ -116,6 +116,8 @@ void FrmMain::layOutChrome() {
     mnuDropDown->addSeparator();
     mnuExportRVH = mnuDropDown->addAction(QStringLiteral("Save and Export to RVH..."));
     mnuExportRVH->setObjectName(QStringLiteral("mnuExportRVH"));
+    mnuOpenMenu = new QMenu(this);
+    mnuOpenMenu->setObjectName(QStringLiteral("mnuOpenMenu"));
 
     // Movements over these have rules of their own (eventFilter).
     for (QLabel* label : {lblCurrent, imgSaveDis, imgResetDis, Label7[0], Label7[1]}) {
@@ -184,6 +186,7 @@ bool FrmMain::eventFilter(QObject* watched, QEvent* event) {
 // One line per button or menu entry, each to its command.
 void FrmMain::wireChrome() {
     connect(imgOpenBut, &ImageButton::clicked, this, &FrmMain::openFile);
+    connect(imgOpenBut, &ImageButton::released, this, &FrmMain::openButtonReleased);
     connect(imgSaveBut, &ImageButton::released, this, &FrmMain::saveButtonReleased);
     connect(imgSaveBut, &ImageButton::clicked, this, [this] { play(sounds_.ClickSound); });
     connect(imgHelpBut, &ImageButton::clicked, this, &FrmMain::help);
@@ -219,6 +222,8 @@ void FrmMain::wireMenu() {
     connect(mnuTray->mnuHelp, &QAction::triggered, this, &FrmMain::help);
     connect(mnuTray->mnuAbout, &QAction::triggered, this, &FrmMain::about);
     connect(mnuTray->mnuExit, &QAction::triggered, this, &FrmMain::exitSequence);
+    connect(mnuTray->mnuSavedGame, &QAction::triggered, this, &FrmMain::openSavedGame);
+    connect(mnuTray->mnuRestoreSave, &QAction::triggered, this, &FrmMain::restoreSavedGame);
 }
 
 // The keys of a desktop program, each through its button: the same sound, the same command,
@@ -237,14 +242,16 @@ void FrmMain::wireShortcutKeys() {
     key(Qt::CTRL | Qt::Key_Q, imgExitBut);
     // The export is an entry of a creature's save menu.
     connect(new QShortcut(Qt::CTRL | Qt::Key_E, this), &QShortcut::activated, this, [this] {
-        if (!imgSaveBut->isHidden() && document_->kind() == FileKind::Creature)
+        if (!imgSaveBut->isHidden() && document_->kind() == FileKind::Creature &&
+            !document_->isSaveCharacter())
             mnuExportRVH->trigger();
     });
 }
 
 void FrmMain::saveButtonReleased(Qt::MouseButton button) {
     imgSaveBut->showNormalPicture();
-    if (document_->kind() == FileKind::Character) {
+    // A character of a saved game is saved into its BALDUR.gam, without a choice to make.
+    if (document_->kind() == FileKind::Character || document_->isSaveCharacter()) {
         saveFile();
         return;
     }

@@ -64,6 +64,10 @@ TrayMenu::TrayMenu(QWidget* parent) : QMenu(parent) {
                         QStringLiteral("Other Enhanced Edition folder..."));
     connect(mnuOtherGame, &QAction::triggered, this, &TrayMenu::otherGameChosen);
 
+    mnuSavedGame = item(*this, QStringLiteral("mnuSavedGame"), QStringLiteral("Saved Game..."));
+    mnuRestoreSave =
+        item(*this, QStringLiteral("mnuRestoreSave"), QStringLiteral("Restore Saved Game..."));
+
     addSeparator();
     mnuWebSite = item(*this, QStringLiteral("mnuWebSite"), QStringLiteral("Goto Web Site..."));
     addSeparator();

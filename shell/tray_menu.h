@@ -27,6 +27,8 @@ public:
     QMenu* mnuGame = nullptr;            // "Game"
     std::vector<QAction*> mnuGames;      // the classic game, then each install listed
     QAction* mnuOtherGame = nullptr;     // "Other Enhanced Edition folder..."
+    QAction* mnuSavedGame = nullptr;     // "Saved Game..."
+    QAction* mnuRestoreSave = nullptr;   // "Restore Saved Game..."
     QAction* mnuWebSite = nullptr;       // "Goto Web Site..."
     QAction* mnuHelp = nullptr;          // "Help..."
     QAction* mnuAbout = nullptr;         // "About..."

@@ -119,7 +119,9 @@ template <typename Record, typename Make>
 bool loadTable(FileSystem& fs, const std::filesystem::path& file, std::size_t capacity,
                std::vector<Record>& records, Make make) {
     records.clear();
-    const auto content = readWholeFile(fs, file);
+    // The game's tables are a few dozen kilobytes.
+    constexpr std::uint64_t kMaxTableFileSize = std::uint64_t{16} << 20;
+    const auto content = readWholeFile(fs, file, kMaxTableFileSize);
     if (!content)
         return false;
     TvReader reader(*content);

@@ -236,10 +236,8 @@ void InventoryPanel::resetOutlines() {
 }
 
 bool InventoryPanel::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseMove) {
+    if (event->type() == QEvent::MouseMove)
         resetOutlines();
-        emit pointerOverList();
-    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -44,10 +44,6 @@ public:
     // Gives Shape1 and Shape2 the idle colour.
     void resetOutlines();
 
-signals:
-    // The pointer moved over lstvInv; the launcher's outlines fall back to idle too.
-    void pointerOverList();
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -6,8 +6,11 @@
 
 #include <windows.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
-#include <stdexcept>
+#include <string>
+#include <system_error>
 
 namespace tavrin::testing {
 namespace {
@@ -94,9 +97,14 @@ CliRun runCli(const std::vector<std::string>& arguments,
     const DWORD error = GetLastError();
     CloseHandle(out);
     CloseHandle(err);
-    if (!started)
-        throw std::runtime_error("cannot start tavrin-cli: " +
-                                 std::system_category().message(static_cast<int>(error)));
+    if (!started) {
+        // Ends the test at once with the line scripts/wine-run.sh starts a test again on: a
+        // start that failed is Wine's fault, never the test's.
+        const std::string reason = std::system_category().message(static_cast<int>(error));
+        std::fprintf(stderr, "\nWine did not start tavrin-cli.exe: %s\n", reason.c_str());
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
     WaitForSingleObject(child.hProcess, INFINITE);
     DWORD status = 0;
     GetExitCodeProcess(child.hProcess, &status);

@@ -1,5 +1,7 @@
 #include "tests/cli/cli_fixture.h"
 
+#include "model/dialog_tlk.h"
+
 namespace tavrin::testing {
 namespace {
 
@@ -56,6 +58,17 @@ protected:
 TEST_F(EeGame, ShowReadsNamesInUtf8FromTheFileAndTheProfilesLanguage) {
     EXPECT_EQ(nameShown(chr), "\"J\u00e4heira\"");
     EXPECT_EQ(nameShown(cre), "\"J\u00e4heira\"");
+}
+
+TEST_F(EeGame, ATruncatedTableIsToldAsAClassicGamesIs) {
+    const fs::path table = game / "lang/de_DE/dialog.tlk";
+    const std::string whole = german();
+    writeFile(table, whole.substr(0, whole.size() - 3));
+    const auto shown = run({"show", cre.string(), "--game", game.string()});
+    const std::string told =
+        std::string(kTlkErrorLead) + "\n" + table.string() +
+        " is cut short: the text of its entry 1 ends past the end of the file.\n";
+    EXPECT_TRUE(shown.err.starts_with(told)) << shown.err;
 }
 
 TEST_F(EeGame, ACharacterRenamedWithAccentedLettersReadsBack) {

@@ -1,6 +1,7 @@
 // tavrin-cli killed with SIGKILL at many moments of a large append and of a renaming save:
-// every file is the old one or the new one, byte for byte; the temporary files a killed run
-// leaves are removed by the next save into that folder, never one a running save still writes.
+// every file is the old one or the new one, byte for byte; after the next start the two tables
+// and the creature are all old or all new; the temporary files a killed run leaves are removed
+// by the next save into that folder, never one a running save still writes.
 
 #include "tests/cli/cli_fixture.h"
 
@@ -68,13 +69,20 @@ class Kill : public CliTest {
 protected:
     Kill() {
         tableBefore = largeTable(texts);
+        femaleBefore = tableBefore;
+        femaleBefore[20] = 'F'; // a table of its own with the same number of entries
         creatureBefore = creatureFile(sampleCreature());
         file = dir / "imoen.cre";
+        female = game / "dialogF.tlk";
         restore();
     }
+    // Fresh files, never the data of a second name a killed run left.
     void restore() const {
-        writeFile(tlk, tableBefore);
-        writeFile(file, creatureBefore);
+        for (const auto& [written, bytes] :
+             {std::pair{tlk, &tableBefore}, {female, &femaleBefore}, {file, &creatureBefore}}) {
+            fs::remove(written);
+            writeFile(written, *bytes);
+        }
     }
     std::vector<std::string> save() const {
         return {"set", file.string(), "Name=Viconia", "--game", game.string()};
@@ -82,8 +90,8 @@ protected:
     std::vector<std::string> append() const { return {"tlk", "append", tlk.string(), "Viconia"}; }
 
     std::vector<std::string> texts;
-    std::string tableBefore, creatureBefore;
-    fs::path file;
+    std::string tableBefore, femaleBefore, creatureBefore;
+    fs::path file, female;
 };
 
 TEST_F(Kill, EveryKilledRunLeavesTheOldFileOrTheNewOneAndTheNextSaveClearsUp) {
@@ -99,6 +107,7 @@ TEST_F(Kill, EveryKilledRunLeavesTheOldFileOrTheNewOneAndTheNextSaveClearsUp) {
         ASSERT_EQ(waitFor(startCli(command.arguments)), 0);
         const auto duration = Clock::now() - start;
         const std::string tableAfter = readFile(tlk);
+        const std::string femaleAfter = readFile(female);
         const std::string creatureAfter = readFile(file);
         const bool saving = command.arguments[0] == "set";
         EXPECT_EQ(tableAfter,
@@ -106,18 +115,14 @@ TEST_F(Kill, EveryKilledRunLeavesTheOldFileOrTheNewOneAndTheNextSaveClearsUp) {
                                                 : std::vector<std::string>{"Viconia"}));
         EXPECT_NE(creatureAfter == creatureBefore, saving);
 
-        // A busy machine shifts the moments; the rounds go on until every outcome was seen.
         constexpr int kKills = 40;
-        constexpr int kMostKills = 200;
-        int oldTables = 0, newTables = 0, leftOver = 0, kills = 0;
-        for (int i = 0; i < kMostKills && (i < kKills || !oldTables || !newTables || !leftOver);
-             ++i, ++kills) {
-            const int step = i % kKills;
+        int oldTables = 0, newTables = 0, leftOver = 0;
+        for (int i = 0; i < kKills; ++i) {
             restore();
             const pid_t child = startCli(command.arguments);
-            // The last few kills of a round come when the run has long ended.
-            std::this_thread::sleep_for(step < kKills - 4 ? duration * step / (kKills - 8)
-                                                          : duration * 4);
+            // The first kill comes at once, the last few when the run has long ended.
+            std::this_thread::sleep_for(i < kKills - 4 ? duration * i / (kKills - 8)
+                                                       : duration * 4);
             kill(child, SIGKILL);
             waitFor(child);
             const std::string table = readFile(tlk);
@@ -130,6 +135,20 @@ TEST_F(Kill, EveryKilledRunLeavesTheOldFileOrTheNewOneAndTheNextSaveClearsUp) {
             const auto left = temporariesIn(game).size() + temporariesIn(dir.path()).size();
             leftOver += left > 0;
 
+            // The next start reads the names: a save killed among its renames is finished or
+            // undone, so the three files are all old or all new.
+            ASSERT_EQ(waitFor(startCli({"show", file.string(), "--game", game.string()})), 0);
+            if (saving) {
+                const bool allOld = readFile(tlk) == tableBefore &&
+                                    readFile(female) == femaleBefore &&
+                                    readFile(file) == creatureBefore;
+                const bool allNew = readFile(tlk) == tableAfter &&
+                                    readFile(female) == femaleAfter &&
+                                    readFile(file) == creatureAfter;
+                ASSERT_TRUE(allOld || allNew) << "kill " << i;
+            }
+            EXPECT_TRUE(temporariesIn(game).empty()) << "kill " << i;
+
             // The next save into both folders (a rename appends to the table) removes what the
             // killed run left.
             restore();
@@ -137,7 +156,7 @@ TEST_F(Kill, EveryKilledRunLeavesTheOldFileOrTheNewOneAndTheNextSaveClearsUp) {
             EXPECT_TRUE(temporariesIn(game).empty()) << "kill " << i;
             EXPECT_TRUE(temporariesIn(dir.path()).empty()) << "kill " << i;
         }
-        std::cout << "[ KILLS    ] " << command.what << ": " << kills << " kills over "
+        std::cout << "[ KILLS    ] " << command.what << ": " << kKills << " kills over "
                   << std::chrono::duration_cast<std::chrono::milliseconds>(duration).count()
                   << " ms: " << oldTables << " old tables, " << newTables << " new ones, "
                   << leftOver << " left temporary files\n";

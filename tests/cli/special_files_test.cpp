@@ -210,8 +210,9 @@ TEST_F(SpecialFiles, MalformedTablesAreRefusedByteForByte) {
     const struct {
         const char* what;
         std::string table;
-        bool readable;      // tlk get still reads it
-        std::string detail; // the end of the message, after the table's path
+        bool readable;               // tlk get still reads its entry 0
+        std::string detail;          // the end of the message, after the table's path
+        std::string readDetail = {}; // of tlk get, when it differs from the append's
     } cases[] = {
         {"signature JUNKJUNK", withSignature("JUNKJUNK"), false,
          " is not a dialog table: it does not begin with \"TLK V1  \""},
@@ -221,8 +222,9 @@ TEST_F(SpecialFiles, MalformedTablesAreRefusedByteForByte) {
          " is not a dialog table: it does not begin with \"TLK V1  \""},
         {"cut inside the texts", bytes.substr(0, bytes.size() - 3), true,
          " cannot take new texts: the text of its entry 4 ends past the end of the file"},
-        {"cut at the data offset", bytes.substr(0, dataOffset), true,
-         " cannot take new texts: the text of its entry 0 ends past the end of the file"},
+        {"cut at the data offset", bytes.substr(0, dataOffset), false,
+         " cannot take new texts: the text of its entry 0 ends past the end of the file",
+         " is cut short: the text of its entry 0 ends past the end of the file"},
         {"an offset of 0xFFFFFFFF", TlkBuilder().text("a").entry(0xFFFFFFFFu, 1).bytes(), true,
          " cannot take new texts: the text of its entry 1 ends past the end of the file"},
         {"offset and length overflowing",
@@ -241,7 +243,9 @@ TEST_F(SpecialFiles, MalformedTablesAreRefusedByteForByte) {
         const auto got = runCli({"tlk", "get", table.string(), "0"});
         EXPECT_EQ(got.status, c.readable ? 0 : 1) << got.err;
         if (!c.readable) {
-            EXPECT_EQ(got.err, appended.err);
+            EXPECT_EQ(got.err, c.readDetail.empty()
+                                   ? appended.err
+                                   : kLead + table.string() + c.readDetail + ".\n");
         }
         EXPECT_EQ(dir.names(), (std::vector<std::string>{"game", "odd.tlk"}));
     }

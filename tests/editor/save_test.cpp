@@ -161,10 +161,8 @@ TEST_F(SaveTest, ARenamedCreatureGetsItsNameAppendedToTheDialogTable) {
     const std::string saved = readFile(target);
     EXPECT_EQ(numberAt(saved, static_cast<std::size_t>(offsetOf("LongNameRef")), 4), 2);
     EXPECT_EQ(numberAt(saved, static_cast<std::size_t>(offsetOf("ShortNameRef")), 4), 3);
-    DialogTlk tlk;
-    tlk.TlkRequest = {"2", "3"};
-    tlk.ReadOrWriteReferences("Read", 2, tlkPath());
-    EXPECT_EQ(tlk.TlkResult, (std::vector<std::string>{"Xzar", "Xzar"}));
+    const std::vector<std::uint32_t> references = {2, 3};
+    EXPECT_EQ(readTexts(tlkPath(), references), (std::vector<std::string>{"Xzar", "Xzar"}));
 
     // Saved once, the same name is not appended again.
     const std::string table = readFile(tlkPath());
@@ -188,12 +186,12 @@ TEST_F(SaveTest, AFailedSaveLeavesTheRecordSoTheNextSaveStillRenames) {
     const auto target = game_ / "Characters" / "xzar.cre";
     saveCompleting(target);
     const std::string saved = readFile(target);
-    DialogTlk tlk;
-    tlk.TlkRequest = {
-        std::to_string(numberAt(saved, static_cast<std::size_t>(offsetOf("LongNameRef")), 4)),
-        std::to_string(numberAt(saved, static_cast<std::size_t>(offsetOf("ShortNameRef")), 4))};
-    tlk.ReadOrWriteReferences("Read", 2, tlkPath());
-    EXPECT_EQ(tlk.TlkResult, (std::vector<std::string>{"Xzar", "Xzar"}));
+    const std::vector<std::uint32_t> references = {
+        static_cast<std::uint32_t>(
+            numberAt(saved, static_cast<std::size_t>(offsetOf("LongNameRef")), 4)),
+        static_cast<std::uint32_t>(
+            numberAt(saved, static_cast<std::size_t>(offsetOf("ShortNameRef")), 4))};
+    EXPECT_EQ(readTexts(tlkPath(), references), (std::vector<std::string>{"Xzar", "Xzar"}));
 }
 
 // The table vanishing between the open and the save stops a renamed creature's save: the
@@ -256,10 +254,9 @@ TEST_F(SaveTest, WhatIsTypedIsStoredByTheCaptureRules) {
     EXPECT_EQ(numberAt(saved, at("StrengthBonus"), 1, false), 100);
     EXPECT_EQ(numberAt(saved, at("Levels"), 1, false), 4); // a half rounds to the even neighbour
     EXPECT_EQ(numberAt(saved, at("AnimationId"), 2), -1);
-    DialogTlk tlk;
-    tlk.TlkRequest = {std::to_string(numberAt(saved, at("ShortNameRef"), 4))};
-    tlk.ReadOrWriteReferences("Read", 1, tlkPath());
-    EXPECT_EQ(tlk.TlkResult, std::vector<std::string>{"Xzar"});
+    const std::vector<std::uint32_t> references = {
+        static_cast<std::uint32_t>(numberAt(saved, at("ShortNameRef"), 4))};
+    EXPECT_EQ(readTexts(tlkPath(), references), std::vector<std::string>{"Xzar"});
 }
 
 struct RefusedText {

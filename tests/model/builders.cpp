@@ -276,13 +276,26 @@ int FaultyFileSystem::calls(Op op) const {
     return found == calls_.end() ? 0 : found->second;
 }
 
+void FaultyFileSystem::killAt(Op op, int nth) {
+    killOp_ = op;
+    killNth_ = nth;
+    killedId_ = endedProcessId();
+}
+
 bool FaultyFileSystem::step(Op op, const std::string& what) {
+    if (killed_)
+        return true;
     log_.push_back(std::string(testing::nameOf(op)) + " " + what);
-    return ++calls_[op] == failNth_ && op == failOp_;
+    const int nth = ++calls_[op];
+    if (op == killOp_ && nth == killNth_)
+        killed_ = true;
+    return killed_ || (nth == failNth_ && op == failOp_);
 }
 
 std::string FaultyFileSystem::logged(const std::filesystem::path& file) {
     const std::string name = file.filename().string();
+    if (isJournalName(name))
+        return "journal";
     if (!isTemporaryName(name))
         return name;
     const auto [it, added] = temporaries_.try_emplace(name, temporaries_.size() + 1);

@@ -118,7 +118,7 @@ std::uint64_t endedProcessId();
 
 // The real file system, except that the n-th call of one operation fails. Every call is logged
 // as "operation file-name", a write as "write file-name byte-count"; temporary files are
-// logged as tmp1, tmp2, ... in the order they first appear.
+// logged as tmp1, tmp2, ... in the order they first appear, a commit's journal as journal.
 class FaultyFileSystem final : public FileSystem {
 public:
     enum class Op {
@@ -141,6 +141,11 @@ public:
         failOp_ = op;
         failNth_ = nth;
     }
+    // From the n-th call of the operation on, as when the process is killed there: that call
+    // and every later one fails, and the process counts as ended, so its files are a killed
+    // run's leftovers to the next one.
+    void killAt(Op op, int nth);
+    bool killed() const { return killed_; }
     int calls(Op op) const;
     const std::vector<std::string>& log() const { return log_; }
 
@@ -161,8 +166,10 @@ public:
     FileResult<EntryKind> kindOf(const std::filesystem::path& entry) override;
     FileResult<std::vector<std::string>> namesIn(const std::filesystem::path& folder) override;
     FileResult<void> flushFolder(const std::filesystem::path& folder) override;
-    std::uint64_t processId() override { return real_.processId(); }
-    bool processRunning(std::uint64_t id) override { return real_.processRunning(id); }
+    std::uint64_t processId() override { return killNth_ > 0 ? killedId_ : real_.processId(); }
+    bool processRunning(std::uint64_t id) override {
+        return killNth_ > 0 && id == killedId_ ? !killed_ : real_.processRunning(id);
+    }
 
 private:
     bool step(Op op, const std::string& what); // logs; true when this call must fail
@@ -176,6 +183,10 @@ private:
     std::vector<std::string> log_;
     Op failOp_ = Op::OpenRead;
     int failNth_ = 0;
+    Op killOp_ = Op::OpenRead;
+    int killNth_ = 0;
+    std::uint64_t killedId_ = 0;
+    bool killed_ = false;
 };
 
 // The operations a fault is injected into, to try every step of a write whose failure must

@@ -465,14 +465,24 @@ TEST_F(WriterTest, WritesBothNewFilesAndOnlyThenReplacesTheTableAndTheFile) {
     const auto at = [&](const std::string& entry) {
         return std::ranges::find(log, entry) - log.begin();
     };
-    // tmp1 is the new table, tmp2 the new creature file, tmp3 the old table's second name.
+    const auto last = [&](const std::string& entry) {
+        return std::ssize(log) - 1 -
+               (std::ranges::find(log.rbegin(), log.rend(), entry) - log.rbegin());
+    };
+    const std::string flushFolder = "flushFolder " + dir.path().filename().string();
+    // tmp1 is the new table, tmp2 the new creature file, tmp3 the old table's second name, tmp4
+    // the journal of the two renames, flushed under its own name before the first of them.
     ASSERT_LT(at("remove tmp3"), std::ssize(log));
     EXPECT_LT(at("flush tmp1"), at("create tmp2"));
     EXPECT_LT(at("flush tmp2"), at("link Dialog.tlk tmp3"));
-    EXPECT_LT(at("link Dialog.tlk tmp3"), at("rename tmp1 Dialog.tlk"));
+    EXPECT_LT(at("link Dialog.tlk tmp3"), at("flush tmp4"));
+    EXPECT_LT(at("flush tmp4"), at("rename tmp4 journal"));
+    EXPECT_LT(at("rename tmp4 journal"), at(flushFolder));
+    EXPECT_LT(at(flushFolder), at("rename tmp1 Dialog.tlk"));
     EXPECT_LT(at("rename tmp1 Dialog.tlk"), at("rename tmp2 file.cre"));
     EXPECT_LT(at("rename tmp2 file.cre"), at("remove tmp3"));
-    EXPECT_LT(at("remove tmp3"), at("flushFolder " + dir.path().filename().string()));
+    EXPECT_LT(at("remove tmp3"), last(flushFolder));
+    EXPECT_LT(last(flushFolder), at("remove journal"));
 }
 
 TEST_F(WriterTest, AFailureAtAnyStepLeavesTheFileAsItWas) {
@@ -601,14 +611,15 @@ TEST_F(InStepTest, TablesOfDifferentLengthsAreRefusedBeforeAnythingIsWritten) {
 }
 
 TEST_F(InStepTest, AFailedRenameOfTheSecondTableOrTheFilePutsTheTablesBack) {
-    // tmp1 and tmp2 are the new tables, tmp3 the new file, tmp4 and tmp5 the old tables.
+    // tmp1 and tmp2 are the new tables, tmp3 the new file, tmp4 and tmp5 the old tables, tmp6
+    // the journal before it takes its name; the journal's rename is the first.
     const struct {
         const char* what;
         int rename;
         std::vector<std::string> putBack;
     } cases[] = {
-        {"dialogF.tlk", 2, {"rename tmp4 Dialog.tlk"}},
-        {"the creature file", 3, {"rename tmp5 dialogF.tlk", "rename tmp4 Dialog.tlk"}},
+        {"dialogF.tlk", 3, {"rename tmp4 Dialog.tlk"}},
+        {"the creature file", 4, {"rename tmp5 dialogF.tlk", "rename tmp4 Dialog.tlk"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -618,8 +629,8 @@ TEST_F(InStepTest, AFailedRenameOfTheSecondTableOrTheFilePutsTheTablesBack) {
         std::vector<std::string> renames;
         std::ranges::copy_if(fs.log(), std::back_inserter(renames),
                              [](const std::string& entry) { return entry.starts_with("rename"); });
-        std::vector<std::string> expected = {"rename tmp1 Dialog.tlk", "rename tmp2 dialogF.tlk",
-                                             "rename tmp3 file.cre"};
+        std::vector<std::string> expected = {"rename tmp6 journal", "rename tmp1 Dialog.tlk",
+                                             "rename tmp2 dialogF.tlk", "rename tmp3 file.cre"};
         expected.resize(static_cast<std::size_t>(c.rename));
         expected.insert(expected.end(), c.putBack.begin(), c.putBack.end());
         EXPECT_EQ(renames, expected);

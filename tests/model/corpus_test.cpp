@@ -129,11 +129,10 @@ TEST_F(CorpusTest, TheEmptyTableIsRefusedForAnAppendAndLeftUntouched) {
     TempDir dir;
     const std::string before = readFile(corpusTable());
     writeFile(dir / "Dialog.tlk", before);
-    DialogTlk tlk;
-    tlk.TlkRequest = {"A", "B"};
-    tlk.ReadOrWriteReferences("Write", 2, dir / "Dialog.tlk");
-    EXPECT_TRUE(tlk.TlkFailed);
-    EXPECT_EQ(tlk.TlkErrorText,
+    const std::vector<std::string> texts = {"A", "B"};
+    const auto appended = appendTexts(dir / "Dialog.tlk", texts);
+    ASSERT_FALSE(appended);
+    EXPECT_EQ(appended.error().boxText(),
               "There has been an error in the program. The specific information for this error "
               "is as follows:\r" +
                   (dir / "Dialog.tlk").string() +

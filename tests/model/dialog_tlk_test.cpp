@@ -2,6 +2,7 @@
 
 #include "tests/model/builders.h"
 
+#include <array>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -23,67 +24,79 @@ class DialogTlkTest : public ::testing::Test {
 protected:
     void SetUp() override { path = dir / "Dialog.tlk"; }
 
-    std::vector<std::string> read(std::vector<std::string> references) {
-        tlk.TlkRequest = std::move(references);
-        tlk.ReadOrWriteReferences("Read", static_cast<int>(tlk.TlkRequest.size()), path);
-        EXPECT_FALSE(tlk.TlkFailed) << tlk.TlkErrorText;
-        return tlk.TlkResult;
+    std::vector<std::string> read(std::vector<std::uint32_t> references) {
+        auto texts = readTexts(path, references);
+        EXPECT_TRUE(texts) << (texts ? "" : texts.error().boxText());
+        return texts.value_or(std::vector<std::string>{});
     }
     void append(std::vector<std::string> texts, FileSystem& fs = realFileSystem()) {
-        tlk.TlkRequest = std::move(texts);
-        tlk.ReadOrWriteReferences("Write", static_cast<int>(tlk.TlkRequest.size()), path, fs);
+        appended_ = appendTexts(path, texts, fs);
+    }
+    bool failed() const { return !appended_; }
+    std::string errorText() const { return appended_ ? "" : appended_.error().boxText(); }
+    std::vector<std::uint32_t> references() const {
+        return appended_.value_or(std::vector<std::uint32_t>{});
     }
 
     TempDir dir;
     std::filesystem::path path;
-    DialogTlk tlk;
+    TlkResultOf<std::vector<std::uint32_t>> appended_;
 };
 
 TEST_F(DialogTlkTest, ReadsTextsByReference) {
     writeFile(path, TlkBuilder().text("First").text("").text("Caf\xe9 \x80").text("Last").bytes());
-    EXPECT_EQ(
-        read({"0", "3", "4", "4294967295", "1", "2", "-1", "abc", " 3x"}),
-        (std::vector<std::string>{"First", "Last", "<Invalid Reference>", "<No Text>", "",
-                                  "Caf\u00e9 \u20ac", "<Invalid Reference>", "First", "Last"}));
+    EXPECT_EQ(read({0, 3, 4, kNoTextReference, 1, 2}),
+              (std::vector<std::string>{"First", "Last", "<Invalid Reference>", "<No Text>", "",
+                                        "Caf\u00e9 \u20ac"}));
 }
 
-TEST_F(DialogTlkTest, ATextRunningPastTheEndGivesTheBytesThatAreThere) {
-    writeFile(path, TlkBuilder().text("Whole").entry(3, 4000000000u).entry(900, 5).bytes());
-    EXPECT_EQ(read({"1", "2", "0"}), (std::vector<std::string>{"le", "", "Whole"}));
-}
-
-TEST_F(DialogTlkTest, AnEntryBeyondTheEndOfAForgedTableReadsEmpty) {
-    // The count promises entries the file does not hold.
-    writeFile(path, TlkBuilder().text("One").count(1000000).bytes());
-    EXPECT_EQ(read({"999999"}), (std::vector<std::string>{""}));
-}
-
-TEST_F(DialogTlkTest, AnUnknownChoiceIsRefusedAndTouchesNothing) {
-    const std::string before = TlkBuilder().text("Keep").bytes();
-    writeFile(path, before);
-    tlk.TlkRequest = {"New"};
-    tlk.ReadOrWriteReferences("write", 1, path);
-    EXPECT_TRUE(tlk.TlkFailed);
-    EXPECT_EQ(tlk.TlkErrorText, kLead + "Calling ReadorWrite Reference choice not recognized.");
-    EXPECT_EQ(readFile(path), before);
-    EXPECT_EQ(dir.names(), std::vector<std::string>{"Dialog.tlk"});
+// A table cut short, in its entries or in its texts, is told in the error box, in the words of
+// the append's check, never read as empty or partial names.
+TEST_F(DialogTlkTest, ATableCutShortIsToldWithTheEntryThatRunsPastItsEnd) {
+    const std::string whole = TlkBuilder().text("Zero").text("Imoen").text("Imoen").bytes();
+    const std::string at = path.string();
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::uint32_t reference;
+        std::string detail;
+    } cases[] = {
+        {"inside the entries", whole.substr(0, 18 + 26 + 5), 1,
+         at + " is cut short: its entry 1 lies past the end of the file"},
+        {"inside the texts", whole.substr(0, whole.size() - 3), 2,
+         at + " is cut short: the text of its entry 2 ends past the end of the file"},
+        {"a forged length", TlkBuilder().text("Whole").entry(3, 4000000000u).bytes(), 1,
+         at + " is cut short: the text of its entry 1 ends past the end of the file"},
+        {"a forged count", TlkBuilder().text("One").count(1000000).bytes(), 999999,
+         at + " is cut short: its entry 999999 lies past the end of the file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(path, c.bytes);
+        const std::array references = {c.reference};
+        const auto texts = readTexts(path, references);
+        ASSERT_FALSE(texts);
+        EXPECT_EQ(texts.error().boxText(), kLead + c.detail + ".");
+    }
+    // What lies inside the file still reads.
+    writeFile(path, whole.substr(0, whole.size() - 3));
+    EXPECT_EQ(read({0, 1}), (std::vector<std::string>{"Zero", "Imoen"}));
 }
 
 TEST_F(DialogTlkTest, AMissingTableFailsWithTheSystemDescriptionAndIsNotCreated) {
-    for (const char* choice : {"Read", "Write"}) {
-        tlk.TlkRequest = {"0"};
-        tlk.TlkResult = {"stale"};
-        tlk.ReadOrWriteReferences(choice, 1, path);
-        EXPECT_TRUE(tlk.TlkFailed);
-        // The system's reason, with the table and its folder it is about.
-        EXPECT_EQ(tlk.TlkErrorText, kLead + "Dialog.tlk in " + path.parent_path().string() +
-                                        ": No such file or directory.");
-        EXPECT_TRUE(tlk.TlkResult.empty());
-        EXPECT_TRUE(dir.names().empty());
-    }
+    // The system's reason, with the table and its folder it is about.
+    const std::string expected =
+        kLead + "Dialog.tlk in " + path.parent_path().string() + ": No such file or directory.";
+    const std::vector<std::uint32_t> zero = {0};
+    auto texts = readTexts(path, zero);
+    ASSERT_FALSE(texts);
+    EXPECT_EQ(texts.error().boxText(), expected);
+    append({"New"});
+    EXPECT_TRUE(failed());
+    EXPECT_EQ(errorText(), expected);
+    EXPECT_TRUE(dir.names().empty());
     writeFile(path, TlkBuilder().text("Back").bytes());
-    EXPECT_EQ(read({"0"}), std::vector<std::string>{"Back"});
-    EXPECT_TRUE(tlk.TlkErrorText.empty());
+    EXPECT_EQ(read({0}), std::vector<std::string>{"Back"});
 }
 
 TEST_F(DialogTlkTest, AppendsTwoTextsBehindTheOldOnes) {
@@ -96,8 +109,8 @@ TEST_F(DialogTlkTest, AppendsTwoTextsBehindTheOldOnes) {
     writeFile(path, before);
 
     append({"Hi", "Bob"});
-    ASSERT_FALSE(tlk.TlkFailed) << tlk.TlkErrorText;
-    EXPECT_EQ(tlk.TlkResult, (std::vector<std::string>{"5", "6"}));
+    ASSERT_FALSE(failed()) << errorText();
+    EXPECT_EQ(references(), (std::vector<std::uint32_t>{5, 6}));
     const std::string after = readFile(path);
     ASSERT_EQ(after.size(), 198u + 52 + 5);
     EXPECT_EQ(numberAt(after, 10, 4), 7);
@@ -110,7 +123,7 @@ TEST_F(DialogTlkTest, AppendsTwoTextsBehindTheOldOnes) {
                            std::string(16, '\0') + std::string("\x34\0\0\0\3\0\0\0", 8));
     EXPECT_TRUE(after.ends_with("dddddddddd"
                                 "eeeeeeeeeeHiBob"));
-    EXPECT_EQ(read({"5", "6", "0", "4"}),
+    EXPECT_EQ(read({5, 6, 0, 4}),
               (std::vector<std::string>{"Hi", "Bob", "aaaaaaaaaa", "eeeeeeeeee"}));
     EXPECT_EQ(dir.names(), std::vector<std::string>{"Dialog.tlk"});
 }
@@ -118,25 +131,25 @@ TEST_F(DialogTlkTest, AppendsTwoTextsBehindTheOldOnes) {
 TEST_F(DialogTlkTest, AppendedTextsAreStoredInWindows1252AndMayBeEmpty) {
     writeFile(path, TlkBuilder().text("Old").bytes());
     append({"", "J\u00e4ger"});
-    ASSERT_FALSE(tlk.TlkFailed) << tlk.TlkErrorText;
+    ASSERT_FALSE(failed()) << errorText();
     EXPECT_EQ(readFile(path), tlkWithAppended({"Old"}, {"", "J\xe4ger"}));
-    EXPECT_EQ(read({"1", "2"}), (std::vector<std::string>{"", "J\u00e4ger"}));
+    EXPECT_EQ(read({1, 2}), (std::vector<std::string>{"", "J\u00e4ger"}));
 }
 
 TEST_F(DialogTlkTest, NewTextsGoAtTheEndOfTheDataEvenWhenTheLastEntryIsNotTheLastText) {
     // The last entry points at the first text; the data area holds 20 bytes.
     writeFile(path, TlkBuilder().text("0123456789").text("abcdefghij").entry(0, 5).bytes());
     append({"New"});
-    ASSERT_FALSE(tlk.TlkFailed) << tlk.TlkErrorText;
-    EXPECT_EQ(read({"0", "1", "2", "3"}),
+    ASSERT_FALSE(failed()) << errorText();
+    EXPECT_EQ(read({0, 1, 2, 3}),
               (std::vector<std::string>{"0123456789", "abcdefghij", "01234", "New"}));
 }
 
 TEST_F(DialogTlkTest, AppendsToATableWithoutEntries) {
     writeFile(path, TlkBuilder().bytes());
     append({"Only", "Two"});
-    ASSERT_FALSE(tlk.TlkFailed) << tlk.TlkErrorText;
-    EXPECT_EQ(tlk.TlkResult, (std::vector<std::string>{"0", "1"}));
+    ASSERT_FALSE(failed()) << errorText();
+    EXPECT_EQ(references(), (std::vector<std::uint32_t>{0, 1}));
     EXPECT_EQ(readFile(path), tlkWithAppended({}, {"Only", "Two"}));
 }
 
@@ -158,8 +171,8 @@ TEST_F(DialogTlkTest, RefusesATableWhoseDataDoesNotFollowItsEntries) {
         SCOPED_TRACE(c.what);
         writeFile(path, c.bytes);
         append({"A", "B"});
-        EXPECT_TRUE(tlk.TlkFailed);
-        EXPECT_EQ(tlk.TlkErrorText, kLead + path.string() + c.detail + ".");
+        EXPECT_TRUE(failed());
+        EXPECT_EQ(errorText(), kLead + path.string() + c.detail + ".");
         EXPECT_EQ(readFile(path), c.bytes);
         EXPECT_EQ(dir.names(), std::vector<std::string>{"Dialog.tlk"});
         auto prepared = prepareAppend(path, std::vector<std::string>{});
@@ -189,7 +202,7 @@ TEST_F(DialogTlkTest, CopiesAreasOfWholeBlocksExactly) {
         table.text(text);
     writeFile(path, table.bytes());
     append(appended);
-    ASSERT_FALSE(tlk.TlkFailed) << tlk.TlkErrorText;
+    ASSERT_FALSE(failed()) << errorText();
     EXPECT_EQ(readFile(path), tlkWithAppended(texts, appended));
 }
 
@@ -201,11 +214,24 @@ TEST_F(DialogTlkTest, AKilledAppendsTemporaryFileIsRemovedAndTheUsersOwnFilesSta
     writeFile(dir / "Dialog.tlk.tmp", "mine too");
     writeFile(path, TlkBuilder().text("Old").bytes());
     append({"New"});
-    ASSERT_FALSE(tlk.TlkFailed) << tlk.TlkErrorText;
+    ASSERT_FALSE(failed()) << errorText();
     EXPECT_EQ(readFile(path), tlkWithAppended({"Old"}, {"New"}));
     EXPECT_EQ(dir.names(),
               (std::vector<std::string>{"Dialog.iee", "Dialog.tlk", "Dialog.tlk.tmp"}));
     EXPECT_EQ(readFile(dir / "Dialog.iee"), "mine");
+}
+
+// A killed commit leaves the old table as a second name of its data: the same file as the
+// table, but a stale temporary file by its name.
+TEST_F(DialogTlkTest, AKilledCommitsSecondNameOfTheTableIsRemovedByName) {
+    writeFile(path, TlkBuilder().text("Old").bytes());
+    const std::string stale =
+        ".tavrin-" + std::to_string(testing::endedProcessId()) + "-abcdef.tmp";
+    std::filesystem::create_hard_link(path, dir / stale);
+    append({"New"});
+    ASSERT_FALSE(failed()) << errorText();
+    EXPECT_EQ(readFile(path), tlkWithAppended({"Old"}, {"New"}));
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"Dialog.tlk"});
 }
 
 #ifndef _WIN32 // POSIX permission bits and links
@@ -216,7 +242,7 @@ TEST_F(DialogTlkTest, ReplacesTheRealFileBehindALinkAndKeepsItsPermissions) {
     ::chmod(real.c_str(), 0640);
     std::filesystem::create_symlink("real/Dialog.tlk", path);
     append({"New"});
-    ASSERT_FALSE(tlk.TlkFailed) << tlk.TlkErrorText;
+    ASSERT_FALSE(failed()) << errorText();
     EXPECT_TRUE(std::filesystem::is_symlink(path));
     EXPECT_EQ(readFile(real), tlkWithAppended({"Old"}, {"New"}));
     EXPECT_EQ(std::filesystem::status(real).permissions(), std::filesystem::perms(0640));
@@ -231,7 +257,7 @@ TEST_F(DialogTlkTest, AFailureAtAnyStepOfAnAppendLeavesTheTableAsItWas) {
     writeFile(path, before);
     FaultyFileSystem counting;
     append({"A", "B"}, counting);
-    ASSERT_FALSE(tlk.TlkFailed);
+    ASSERT_FALSE(failed());
     const std::string after = readFile(path);
 
     for (auto op : testing::kWriteSteps) {
@@ -241,9 +267,9 @@ TEST_F(DialogTlkTest, AFailureAtAnyStepOfAnAppendLeavesTheTableAsItWas) {
             FaultyFileSystem fs;
             fs.failAt(op, nth);
             append({"A", "B"}, fs);
-            EXPECT_TRUE(tlk.TlkFailed);
-            EXPECT_EQ(tlk.TlkErrorText, kLead + "Dialog.tlk in " + path.parent_path().string() +
-                                            ": Input/output error.");
+            EXPECT_TRUE(failed());
+            EXPECT_EQ(errorText(), kLead + "Dialog.tlk in " + path.parent_path().string() +
+                                       ": Input/output error.");
             EXPECT_EQ(readFile(path), before);
             EXPECT_EQ(dir.names(), std::vector<std::string>{"Dialog.tlk"});
         }

@@ -142,8 +142,11 @@ TEST(SteamLibraries, AMalformedFileGivesWhatPrecedesTheFault) {
 
 TEST(SteamLibraries, TakesAtMostItsLimitOfLibraries) {
     std::string vdf = "\"libraryfolders\" {";
-    for (int i = 0; i < 1000; ++i)
-        vdf += "\"" + std::to_string(i) + "\" { \"path\" \"/l" + std::to_string(i) + "\" }";
+    for (int i = 0; i < 1000; ++i) {
+        // Appended piece by piece: GCC 12 at -O3 warns on "literal" + std::string&&.
+        const std::string number = std::to_string(i);
+        vdf.append("\"").append(number).append("\" { \"path\" \"/l").append(number).append("\" }");
+    }
     const auto folders = steamLibraryFolders(vdf + "}");
     ASSERT_EQ(folders.size(), kMaxSteamLibraries);
     EXPECT_EQ(folders.back(), fs::path("/l" + std::to_string(kMaxSteamLibraries - 1)));

@@ -275,7 +275,8 @@ TEST(SafeReplacement, CommittingTogetherPutsTheFirstBackWhenTheSecondFails) {
     ASSERT_TRUE(second->write(std::string_view("new file")));
     // A folder takes the second target's name before the rename.
     fs::create_directory(dir / "file");
-    EXPECT_FALSE(commitTogether(*first, *second));
+    const std::array both = {&*first, &*second};
+    EXPECT_FALSE(commitTogether(both));
     EXPECT_EQ(readFile(dir / "table"), "old table");
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"file", "folder", "table"}));
 }
@@ -294,7 +295,8 @@ TEST(SafeReplacement, WithoutHardLinksTheFirstTargetIsKeptAsACopy) {
         ASSERT_TRUE(second->write(std::string_view("new file")));
         if (secondFails)
             fs::create_directory(dir / "file");
-        EXPECT_EQ(commitTogether(*first, *second).has_value(), !secondFails);
+        const std::array both = {&*first, &*second};
+        EXPECT_EQ(commitTogether(both).has_value(), !secondFails);
         EXPECT_EQ(readFile(dir / "table"), secondFails ? "old table" : "new table");
         if (!secondFails) {
             EXPECT_EQ(readFile(dir / "file"), "new file");
@@ -361,6 +363,15 @@ TEST(OpenRead, RefusesWithoutWaitingAnythingButARegularFileAndNamesIt) {
 }
 
 #endif
+
+TEST(BoundedReads, AFileLongerThanTheBoundIsRefusedWholeOrReadToTheBound) {
+    TempDir dir;
+    writeFile(dir / "file", "0123456789!");
+    EXPECT_EQ(readWholeFile(realFileSystem(), dir / "file", 11), "0123456789!");
+    EXPECT_EQ(readWholeFile(realFileSystem(), dir / "file", 10).error(), std::errc::file_too_large);
+    EXPECT_EQ(readFileStart(realFileSystem(), dir / "file", 10), "0123456789");
+    EXPECT_EQ(readFileStart(realFileSystem(), dir / "file", 20), "0123456789!");
+}
 
 TEST(TemporaryNames, AreShortAndMarkedWithTheirProcess) {
     EXPECT_TRUE(isTemporaryName(".tavrin-12345-a0b9zz.tmp"));

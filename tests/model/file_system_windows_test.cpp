@@ -123,19 +123,15 @@ TEST_F(WindowsFiles, AppendsToADialogTableHeldOpenOnlyWhenTheGameLetsGo) {
     const fs::path tlk = folder / "Dialog.tlk";
     const std::string before = TlkBuilder().text("Imoen").bytes();
     writeFile(tlk, before);
-    DialogTlk table;
-    table.TlkRequest = {"Jaheira"};
+    const std::vector<std::string> texts = {"Jaheira"};
     {
         const HeldOpen game(tlk);
-        table.ReadOrWriteReferences("Write", 1, tlk);
-        EXPECT_TRUE(table.TlkFailed);
+        EXPECT_FALSE(appendTexts(tlk, texts));
         EXPECT_EQ(readFile(tlk), before);
         EXPECT_EQ(namesInFolder(), (std::vector<fs::path>{"Dialog.tlk", target.filename()}));
     }
-    table = DialogTlk{};
-    table.TlkRequest = {"Jaheira"};
-    table.ReadOrWriteReferences("Write", 1, tlk);
-    EXPECT_FALSE(table.TlkFailed) << table.TlkErrorText;
+    const auto appended = appendTexts(tlk, texts);
+    EXPECT_TRUE(appended) << appended.error().boxText();
     EXPECT_EQ(readFile(tlk), tlkWithAppended({"Imoen"}, {"Jaheira"}));
 }
 

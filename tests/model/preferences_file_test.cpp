@@ -57,6 +57,28 @@ TEST_F(PreferencesFile, LoadReadsEachFieldAtItsPosition) {
     EXPECT_EQ(*loaded, (Preferences{2, 7, -240, 76896, 3, -1}));
 }
 
+// A file of a terabyte (sparse: it takes no room) is read and rewritten only up to its layout.
+TEST_F(PreferencesFile, AHugeFileIsReadAndRewrittenAtTheLayoutsLength) {
+    std::string bytes = patterned(5001);
+    bytes[0] = 1;
+    writeFile(file(), bytes);
+    std::error_code error;
+    std::filesystem::resize_file(file(), std::uint64_t{1} << 40, error);
+    if (error)
+        GTEST_SKIP() << "no sparse file of a terabyte here: " << error.message();
+
+    auto loaded = LoadPreferences(file());
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->SoundMode, 1);
+    Preferences values = *loaded;
+    values.SoundMode = 2;
+    ASSERT_TRUE(SavePreferences(file(), values));
+    const std::string after = readFile(file());
+    ASSERT_EQ(after.size(), 5001u);
+    EXPECT_EQ(at(after, 1), 2);
+    EXPECT_EQ(after.substr(13), bytes.substr(13));
+}
+
 TEST_F(PreferencesFile, FieldsBeyondTheEndReadAsZero) {
     const struct {
         std::string bytes;

@@ -67,18 +67,15 @@ protected:
 };
 
 TEST_F(Utf8Names, TheTableIsReadAsUtf8AndADamagedTextStillReads) {
-    tlk.TlkEncoding = kUtf8;
-    tlk.TlkRequest = {"1", "2"};
-    tlk.ReadOrWriteReferences("Read", 2, tlkPath);
-    ASSERT_FALSE(tlk.TlkFailed) << tlk.TlkErrorText;
-    EXPECT_EQ(tlk.TlkResult, (std::vector<std::string>{"J\u00e4heira", "\uFFFDbad"}));
+    const std::vector<std::uint32_t> references = {1, 2};
+    EXPECT_EQ(readTexts(tlkPath, references, realFileSystem(), kUtf8),
+              (std::vector<std::string>{"J\u00e4heira", "\uFFFDbad"}));
 }
 
 TEST_F(Utf8Names, TheTableTakesUtf8Texts) {
-    tlk.TlkEncoding = kUtf8;
-    tlk.TlkRequest = {"Zo\u00eb", "\u4e2d"};
-    tlk.ReadOrWriteReferences("Write", 2, tlkPath);
-    ASSERT_FALSE(tlk.TlkFailed) << tlk.TlkErrorText;
+    const std::vector<std::string> texts = {"Zo\u00eb", "\u4e2d"};
+    const auto appended = appendTexts(tlkPath, texts, realFileSystem(), kUtf8);
+    ASSERT_TRUE(appended) << appended.error().boxText();
     EXPECT_EQ(readFile(tlkPath), tlkWithAppended({"Zero", "J\u00e4heira",
                                                   "\xff"
                                                   "bad"},
@@ -121,7 +118,7 @@ TEST_F(Utf8Names, ACharacterNameIsStoredInUtf8AndCutOnlyOnWholeCharacters) {
         {"Zo\u00eb", "Zo\xc3\xab" + std::string(18, '\0')},
         {kTenLetters, kTenLetters + std::string(2, '\0')},
         // One byte more: the last letter does not fit and goes whole.
-        {"a" + kTenLetters, "a" + kTenLetters.substr(0, 18) + std::string(3, '\0')},
+        {"a" + kTenLetters, std::string("a").append(kTenLetters, 0, 18).append(3, '\0')},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

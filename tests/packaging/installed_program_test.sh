@@ -33,7 +33,8 @@ esac
 
 usr="$work/root/usr"
 for file in bin/tavrin bin/tavrin-cli share/applications/$app_id.desktop \
-            share/metainfo/$app_id.metainfo.xml share/man/man1/tavrin-cli.1.gz; do
+            share/metainfo/$app_id.metainfo.xml share/man/man1/tavrin-cli.1.gz \
+            share/doc/tavrin/copyright; do
     [[ -f $usr/$file ]] || fail "$file is not installed"
 done
 for file in "${data_files[@]}"; do

@@ -75,6 +75,8 @@ TEST(TrayMenu, HoldsItsItemsInOrderWithItsSeparators) {
                                   "  Full Sound",
                                   "Game",
                                   "  Other Enhanced Edition folder...",
+                                  "Saved Game...",
+                                  "Restore Saved Game...",
                                   "-",
                                   "Goto Web Site...",
                                   "-",

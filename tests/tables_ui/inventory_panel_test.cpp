@@ -10,7 +10,6 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -300,7 +299,6 @@ TEST_F(InventoryPanelTest, AnItemMovesToAnotherSlotAndIsRemoved) {
 }
 
 TEST_F(InventoryPanelTest, ThePointerOverTheListIdlesBothOutlines) {
-    QSignalSpy overList(&panel_, &InventoryPanel::pointerOverList);
     moveOver(label("Label2"));
     moveOver(label("Label3"));
     ASSERT_EQ(shape("Shape1").color(), kHoverOutline);
@@ -308,7 +306,6 @@ TEST_F(InventoryPanelTest, ThePointerOverTheListIdlesBothOutlines) {
     moveOver(*list().viewport());
     EXPECT_EQ(shape("Shape1").color(), idleOutlineColor());
     EXPECT_EQ(shape("Shape2").color(), idleOutlineColor());
-    EXPECT_GE(overList.count(), 1);
 }
 
 TEST_F(InventoryPanelTest, ResetOutlinesIdlesBoth) {

@@ -1,6 +1,9 @@
 #include "model/character_reader.h"
 #include "model/creature_sections.h"
+#include "model/game_catalog.h"
+#include "model/game_files.h"
 #include "model/path_lookup.h"
+#include "model/saved_games.h"
 #include "model/shown_text.h"
 #include "platform/game_directory.h"
 #include "tables/class_rules.h"
@@ -8,6 +11,8 @@
 #include "tables/value_tables.h"
 #include "tests/model/builders.h"
 #include "tools/demo_game/demo_game.h"
+#include "tools/demo_game/demo_resources.h"
+#include "tools/demo_game/demo_save.h"
 
 #include <QImageReader>
 
@@ -100,8 +105,9 @@ TEST_F(DemoGame, ReputationsAreStoredAsTheGameStoresThem) {
     }
 }
 
-TEST_F(DemoGame, EveryItemIsInItsSlotAndNamedInTheItemTable) {
+TEST_F(DemoGame, EveryItemIsInItsSlotAndNamedInTheItemTableOrTheGame) {
     ItemCodeTable table;
+    GameCatalog catalog = GameCatalog::open(game_, classicGameFiles(game_));
     ASSERT_TRUE(LoadItemCodeTable(fs::path(TAVRIN_PROGRAM_FOLDER) / "bg2items.tv", table));
     for (const demo::DemoCharacter& who : demo::demoRoster()) {
         SCOPED_TRACE(std::string(who.fileName));
@@ -113,10 +119,45 @@ TEST_F(DemoGame, EveryItemIsInItsSlotAndNamedInTheItemTable) {
             ASSERT_EQ(entry, static_cast<std::int16_t>(i)) << item.code;
             const std::string code = opened.record.ItemCodes[i].substr(0, item.code.size());
             EXPECT_EQ(code, item.code);
-            EXPECT_NE(FindItemDescription(table, code), kNoItemDescription) << code;
+            EXPECT_TRUE(FindItemDescription(table, code) != kNoItemDescription ||
+                        catalog.hasItem(code))
+                << code;
             EXPECT_EQ(opened.record.ItemStacks[i], item.count) << code;
         }
     }
+}
+
+TEST_F(DemoGame, TheGamesOwnItemsAndSpellsAreNamedWithIcons) {
+    GameCatalog catalog = GameCatalog::open(game_, classicGameFiles(game_));
+    std::vector<std::string> codes;
+    for (const demo::DemoResource& item : demo::demoGameItems())
+        codes.emplace_back(item.code);
+    codes.emplace_back(demo::demoModItem().code);
+    const auto items = catalog.items(codes);
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        SCOPED_TRACE(codes[i]);
+        ASSERT_TRUE(items[i]);
+        const demo::DemoResource& expected = codes[i] == demo::demoOverrideItem().code
+                                                 ? demo::demoOverrideItem()
+                                             : i + 1 == codes.size() ? demo::demoModItem()
+                                                                     : demo::demoGameItems()[i];
+        EXPECT_EQ(items[i]->name, expected.name);
+        EXPECT_EQ(items[i]->description, expected.description);
+        const auto icon = catalog.icon(items[i]->icon);
+        ASSERT_TRUE(icon) << icon.error();
+        EXPECT_EQ(icon->width, 32);
+        EXPECT_EQ(icon->pixel(0, 0), 0u); // clear around the picture
+    }
+    std::vector<std::string> spellCodes;
+    for (const demo::DemoResource& spell : demo::demoGameSpells())
+        spellCodes.emplace_back(spell.code);
+    const auto spells = catalog.spells(spellCodes);
+    for (std::size_t i = 0; i < spellCodes.size(); ++i) {
+        ASSERT_TRUE(spells[i]) << spellCodes[i];
+        EXPECT_EQ(spells[i]->name, demo::demoGameSpells()[i].name);
+        EXPECT_TRUE(catalog.icon(spells[i]->icon)) << spellCodes[i];
+    }
+    EXPECT_TRUE(catalog.notes().empty()) << catalog.notes().front();
 }
 
 TEST_F(DemoGame, PortraitsAreBitmapsOfTheGamesSizesWhereTheEditorLooks) {
@@ -134,6 +175,37 @@ TEST_F(DemoGame, PortraitsAreBitmapsOfTheGamesSizesWhereTheEditorLooks) {
             EXPECT_NE(picture.pixel(size.width() / 2, size.height() / 3), picture.pixel(2, 2))
                 << file;
         }
+    }
+}
+
+TEST_F(DemoGame, ItsSavedGameHasTheCharactersAsItsPartyAndOneOutsideIt) {
+    const auto saves = listSaves(classicSaveFolders(game_), TextEncoding::Windows1252);
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_EQ(saves[0].name, "Demo Adventure");
+    std::vector<std::string> party;
+    for (const demo::DemoCharacter& who : demo::demoRoster())
+        if (who.fileName != demo::kDemoOutsider)
+            party.emplace_back(who.name);
+    EXPECT_EQ(saves[0].party, party);
+
+    auto game = readSavedGame(saves[0].gam);
+    ASSERT_TRUE(game) << game.error().text;
+    EXPECT_EQ(game->partyGold(), demo::kDemoPartyGold);
+    ASSERT_EQ(game->others().size(), 1u);
+    DialogTlk tlk;
+    for (const demo::DemoCharacter& who : demo::demoRoster()) {
+        const bool inParty = who.fileName != demo::kDemoOutsider;
+        const std::size_t index =
+            inParty ? static_cast<std::size_t>(std::ranges::find(party, who.name) - party.begin())
+                    : 0;
+        auto member =
+            readMember(*game, *game->character(inParty, index),
+                       findIgnoringCase(game_, "Dialog.tlk"), tlk, TextEncoding::Windows1252);
+        ASSERT_TRUE(member) << member.error().text;
+        EXPECT_EQ(member->record.Name, who.name);
+        EXPECT_EQ(member->record.Strength, open(who).record.Strength);
+        EXPECT_EQ(member->record.Gold, inParty ? static_cast<std::int32_t>(demo::kDemoPartyGold)
+                                               : open(who).record.Gold);
     }
 }
 

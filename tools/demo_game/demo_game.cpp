@@ -1,6 +1,8 @@
 #include "demo_game.h"
 
 #include "demo_portraits.h"
+#include "demo_resources.h"
+#include "demo_save.h"
 #include "model/byte_access.h"
 #include "model/character_writer.h"
 #include "model/creature_sections.h"
@@ -136,7 +138,8 @@ const std::vector<DemoCharacter> kRoster = {
      .hitPoints = 58,
      .experience = 0,
      .gold = 22,
-     .items = {{"AX1H01", 0, 9}, {"MISC01", 1, 21}},
+     // TVTOTEM is a mod's item: only the game's own resources know it.
+     .items = {{"AX1H01", 0, 9}, {"MISC01", 1, 21}, {"TVTOTEM", 0, 22}},
      .skinColour = 0x8a9a62,
      .hairColour = 0x2a2418,
      .clothColour = 0x5a4030},
@@ -363,6 +366,8 @@ std::expected<void, std::string> writeDemoPrefix(const fs::path& prefix) {
 
     if (auto written = writeBytes(game / "dialog.tlk", startingTlk()); !written)
         return written;
+    if (auto written = writeDemoResources(game); !written)
+        return written;
     int seed = 0;
     for (const DemoCharacter& who : kRoster) {
         // A creature's portraits are read from Override; every picture is offered in Portraits.
@@ -374,6 +379,8 @@ std::expected<void, std::string> writeDemoPrefix(const fs::path& prefix) {
         if (auto saved = writeCharacter(who, game); !saved)
             return saved;
     }
+    if (auto saved = writeDemoSave(game); !saved)
+        return saved;
     // The registry last: a prefix with the game's key is a finished one.
     return writeBytes(prefix / "system.reg", systemReg());
 }
