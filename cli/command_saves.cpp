@@ -204,8 +204,6 @@ int setMemberCommand(std::span<const std::string> words) {
     request.index = chosen->choice.index;
     request.record = member->record;
     request.creatureGold = member->creatureGold;
-    request.facts = saveFactsFor(entryForCode(CodedList::Class, member->record.ClassCode),
-                                 entryForCode(CodedList::Gender, member->record.Gender));
     request.tlkPath = chosen->texts.tlkPath;
     request.dialogFTlkPath = chosen->texts.dialogFTlkPath;
     request.encoding = chosen->texts.encoding;

@@ -102,11 +102,6 @@ std::expected<OpenedFile, int> openFile(const fs::path& file, const GameTexts& t
     return std::move(*opened);
 }
 
-SaveFacts factsOf(const CharacterRecord& record) {
-    return saveFactsFor(entryForCode(CodedList::Class, record.ClassCode),
-                        entryForCode(CodedList::Gender, record.Gender));
-}
-
 namespace {
 
 // A string reference: a whole number from 0 to 4294967295, written in decimal.
@@ -159,7 +154,8 @@ int tlkAppend(const fs::path& table, std::span<const std::string> words) {
 }
 
 constexpr std::array kGameOptions = {Option::Game, Option::Profile};
-constexpr std::array kGameAndOutputOptions = {Option::Game, Option::Profile, Option::Output};
+constexpr std::array kSetOptions = {Option::Game, Option::Profile, Option::Output,
+                                    Option::Unchecked};
 
 } // namespace
 
@@ -183,7 +179,7 @@ int showCommand(std::span<const std::string> words) {
 int setCommand(std::span<const std::string> words) {
     if (namesCharacterOfSave(words))
         return setMemberCommand(words);
-    const auto arguments = parseArguments(words, kGameAndOutputOptions);
+    const auto arguments = parseArguments(words, kSetOptions);
     if (!arguments || arguments->positional.empty())
         return usage();
     const fs::path file = pathFromUtf8(arguments->positional[0]);
@@ -197,8 +193,8 @@ int setCommand(std::span<const std::string> words) {
     std::vector<std::string> fieldPairs;
     auto refusals = applySectionAssignments(std::span(arguments->positional).subspan(1),
                                             opened->record, fieldPairs);
-    for (std::string& refusal :
-         applyAssignments(fieldPairs, opened->kind, opened->record, texts->encoding))
+    for (std::string& refusal : applyAssignments(fieldPairs, opened->kind, opened->record,
+                                                 texts->encoding, arguments->unchecked))
         refusals.push_back(std::move(refusal));
     for (const std::string& refusal : refusals)
         tell(refusal);
@@ -209,7 +205,6 @@ int setCommand(std::span<const std::string> words) {
                               arguments->output.value_or(file),
                               opened->kind,
                               opened->record,
-                              factsOf(opened->record),
                               texts->tlkPath,
                               texts->encoding,
                               texts->dialogFTlkPath};

@@ -150,6 +150,7 @@ void RecordForm::close() {
             box->clear();
     txtName->clear();
     savedValues_.reset();
+    acceptShownTexts(); // emptied boxes refuse nothing
     showEmptyState();
 }
 

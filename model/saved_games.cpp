@@ -336,7 +336,7 @@ std::expected<MemberSaved, GamError> saveMember(const MemberSave& request, Dialo
     MemoryOverlay memory(fs);
     const fs::path file = MemoryOverlay::file("member.cre");
     memory.put(file, std::string(asRead.creature(*character)));
-    SaveRequest creature{file, file, FileKind::Creature, record, request.facts, request.tlkPath};
+    SaveRequest creature{file, file, FileKind::Creature, record, request.tlkPath};
     creature.encoding = request.encoding;
     creature.dialogFTlkPath = request.dialogFTlkPath;
     auto saved = saveCharacterFile(creature, tlk, steps, memory);
