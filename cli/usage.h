@@ -6,7 +6,7 @@ namespace tavrin::cli {
 
 inline constexpr std::string_view kUsage =
     "Usage: tavrin-cli [--help | --version]\n"
-    "  or:  tavrin-cli show FILE [--game DIR [--profile DIR]]\n"
+    "  or:  tavrin-cli show FILE... [--json-lines] [--game DIR [--profile DIR]]\n"
     "  or:  tavrin-cli set FILE [--output OUT] [--unchecked] [--game DIR [--profile DIR]]\n"
     "                 [FIELD=VALUE ...]\n"
     "  or:  tavrin-cli export-rvh FILE OUT [--game DIR [--profile DIR]]\n"
@@ -27,7 +27,10 @@ inline constexpr std::string_view kUsage =
     "\n"
     "Reads and changes Baldur's Gate II character (.chr) and creature (.cre) files.\n"
     "\n"
-    "  show        prints the file's fields as one JSON object\n"
+    "  show        prints the file's fields as one JSON object; for several files (or\n"
+    "              with --json-lines) a JSON array (one object a line) of an object a file,\n"
+    "              \"File\" its name and then its fields, or \"Error\" why it cannot be\n"
+    "              shown; the status is 1 when any cannot\n"
     "  set         sets the named fields (Levels[1]=7 for an element) and saves the file,\n"
     "              to OUT when given; a value outside the range the window allows is\n"
     "              refused unless --unchecked, which takes any value the field holds\n"

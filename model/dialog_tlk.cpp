@@ -35,7 +35,7 @@ std::unexpected<TlkError> failed(std::string detail) {
 
 // The system's reason alone does not say which table it is about: "Dialog.tlk in <folder>: ".
 std::unexpected<TlkError> systemFailure(const std::filesystem::path& path, std::error_code ec) {
-    if (ec == notRegularFileError())
+    if (ec == notRegularFileError() || ec == readOnlyError())
         return failed(describeFailure(path, ec));
     return failed(path.filename().string() + " in " + path.parent_path().string() + ": " +
                   ec.message());
@@ -275,6 +275,9 @@ prepareAppendInStep(std::span<const std::filesystem::path> tlkPaths,
         auto table = openTable(fs, path);
         if (!table)
             return std::unexpected(table.error());
+        // Every table is looked at before the first is written.
+        if (auto readOnly = fs.isReadOnly(replacedFileOf(path)); readOnly && *readOnly)
+            return systemFailure(path, readOnlyError());
         if (!tables.empty() && table->count() != tables.front().count())
             return failed(
                 notInStep(tlkPaths.front(), tables.front().count(), path, table->count()));

@@ -13,8 +13,9 @@ packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-multimedia-dev
           # sources to build it for Windows.
           g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev libz-mingw-w64-dev googletest wine
           wine64
-          # A virtual screen for the start-up benchmark.
-          xvfb)
+          # A virtual screen for the start-up benchmark, and the X library whose DAMAGE
+          # events tell it when a window is first drawn.
+          xvfb libxcb-damage0-dev)
 
 missing=()
 for package in "${packages[@]}"; do
