@@ -248,7 +248,7 @@ int exportRvhCommand(std::span<const std::string> words) {
     const std::string_view name = trimSpaces(cutAtZero(opened->record.Name));
     if (!exportRvh(file, utf8Of(file.filename()), name, package))
         return failed(kRvhErrorText);
-    std::cout << utf8Of(package) << '\n';
+    std::cout << shownPath(package) << '\n';
     return kSucceeded;
 }
 

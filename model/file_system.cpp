@@ -160,9 +160,9 @@ std::error_code readOnlyError() {
 
 std::string describeFailure(const std::filesystem::path& file, std::error_code error) {
     if (error == notRegularFileError())
-        return file.string() + " is not a regular file";
+        return shownPath(file) + " is not a regular file";
     if (error == readOnlyError())
-        return file.string() + " is read-only";
+        return shownPath(file) + " is read-only";
     return error.message();
 }
 
