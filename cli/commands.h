@@ -45,7 +45,6 @@ struct GameTexts {
 std::expected<GameTexts, int> gameTextsFor(const Arguments& arguments);
 // Reads the file; a failed name lookup is told and leaves the name empty.
 std::expected<OpenedFile, int> openFile(const std::filesystem::path& file, const GameTexts& texts);
-SaveFacts factsOf(const CharacterRecord& record);
 
 // Saved games (command_saves.cpp).
 int savesCommand(std::span<const std::string> words);

@@ -3,6 +3,7 @@
 #include "editor/field_rules.h"
 #include "model/character_record.h"
 #include "model/character_writer.h"
+#include "model/field_map.h"
 #include "model/game_files.h"
 #include "tables/code_tables.h"
 #include "tables/value_tables.h"
@@ -99,8 +100,6 @@ public:
     // The same for a save: a value that cannot be saved refuses it with the "Value Not Valid"
     // message that names its box, and the box gets the focus with its text selected.
     std::optional<CharacterRecord> captureForSave();
-    // The chosen class and gender, as a save needs them.
-    SaveFacts saveFacts() const;
 
     // What the form now shows is what was last opened or saved.
     void markShownAsSaved();
@@ -114,8 +113,9 @@ public:
     void setCharacterFile(bool characterFile) { characterFile_ = characterFile; }
     // How the game holds names: in UTF-8 a character's name must fit its field in bytes.
     void setTextEncoding(TextEncoding encoding) { encoding_ = encoding; }
-    // The box being edited, checked as if the focus had left it.
-    void checkFocusedBox();
+    // The box being edited, checked as if the focus had left it; false when its text was
+    // refused (and put back), which refuses the save too.
+    bool checkFocusedBox();
     // The first section, the section list focused.
     void showFirstSection();
     // The label-buttons' outlines fall back to the idle colour.
@@ -132,6 +132,7 @@ private:
         std::function<bool(CharacterRecord&)> take;
     };
     std::vector<FieldRow> fieldRows();
+    FieldRow rowFor(const FieldInfo& field, int index, QWidget& control);
     // Why the name box's text cannot be saved as the open file's name, nullopt when it can.
     std::optional<std::string> nameRefusal(const std::string& name) const;
 
@@ -168,8 +169,12 @@ private:
     void installFieldChecks();
     void guardLists();
     bool endClassTyping(QObject& classText, QEvent& event);
-    // True when the check explained itself in a message box.
+    // True when the check explained itself in a message box: the text was refused or cut.
     bool checkBox(QLineEdit& box);
+    // The text a box goes back to when what is typed is refused: the one shown or last accepted.
+    QString acceptedText(const QLineEdit& box) const;
+    void acceptText(QLineEdit& box, const QString& text);
+    void acceptShownTexts();
     bool checkStrengthBox();
     void selectTextOfFocusTarget();
     bool isCheckedBox(const QObject* object) const;
@@ -212,7 +217,7 @@ private:
     QPushButton* cmdAnimate = nullptr;
     std::array<QComboBox*, 8> cboWeaponProficiencies{};
     std::array<QLineEdit*, 5> txtSavThrows{};
-    std::array<QLineEdit*, 4> txtThief{};
+    std::array<QLineEdit*, 7> txtThief{};
     PortraitsPanel* portraits_ = nullptr;
     InventoryPanel* inventory_ = nullptr;
     FrmState* frmState = nullptr;
@@ -222,6 +227,8 @@ private:
     QStringList shownValues() const;
     std::optional<QStringList> savedValues_;
 
+    // The last text each checked box showed or accepted.
+    QHash<const QLineEdit*, QString> accepted_;
     // The label that names each box and editable list.
     QHash<const QWidget*, const QLabel*> captions_;
     // A box whose focus came from a mouse press selects its text once that press is handled.
@@ -230,6 +237,8 @@ private:
     bool checking_ = false;
     // While the class list takes a typed text, its choice runs no class rules.
     bool classTyped_ = false;
+    // The levels note is shown on the first click into a level box of the run.
+    bool levelsNoteShown_ = false;
 };
 
 } // namespace tavrin

@@ -24,8 +24,11 @@ enum class EntryKind { Absent, RegularFile, Other };
 // a folder, a loop of links).
 std::error_code notRegularFileError();
 
-// The failure as a user reads it: a file that is not a regular file is named, any other
-// failure is the system's description.
+// The failure of replacing a read-only file: refused before anything is written.
+std::error_code readOnlyError();
+
+// The failure as a user reads it: a file that is not a regular file or is read-only is named,
+// any other failure is the system's description.
 std::string describeFailure(const std::filesystem::path& file, std::error_code error);
 
 // The small file interface every reader and writer of model/ goes through, so that tests can
@@ -60,6 +63,9 @@ public:
                                   const std::filesystem::path& to) = 0;
     virtual FileResult<void> remove(const std::filesystem::path& file) = 0;
     virtual FileResult<EntryKind> kindOf(const std::filesystem::path& entry) = 0;
+    // Whether the existing file is read-only: this process may not write it (on POSIX as root:
+    // no one may), or Windows marks it read-only.
+    virtual FileResult<bool> isReadOnly(const std::filesystem::path&) { return false; }
     // The names of the entries of a folder.
     virtual FileResult<std::vector<std::string>> namesIn(const std::filesystem::path& folder) = 0;
     // Makes the folder's entries (a rename into it) reach the disk.
@@ -143,7 +149,8 @@ void removeStaleTemporaries(FileSystem& fs, const std::filesystem::path& folder,
 // untouched; a replacement that is not committed removes its temporary file.
 class SafeReplacement {
 public:
-    // The target must be a regular file or absent. `like` gives the permissions when the
+    // The target must be a regular file that is not read-only, or absent. `like` gives the
+    // permissions when the
     // target does not exist yet; `reads` are the files the operation reads, which the removal
     // of stale temporary files leaves alone.
     static FileResult<SafeReplacement> begin(FileSystem& fs, const std::filesystem::path& target,

@@ -90,8 +90,13 @@ public:
             // A member of the file's group keeps it; anyone else gets their own group.
             (void)::fchown(fd, static_cast<uid_t>(-1), model.st_gid);
         }
-        // After the owner: a change of owner clears the set-user and set-group bits.
-        if (::fchmod(fd, model.st_mode & 07777) != 0)
+        // After the owner: a change of owner clears the set-user and set-group bits. A copy
+        // saved under a new name from a read-only file stays writable by its owner, for the
+        // next save (a read-only target is never replaced).
+        mode_t kept = model.st_mode & 07777;
+        if ((kept & 0222) == 0)
+            kept |= S_IWUSR;
+        if (::fchmod(fd, kept) != 0)
             return discard(fd, file);
         return fd;
     }
@@ -150,6 +155,20 @@ public:
             return failure();
         }
         return S_ISREG(info.st_mode) ? EntryKind::RegularFile : EntryKind::Other;
+    }
+
+    FileResult<bool> isReadOnly(const std::filesystem::path& file) override {
+        struct stat info {};
+        if (::stat(file.c_str(), &info) != 0)
+            return failure();
+        // Root may write anything: a file no one may write counts as read-only for it too.
+        if (::geteuid() == 0)
+            return (info.st_mode & 0222) == 0;
+        if (::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0)
+            return false;
+        if (errno == EACCES || errno == EROFS)
+            return true;
+        return failure();
     }
 
     FileResult<std::vector<std::string>> namesIn(const std::filesystem::path& folder) override {

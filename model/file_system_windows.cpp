@@ -206,6 +206,13 @@ public:
         return (attributes & notRegular) ? EntryKind::Other : EntryKind::RegularFile;
     }
 
+    FileResult<bool> isReadOnly(const std::filesystem::path& file) override {
+        const DWORD attributes = GetFileAttributesW(file.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES)
+            return failure();
+        return (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    }
+
     FileResult<std::vector<std::string>> namesIn(const std::filesystem::path& folder) override {
         std::vector<std::string> names;
         std::error_code error;

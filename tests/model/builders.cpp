@@ -102,7 +102,7 @@ std::string creatureFile(const CreatureBlock& block) {
 std::string characterFile(const CreatureBlock& block, std::string_view name,
                           std::string_view signature) {
     ByteImage header(100);
-    header.put(0, signature).put(8, name.substr(0, 20));
+    header.put(0, signature).put(8, name.substr(0, 32));
     return header.bytes() + block.bytes();
 }
 

@@ -343,7 +343,7 @@ TEST_F(SavedGamesTest, SavingAMemberChangesOnlyItsFieldsAndTheGoldAndKeepsACopy)
     request.inParty = true;
     request.index = 1;
     request.record = member->record;
-    request.record.PreviousName = request.record.Name;
+    prepareForSaving(request.record, FileKind::Creature);
     request.record.Strength = 14;
     request.record.Gold = 10000;
     request.creatureGold = member->creatureGold;
@@ -390,7 +390,7 @@ TEST_F(SavedGamesTest, ASaveChangedOnDiskSinceItWasOpenedIsRefused) {
     request.asRead = &*game;
     request.inParty = true;
     request.record = member->record;
-    request.record.PreviousName = request.record.Name;
+    prepareForSaving(request.record, FileKind::Creature);
     request.backupsFolder = dir / "backups";
     auto saved = saveMember(request, tlk, {});
     ASSERT_FALSE(saved);

@@ -202,13 +202,12 @@ CharacterRecord recordOf(const DemoCharacter& who) {
     r.AnimationId = who.animation;
     r.Reputation = 10 * kDemoReputation; // the game stores ten times the reputation
     r.ArmorClass = static_cast<std::int16_t>(10 - who.level / 2);
-    r.Thac0 = static_cast<std::uint8_t>(20 - who.level);
+    r.Thac0 = static_cast<std::int8_t>(20 - who.level);
     r.Attacks = who.level > 6 ? 3 : 2;
-    r.SavingThrows = {static_cast<std::uint8_t>(14 - who.level / 2),
-                      static_cast<std::uint8_t>(15 - who.level / 2),
-                      static_cast<std::uint8_t>(13 - who.level / 2),
-                      static_cast<std::uint8_t>(16 - who.level / 2),
-                      static_cast<std::uint8_t>(15 - who.level / 2)};
+    r.SavingThrows = {
+        static_cast<std::int8_t>(14 - who.level / 2), static_cast<std::int8_t>(15 - who.level / 2),
+        static_cast<std::int8_t>(13 - who.level / 2), static_cast<std::int8_t>(16 - who.level / 2),
+        static_cast<std::int8_t>(15 - who.level / 2)};
     r.Lore = static_cast<std::uint8_t>(who.level * 3);
     r.Proficiencies = {2, 1, static_cast<std::uint8_t>(who.classCode == 12 ? 3 : 0), 0, 1, 0, 0, 1};
     r.Levels = {who.level, static_cast<std::uint8_t>(who.classCode == 7 ? who.level : 0), 0};
@@ -298,14 +297,12 @@ std::expected<void, std::string> writeCharacter(const DemoCharacter& who, const 
     if (auto written = writeBytes(file, skeletonFile(who)); !written)
         return written;
     DialogTlk tlk;
-    const SaveRequest request{
-        .currentFile = file,
-        .target = file,
-        .kind = who.isCharacterFile ? FileKind::Character : FileKind::Creature,
-        .record = recordOf(who),
-        .facts = {.rangerClassChosen = who.classCode == 12 || who.classCode == 18,
-                  .femaleChosen = who.gender == 2},
-        .tlkPath = game / "dialog.tlk"};
+    const SaveRequest request{.currentFile = file,
+                              .target = file,
+                              .kind =
+                                  who.isCharacterFile ? FileKind::Character : FileKind::Creature,
+                              .record = recordOf(who),
+                              .tlkPath = game / "dialog.tlk"};
     if (!saveCharacterFile(request, tlk, {}))
         return std::unexpected("cannot save " + file.string() + " " + tlk.TlkErrorText);
     return {};
