@@ -64,7 +64,8 @@ int refusedOpen(const fs::path& file, OpenFailure failure) {
 }
 
 GameTexts textsOf(const GameFiles& files, const fs::path& gameFolder) {
-    return {files.dialogTlk, files.encoding, files.dialogFTlk.value_or(fs::path()), gameFolder};
+    return {files.dialogTlk, files.encoding, files.dialogFTlk.value_or(fs::path()), gameFolder,
+            files.characters};
 }
 
 } // namespace
