@@ -3,6 +3,7 @@
 // kept file put back.
 
 #include "tests/editor/editor_fixture.h"
+#include "tests/editor/ee_game_fixture.h"
 #include "tests/model/gam_builder.h"
 
 #include "editor/saved_game_dialog.h"
@@ -202,6 +203,35 @@ TEST_F(SavedGameTest, TheOpenButtonsRightClickAndThePopUpMenuOfferSavedGames) {
     ui_.answerMessage(MessageAnswer::Ok);
     window_->menu().mnuSavedGame->trigger();
     EXPECT_EQ(shownMessages().back(), "Saved Game|No saved game was found for the game in use.");
+}
+
+} // namespace
+} // namespace tavrin::testing
+
+namespace tavrin::testing {
+namespace {
+
+// An Enhanced Edition game: the saves of its profile, names in UTF-8.
+class EeSavedGameTest : public EditorTest {
+protected:
+    MadeEeGame ee_;
+};
+
+TEST_F(EeSavedGameTest, TheProfilesSavesAreListedAndOpenWithUtf8Names) {
+    const fs::path folder = ee_.profile / "save" / "000000002-Zo\xc3\xab's Camp";
+    fs::create_directories(folder);
+    writeFile(folder / "BALDUR.gam",
+              GamBuilder().member(fighter(13), "Zo\xc3\xab").gold(77).bytes());
+    startWindow();
+    ASSERT_EQ(window_->menu().mnuGames.size(), 2U);
+    window_->menu().mnuGames[1]->trigger();
+    const auto saves = window_->document().savedGames();
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_EQ(saves[0].name, "Zo\xc3\xab's Camp");
+    EXPECT_EQ(saves[0].party, std::vector<std::string>{"Zo\xc3\xab"});
+    ASSERT_EQ(window_->document().openSaveCharacter(saves[0].gam, true, 0), Outcome::Done);
+    EXPECT_EQ(box(QStringLiteral("txtName"))->text(), QString::fromUtf8("Zo\xc3\xab"));
+    EXPECT_EQ(box(QStringLiteral("txtAttributes_13"))->text(), QStringLiteral("77"));
 }
 
 } // namespace
