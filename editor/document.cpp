@@ -135,7 +135,8 @@ Outcome Document::save() {
     DialogTlk tlk;
     std::expected<CharacterRecord, SaveFailure> saved = saveCharacterFile(request, tlk, steps);
     if (!saved) {
-        ui_.message(toQString(kSaveErrorText), toQString(kFileErrorTitle));
+        ui_.message(toQString(withReason(kSaveErrorText, saved.error())),
+                    toQString(kFileErrorTitle));
         return Outcome::Failed;
     }
     record_ = std::move(*saved);
@@ -169,8 +170,11 @@ Outcome Document::exportRvh() {
     const std::filesystem::path package = rvhPackagePath(toPath(chosen->path));
     if (!mayReplace(ui_, package, QStringLiteral("Export CRE to RVH file")))
         return Outcome::Cancelled;
-    if (!tavrin::exportRvh(CurrentFile, CurrentTitle.toStdString(), record_.Name, package)) {
-        ui_.message(toQString(kRvhErrorText), toQString(kFileErrorTitle));
+    if (auto exported =
+            tavrin::exportRvh(CurrentFile, CurrentTitle.toStdString(), record_.Name, package);
+        !exported) {
+        ui_.message(toQString(withReason(kRvhErrorText, exported.error())),
+                    toQString(kFileErrorTitle));
         return Outcome::Failed;
     }
     ui_.message(QStringLiteral("RVH Export completed successfully!"), QStringLiteral("RVH Export"));

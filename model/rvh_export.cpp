@@ -56,28 +56,41 @@ std::filesystem::path rvhPackagePath(const std::filesystem::path& chosen) {
     return chosen.parent_path() / pathFromUtf8(name.substr(0, keep) + std::string(kSuffix));
 }
 
-bool exportRvh(const std::filesystem::path& savedFile, std::string_view currentTitle,
-               std::string_view name, const std::filesystem::path& package, FileSystem& fs) {
+std::expected<void, FileFailure> exportRvh(const std::filesystem::path& savedFile,
+                                           std::string_view currentTitle, std::string_view name,
+                                           const std::filesystem::path& package, FileSystem& fs) {
+    const auto failed = [](std::error_code error, const std::filesystem::path& file) {
+        return std::unexpected(FileFailure{error, file});
+    };
     auto source = openForReading(fs, savedFile);
     if (!source)
-        return false;
+        return failed(source.error(), savedFile);
     const std::uint64_t length = source->length;
     const std::string storedName = toWindows1252(name);
     if (kHeaderSize + length + 2 * storedName.size() > std::numeric_limits<std::uint32_t>::max())
-        return false;
+        return failed(std::make_error_code(std::errc::file_too_large), savedFile);
 
     const std::array reads = {savedFile};
     auto out = SafeReplacement::begin(fs, package, {}, reads);
     if (!out)
-        return false;
-    if (!out->write(headerFor(length, storedName.size(), toWindows1252(currentTitle))))
-        return false;
+        return failed(out.error(), package);
+    if (auto wrote = out->write(headerFor(length, storedName.size(), toWindows1252(currentTitle)));
+        !wrote)
+        return failed(wrote.error(), package);
     std::vector<char> buffer(kCopyBlockSize);
     auto copied = copyInto(fs, source->file.handle(), 0, length, buffer, *out);
-    if (!copied || *copied != length)
-        return false;
-    return source->file.close() && out->write(storedName) && out->write(storedName) &&
-           out->commit().has_value();
+    if (!copied)
+        return failed(copied.error(), package);
+    if (*copied != length)
+        return failed(std::make_error_code(std::errc::io_error), savedFile);
+    if (auto closed = source->file.close(); !closed)
+        return failed(closed.error(), savedFile);
+    for (int copy = 0; copy < 2; ++copy)
+        if (auto wrote = out->write(storedName); !wrote)
+            return failed(wrote.error(), package);
+    if (auto committed = out->commit(); !committed)
+        return failed(committed.error(), package);
+    return {};
 }
 
 } // namespace tavrin

@@ -176,7 +176,11 @@ TEST_F(SaveTest, AFailedSaveLeavesTheRecordSoTheNextSaveStillRenames) {
     ui_.answerMessage(MessageAnswer::Ok); // "Updating DIALOG.TLK"
     ui_.answerMessage(MessageAnswer::Ok); // the failure
     saveThroughButton(game_ / "no such folder" / "xzar.cre", false);
-    EXPECT_EQ(shownMessages().back(), "FILE ERROR|File Save Error...try again.");
+    // The reason on a second line: the file and the system's words.
+    EXPECT_EQ(shownMessages().back(),
+              "FILE ERROR|File Save Error...try again.\r\n" +
+                  (game_ / "no such folder" / "xzar.cre").string() + ": " +
+                  std::make_error_code(std::errc::no_such_file_or_directory).message());
     EXPECT_EQ(label(QStringLiteral("lblCurrent"))->text(),
               QStringLiteral("File Being Edited: hero.cre"));
 
@@ -216,7 +220,8 @@ TEST_F(SaveTest, ARenameWhoseDialogTableVanishedSavesNothing) {
         "Error Message|" + std::string(kTlkErrorLead) + "\rDialog.tlk in " + game_.path().string() +
         ": " + std::make_error_code(std::errc::no_such_file_or_directory).message() + ".";
     EXPECT_EQ(messages[1], tableError);
-    EXPECT_EQ(messages[2], "FILE ERROR|File Save Error...try again.");
+    EXPECT_EQ(messages[2], "FILE ERROR|File Save Error...try again.\r\n" + tlkPath().string() +
+                               ": the string table could not take the name");
     EXPECT_EQ(readFile(file), before);
     EXPECT_FALSE(std::filesystem::exists(tlkPath()));
     EXPECT_EQ(label(QStringLiteral("lblCurrent"))->text(),
@@ -583,7 +588,10 @@ TEST_F(SaveTest, ExportEndsWhenItsSaveIsCancelledAndReportsAFailedPackage) {
     ui_.answerMessage(MessageAnswer::Ok);
     releaseOnSaveButton(Qt::LeftButton);
     chooseFromSaveMenu("mnuExportRVH");
-    EXPECT_EQ(shownMessages().back(), "FILE ERROR|RVH Export Error...try again.");
+    EXPECT_EQ(shownMessages().back(),
+              "FILE ERROR|RVH Export Error...try again.\r\n" +
+                  (game_ / "no such folder" / "gorion-c.rvh").string() + ": " +
+                  std::make_error_code(std::errc::no_such_file_or_directory).message());
 }
 
 } // namespace
