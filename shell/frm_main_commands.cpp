@@ -83,6 +83,7 @@ void FrmMain::backup() {
 void FrmMain::restore() {
     RestoreCharacters({ui_, platform_, [this] { play(sounds_.ClickSound); }},
                       document_->gameFiles().characters);
+    document_->offerReopenAfterRestore();
 }
 
 void FrmMain::showOpenFile() {
