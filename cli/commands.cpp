@@ -4,6 +4,7 @@
 #include "cli/command_line.h"
 #include "cli/command_resources.h"
 #include "cli/command_sections.h"
+#include "cli/command_show.h"
 #include "cli/json.h"
 #include "cli/record_json.h"
 #include "cli/usage.h"
@@ -68,7 +69,8 @@ int refusedOpen(const fs::path& file, OpenFailure failure) {
 }
 
 GameTexts textsOf(const GameFiles& files, const fs::path& gameFolder) {
-    return {files.dialogTlk, files.encoding, files.dialogFTlk.value_or(fs::path()), gameFolder};
+    return {files.dialogTlk, files.encoding, files.dialogFTlk.value_or(fs::path()), gameFolder,
+            files.characters};
 }
 
 } // namespace
@@ -167,12 +169,19 @@ constexpr std::array kSetOptions = {Option::Game, Option::Profile, Option::Outpu
 int showCommand(std::span<const std::string> words) {
     if (namesCharacterOfSave(words))
         return showMemberCommand(words);
-    const auto arguments = parseArguments(words, kGameOptions);
-    if (!arguments || arguments->positional.size() != 1)
+    // --json-lines, a word without a value, stands anywhere once.
+    std::vector<std::string> rest(words.begin(), words.end());
+    const auto lines = std::ranges::remove(rest, std::string_view("--json-lines"));
+    const bool jsonLines = !lines.empty();
+    rest.erase(lines.begin(), lines.end());
+    const auto arguments = parseArguments(rest, kGameOptions);
+    if (!arguments || arguments->positional.empty() || words.size() - rest.size() > 1)
         return usage();
     const auto texts = gameTextsFor(*arguments);
     if (!texts)
         return texts.error();
+    if (jsonLines || arguments->positional.size() > 1)
+        return showFiles(arguments->positional, *texts, jsonLines);
     const auto opened = openFile(pathFromUtf8(arguments->positional[0]), *texts);
     if (!opened)
         return opened.error();
@@ -245,7 +254,8 @@ int exportRvhCommand(std::span<const std::string> words) {
     const std::string_view name = trimSpaces(cutAtZero(opened->record.Name));
     if (auto exported = exportRvh(file, utf8Of(file.filename()), name, package); !exported)
         return failed(withReason(kRvhErrorText, exported.error()));
-    std::cout << utf8Of(package) << '\n';
+    std::cout << shownPath(package) << '
+';
     return kSucceeded;
 }
 

@@ -30,7 +30,7 @@ bool mayReplace(Ui& ui, const std::filesystem::path& file, const QString& dialog
     if (!std::filesystem::exists(file, ec))
         return true;
     const QString question = QStringLiteral("%1 already exists.\r\nDo you want to replace it?")
-                                 .arg(toQString(file.filename().string()));
+                                 .arg(pathText(file.filename()));
     return ui.message(question, dialogTitle, MessageButtons::YesNo) == MessageAnswer::Yes;
 }
 

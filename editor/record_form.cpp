@@ -9,9 +9,9 @@
 #include "platform/qt_text.h"
 #include "tables/ui/frm_state.h"
 #include "tables/ui/inventory_panel.h"
+#include "widgets/entry_list_box.h"
 #include "widgets/twips.h"
 
-#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -165,7 +165,8 @@ QLabel* RecordForm::addAttributeLabel(QWidget& panel, int index, const QString& 
 
 QComboBox* RecordForm::addList(QWidget& panel, const QString& name, QLabel* caption, CodedList list,
                                const QRect& twips) {
-    auto* box = new QComboBox(&panel);
+    // The drop-down shows whole entries even where the box is narrower.
+    auto* box = new EntryListBox(24, &panel);
     box->setObjectName(name);
     box->setGeometry(twips);
     const bool fixed =
@@ -177,8 +178,6 @@ QComboBox* RecordForm::addList(QWidget& panel, const QString& name, QLabel* capt
     }
     for (const std::string_view entry : entriesOf(list))
         box->addItem(toQString(entry));
-    // The drop-down shows whole entries even where the box is narrower.
-    box->view()->setMinimumWidth(box->view()->sizeHintForColumn(0) + 24);
     captions_.insert(box, caption);
     return box;
 }

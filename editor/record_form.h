@@ -237,6 +237,8 @@ private:
     bool checking_ = false;
     // While the class list takes a typed text, its choice runs no class rules.
     bool classTyped_ = false;
+    // The levels note is shown on the first click into a level box of the run.
+    bool levelsNoteShown_ = false;
 };
 
 } // namespace tavrin

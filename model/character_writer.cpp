@@ -267,6 +267,11 @@ std::expected<CharacterRecord, SaveFailure> saveCharacterFile(const SaveRequest&
     std::vector<std::filesystem::path> tables = {request.tlkPath};
     if (!request.dialogFTlkPath.empty())
         tables.push_back(request.dialogFTlkPath);
+    // A read-only file to replace is refused before a table is written.
+    const std::filesystem::path& destination =
+        isSameFile(request.currentFile, request.target) ? request.currentFile : request.target;
+    if (auto readOnly = fs.isReadOnly(replacedFileOf(destination)); readOnly && *readOnly)
+        return saveFailed();
     std::vector<PreparedAppend> appends;
     if (renamed) {
         if (steps.beforeTlkAppend)
@@ -290,8 +295,6 @@ std::expected<CharacterRecord, SaveFailure> saveCharacterFile(const SaveRequest&
         appends = std::move(*prepared);
     }
 
-    const std::filesystem::path& destination =
-        isSameFile(request.currentFile, request.target) ? request.currentFile : request.target;
     // A table the names went to cannot also be the creature file.
     if (!appends.empty() && std::ranges::any_of(tables, [&](const std::filesystem::path& table) {
             return isSameFile(destination, table);
