@@ -254,8 +254,7 @@ int exportRvhCommand(std::span<const std::string> words) {
     const std::string_view name = trimSpaces(cutAtZero(opened->record.Name));
     if (auto exported = exportRvh(file, utf8Of(file.filename()), name, package); !exported)
         return failed(withReason(kRvhErrorText, exported.error()));
-    std::cout << shownPath(package) << '
-';
+    std::cout << shownPath(package) << '\n';
     return kSucceeded;
 }
 

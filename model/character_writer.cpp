@@ -271,7 +271,7 @@ std::expected<CharacterRecord, SaveFailure> saveCharacterFile(const SaveRequest&
     const std::filesystem::path& destination =
         isSameFile(request.currentFile, request.target) ? request.currentFile : request.target;
     if (auto readOnly = fs.isReadOnly(replacedFileOf(destination)); readOnly && *readOnly)
-        return saveFailed();
+        return saveFailed(std::make_error_code(std::errc::permission_denied), destination);
     std::vector<PreparedAppend> appends;
     if (renamed) {
         if (steps.beforeTlkAppend)
