@@ -149,6 +149,7 @@ Outcome Document::save() {
         return Outcome::Failed;
     }
     record_ = std::move(*saved);
+    form_.takeSavedSections(record_.Sections);
     CurrentFile = request.target;
     noteStamps(stampOf(CurrentFile));
     form_.setCharacterFile(isCharacterFilePath(CurrentFile));

@@ -164,9 +164,10 @@ template <class T> Written onFile(const FileResult<T>& step, const std::filesyst
     return saveFailed(step.error(), file);
 }
 
+// `sections` become the sections as the new file holds them, at their new places.
 Written writePatchedCopy(FileSystem& fs, const std::filesystem::path& currentFile, FileKind kind,
                          CharacterRecord& record, TextEncoding encoding, SafeReplacement& out,
-                         const std::filesystem::path& destination) {
+                         const std::filesystem::path& destination, CreatureSections& sections) {
     auto source = openForReading(fs, currentFile);
     if (!source)
         return saveFailed(source.error(), currentFile);
@@ -189,6 +190,7 @@ Written writePatchedCopy(FileSystem& fs, const std::filesystem::path& currentFil
     if (auto wrote = onFile(out.write(head->bytes()), destination); !wrote)
         return wrote;
     if (laidOut) {
+        sections = readSections(*laidOut, static_cast<std::size_t>(CreBaseOf(kind)));
         // The sections were laid out in memory: the rest comes from there, in one pass.
         if (auto wrote = onFile(
                 out.write(std::string_view(*laidOut).substr(static_cast<std::size_t>(headLength))),
@@ -305,8 +307,9 @@ std::expected<CharacterRecord, SaveFailure> saveCharacterFile(const SaveRequest&
     auto out = SafeReplacement::begin(fs, destination, request.currentFile, reads);
     if (!out)
         return saveFailed(out.error(), destination);
-    if (auto written =
-            writePatchedCopy(fs, request.currentFile, kind, saved, encoding, *out, destination);
+    CreatureSections sections = saved.Sections;
+    if (auto written = writePatchedCopy(fs, request.currentFile, kind, saved, encoding, *out,
+                                        destination, sections);
         !written)
         return std::unexpected(written.error());
     // The tables first and the creature file last: a failure puts back what was replaced.
@@ -316,6 +319,7 @@ std::expected<CharacterRecord, SaveFailure> saveCharacterFile(const SaveRequest&
     replacements.push_back(&*out);
     if (auto committed = commitTogether(replacements); !committed)
         return saveFailed(committed.error(), destination);
+    saved.Sections = std::move(sections);
     return saved;
 }
 
