@@ -1,4 +1,5 @@
 #include "model/rvh_export.h"
+#include "model/ascii_case.h"
 #include "model/path_text.h"
 
 #include "model/byte_access.h"
@@ -6,7 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <limits>
 #include <string>
 #include <vector>
@@ -18,11 +18,6 @@ constexpr std::uint64_t kHeaderSize = 53;
 constexpr std::size_t kTitleAt = 40;
 constexpr std::size_t kTitleLength = 12;
 constexpr std::string_view kSuffix = "-c.rvh";
-
-bool endsInDashC(std::string_view stem) {
-    return stem.size() >= 2 && stem[stem.size() - 2] == '-' &&
-           std::tolower(static_cast<unsigned char>(stem.back())) == 'c';
-}
 
 std::array<char, kHeaderSize> headerFor(std::uint64_t fileLength, std::uint64_t nameLength,
                                         std::string_view title) {
@@ -51,7 +46,7 @@ std::filesystem::path rvhPackagePath(const std::filesystem::path& chosen) {
     if (!chosen.has_extension())
         return chosen.parent_path() / pathFromUtf8(name + std::string(kSuffix));
     const std::size_t keep = name.size() >= 4 ? name.size() - 4 : 0;
-    if (endsInDashC(std::string_view(name).substr(0, keep)))
+    if (endsWithIgnoringAsciiCase(std::string_view(name).substr(0, keep), "-c"))
         return chosen;
     return chosen.parent_path() / pathFromUtf8(name.substr(0, keep) + std::string(kSuffix));
 }
