@@ -10,8 +10,10 @@
 #include "tables/ui/code_names.h"
 #include "tables/value_tables.h"
 
+#include <QDialog>
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 
 #include <array>
@@ -134,6 +136,9 @@ public:
     void showFirstSection();
     // The label-buttons' outlines fall back to the idle colour.
     void resetOutlines();
+    // The form's dialogs: the state flags dialog, and the animation picker while it is open.
+    QWidget* stateDialog() const;
+    QWidget* animationPicker() const { return frmAnimate_.data(); }
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -240,6 +245,7 @@ private:
     CreatureSections sections_;
     TableCodeNames codeNames_{codeTables_.items, codeTables_.spells};
     FrmState* frmState = nullptr;
+    QPointer<QDialog> frmAnimate_;
     // Built once the controls exist, in the order the record is shown and taken back.
     std::vector<FieldRow> rows_;
     // Every value the form would save, as text; compared with the values last opened or saved.
