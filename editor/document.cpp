@@ -139,6 +139,7 @@ Outcome Document::save() {
         return Outcome::Failed;
     }
     record_ = std::move(*saved);
+    form_.takeSavedSections(record_.Sections);
     CurrentFile = request.target;
     form_.setCharacterFile(isCharacterFilePath(CurrentFile));
     ui_.message(QStringLiteral("Save completed successfully!"), QStringLiteral("FILE SAVE"));

@@ -89,9 +89,10 @@ TEST_F(WindowTest, BeforeAFileOnlyTheLauncherPanelShowsAndNothingCanBeEdited) {
               QStringLiteral("File Being Edited: -none-"));
     EXPECT_EQ(label(QStringLiteral("lblState"))->text(), QStringLiteral("Normal"));
     const QStringList expectedSections = {"Attributes",           "More Attributes",
-                                          "Weapon Proficiencies", "(Base) Saving Throws",
-                                          "(Base) Resistances",   "(Base) Thieving",
-                                          "Custom Portraits",     "Inventory Editing",
+                                          "Weapon Proficiencies", "BG2 Weapon Proficiencies",
+                                          "(Base) Saving Throws", "(Base) Resistances",
+                                          "(Base) Thieving",      "Custom Portraits",
+                                          "Inventory Editing",    "Spells",
                                           "Ravenhold Launcher",   ""};
     QStringList shown;
     for (int i = 0; i < sections->count(); ++i)
