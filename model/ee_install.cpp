@@ -70,18 +70,23 @@ std::vector<fs::path> foldersIn(const fs::path& folder) {
     return found;
 }
 
-fs::path identityOf(const fs::path& folder) {
+// The real folder behind the path. Only an existing folder has one: a path that no longer
+// exists (a library moved away, "/h/gone/../lib") may not take the name of a real one.
+std::optional<fs::path> identityOf(const fs::path& folder) {
     std::error_code error;
-    const fs::path canonical = fs::weakly_canonical(folder, error);
-    return error ? folder.lexically_normal() : canonical;
+    fs::path canonical = fs::canonical(folder, error);
+    if (error || !isFolder(canonical))
+        return std::nullopt;
+    return canonical;
 }
 
-// Adds the path unless a path naming the same folder is there already; true when added.
+// Adds the path of an existing folder unless a path naming the same folder is there already;
+// true when added.
 bool addOnce(std::vector<fs::path>& paths, std::vector<fs::path>& seen, const fs::path& path) {
-    fs::path identity = identityOf(path);
-    if (std::ranges::find(seen, identity) != seen.end())
+    std::optional<fs::path> identity = identityOf(path);
+    if (!identity || std::ranges::find(seen, *identity) != seen.end())
         return false;
-    seen.push_back(std::move(identity));
+    seen.push_back(std::move(*identity));
     paths.push_back(path);
     return true;
 }

@@ -107,6 +107,19 @@ TEST_F(EeInstalls, FindsEveryInstallOfEverySteamLibraryAndOfGogOnce) {
     EXPECT_EQ(installs[2].language, "de_DE");
 }
 
+// A library listed first that no longer exists, whose path normalises to the real one's,
+// does not hide it: libraries are told apart by their real folders.
+TEST_F(EeInstalls, ALibraryThatNoLongerExistsHidesNoRealOne) {
+    const fs::path gone = dir / "games/gone/../SteamLibrary";
+    fs::remove_all(dir / "games/gone");
+    writeFile(steam / "steamapps/libraryfolders.vdf",
+              "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"" + gone.string() +
+                  "\"\n\t}\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" + library.string() + "\"\n\t}\n}\n");
+    const auto installs = findEeInstalls(user);
+    ASSERT_EQ(installs.size(), 3u);
+    EXPECT_EQ(installs[1].folder, bg2);
+}
+
 TEST_F(EeInstalls, TheProfileFollowsXdgDataHome) {
     const fs::path data = dir / "xdg";
     fs::create_directories(data / kBg2);
