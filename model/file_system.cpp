@@ -433,6 +433,8 @@ FileResult<void> writeJournal(FileSystem& fs, Journal& journal,
         if (done)
             done = fs.rename(temporary, copy);
         if (!done) {
+            // Closed first: Windows removes no open file.
+            (void)file.close();
             dropWritten();
             return done;
         }

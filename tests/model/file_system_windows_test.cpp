@@ -92,7 +92,8 @@ TEST_F(WindowsFiles, AReadOnlyFileIsRefusedAndStaysAsItWas) {
     ASSERT_TRUE(SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_READONLY));
     const auto replaced = replace();
     ASSERT_FALSE(replaced);
-    EXPECT_EQ(replaced.error(), std::errc::permission_denied);
+    // Refused before anything is written, with a reason that names it read-only.
+    EXPECT_EQ(replaced.error(), readOnlyError());
     EXPECT_EQ(readFile(target), "old content");
     EXPECT_EQ(namesInFolder(), std::vector<fs::path>{target.filename()});
     SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
