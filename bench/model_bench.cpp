@@ -210,8 +210,8 @@ void readAndWrite(benchmark::State& state, bool everySection) {
             state.SkipWithError("cannot read the creature");
             break;
         }
-        SaveRequest request{creature, saved, opened->kind, opened->record, {}, table};
-        request.record.PreviousName = request.record.Name;
+        SaveRequest request{creature, saved, opened->kind, opened->record, table};
+        prepareForSaving(request.record, opened->kind);
         request.record.Gold += 1;
         if (everySection) {
             CreatureSections& sections = request.record.Sections;

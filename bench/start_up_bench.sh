@@ -1,96 +1,124 @@
 #!/usr/bin/env bash
-# start_up_bench.sh BUILD [RUNS] [PLATFORM]: starts the bare one-window program and tavrin in
-# turns, RUNS times each (default 20), and prints the time from start to the first shown main
-# window of each: min, median, max, and the ratio of the medians. PLATFORM is xvfb (default,
-# a private X server) or offscreen. The start probe answers every start-up message box at once.
+# start_up_bench.sh BUILD [RUNS] [GAME]: starts the bare one-window program and tavrin in turns,
+# RUNS times each (default 20), on a private X server, and prints for each the time from its
+# start to the X server's map of its first window and of its main window, and to the server's
+# first drawing into the main window (a DAMAGE event): min, median, max, the ratio of the
+# medians, and the median peak memory (VmHWM) when the main window has been drawn. The times are
+# the server's, seen by bench/x_window_events.cpp; the start probe only answers the start-up's
+# message boxes and names the main window by its size. GAME is none (a first-time user, default)
+# or demo (the demo game's Wine prefix). TAVRIN_PROGRAM=PATH times another build's tavrin (an
+# earlier one, before a change) against the same yardstick.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 runs=${2:-20}
-platform=${3:-xvfb}
+game=${3:-none}
 bare=$build/bin/tavrin_bare_window
-program=$build/bin/tavrin
+program=${TAVRIN_PROGRAM:-$build/bin/tavrin}
+watcher=$build/bin/tavrin_x_window_events
 probe=$build/tests/packaging/plugins
-for file in "$bare" "$program" "$probe/generic/libtavrinstartprobe.so"; do
+for file in "$bare" "$program" "$watcher" "$probe/generic/libtavrinstartprobe.so"; do
     [[ -e $file ]] || { echo "no $file: build the project first" >&2; exit 1; }
 done
 
 work=$(mktemp -d)
 cleanup() {
-    [[ -n ${xvfb_pid:-} ]] && kill "$xvfb_pid" 2> /dev/null
+    [[ -n ${watcher_pid:-} ]] && kill "$watcher_pid" 2>/dev/null
+    [[ -n ${xvfb_pid:-} ]] && kill "$xvfb_pid" 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-case $platform in
-xvfb)
-    # The server picks a free display and writes its number once it is ready.
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/display" 2> /dev/null &
-    xvfb_pid=$!
-    for _ in $(seq 100); do
-        [[ -s $work/display ]] && break
-        sleep 0.05
-    done
-    [[ -s $work/display ]] || { echo "Xvfb did not start" >&2; exit 1; }
-    display=:$(head -n 1 "$work/display")
-    export DISPLAY=$display QT_QPA_PLATFORM=xcb
-    ;;
-offscreen) export QT_QPA_PLATFORM=offscreen ;;
-*) echo "unknown platform $platform" >&2; exit 1 ;;
-esac
-# A first-time user with no game installed and no sound server: the same start-up messages
-# every run, and the sound path as on a machine without audio.
+# A display of its own: the server picks a free number, and only clients holding this run's
+# cookie may connect to it, so no other program's windows come into the count.
+export XAUTHORITY=$work/xauthority
+touch "$XAUTHORITY"
+xauth -q add :0 . "$(mcookie)" # the entry's display is set once the server names it
+Xvfb -displayfd 3 -auth "$XAUTHORITY" -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" \
+    2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [[ -s $work/display ]] && break
+    sleep 0.05
+done
+[[ -s $work/display ]] || { echo "Xvfb did not start" >&2; exit 1; }
+display=:$(head -n 1 "$work/display")
+xauth -q add "$display" . "$(xauth list :0 | awk '{ print $3 }')"
+export DISPLAY=$display QT_QPA_PLATFORM=xcb
+"$watcher" >>"$work/events" &
+watcher_pid=$!
+for _ in $(seq 100); do
+    grep -q '^ready' "$work/events" 2>/dev/null && break
+    sleep 0.05
+done
+grep -q '^ready' "$work/events" || { echo "the X event watcher did not start" >&2; exit 1; }
+
+# No sound server; the settings and the Wine prefix of a first-time user, or the demo game's.
 export HOME=$work XDG_CONFIG_HOME=$work/config WINEPREFIX=$work/prefix
+if [[ $game == demo ]]; then
+    "$build/tools/tavrin-demo-game" "$WINEPREFIX" >/dev/null
+elif [[ $game != none ]]; then
+    echo "unknown game $game" >&2
+    exit 1
+fi
 export PULSE_SERVER=unix:/nonexistent/tavrin-bench
 export QT_PLUGIN_PATH=$probe QT_QPA_GENERIC_PLUGINS=tavrinstartprobe
 
-# Milliseconds from the start of $1 to the probe's "first window" and "window shown" lines.
-time_to_window() {
-    local started line first=""
+# One start: "FIRST_MAP MAIN_MAP MAIN_PAINT PEAK_KIB", in ms from the start and KiB.
+one_start() {
+    local started shown size peak lines
+    : >"$work/events"
     started=${EPOCHREALTIME/./}
-    while IFS= read -r line; do
-        if [[ $line == "first window"* ]]; then
-            first=$(( (${EPOCHREALTIME/./} - started) / 1000 ))
-        elif [[ $line == "window shown"* ]]; then
-            echo "${first:-?} $(( (${EPOCHREALTIME/./} - started) / 1000 ))"
-            cat > /dev/null
-            return
-        fi
-    done < <(cd "$work" && timeout 60 "$1" 2> /dev/null)
-    echo "$1 showed no window" >&2
-    exit 1
+    shown=$(cd "$work" && timeout 60 "$1" 2>/dev/null | grep '^window shown' || true)
+    [[ -n $shown ]] || { echo "$1 showed no main window" >&2; exit 1; }
+    read -r _ _ size _ peak <<<"$shown"
+    sleep 0.1 # the server's last events reach the watcher
+    awk -v from="$started" -v size="$size" -v peak="$peak" '
+        $1 == "map" && first == "" { first = $2 }
+        $1 == "map" && $4 == size && map == "" { map = $2 }
+        $1 == "paint" && $4 == size && paint == "" { paint = $2 }
+        END {
+            if (map == "" || paint == "") { print "no map or paint of the main window"; exit 1 }
+            printf "%d %d %d %d\n", (first - from) / 1000, (map - from) / 1000,
+                (paint - from) / 1000, peak
+        }' "$work/events"
 }
 
-summary() { # name, then the times
+summary() { # name, then the values
     local name=$1
     shift
     local -a sorted
     mapfile -t sorted < <(printf '%s\n' "$@" | sort -n)
     local n=${#sorted[@]}
-    local median=$(( n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2 ))
-    printf '%-8s runs %d  min %d ms  median %d ms  max %d ms\n' \
-        "$name" "$n" "${sorted[0]}" "$median" "${sorted[n - 1]}"
-    echo "$median" > "$work/median-$name"
+    local median=$((n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2))
+    printf '  %-22s min %6d  median %6d  max %6d\n' "$name" "${sorted[0]}" "$median" \
+        "${sorted[n - 1]}"
+    echo "$median" >"$work/median-$name"
+}
+ratio() {
+    awk -v p="$(cat "$work/median-$1")" -v b="$(cat "$work/median-$2")" -v label="$3" \
+        'BEGIN { printf "  ratio of the medians, %s: %.2f\n", label, p / b }'
 }
 
-time_to_window "$bare" > /dev/null # warm the file cache for both
-time_to_window "$program" > /dev/null
-bare_first=() bare_main=() program_first=() program_main=()
+one_start "$bare" >/dev/null # warm the file cache for both
+one_start "$program" >/dev/null
+declare -a bf bm bp bk tf tm tp tk
 for _ in $(seq "$runs"); do
-    read -r first main < <(time_to_window "$bare")
-    bare_first+=("$first") bare_main+=("$main")
-    read -r first main < <(time_to_window "$program")
-    program_first+=("$first") program_main+=("$main")
+    read -r f m p k < <(one_start "$bare")
+    bf+=("$f") bm+=("$m") bp+=("$p") bk+=("$k")
+    read -r f m p k < <(one_start "$program")
+    tf+=("$f") tm+=("$m") tp+=("$p") tk+=("$k")
 done
-ratio() {
-    awk -v p="$(cat "$work/median-$1")" -v b="$(cat "$work/median-$2")" \
-        'BEGIN { printf "ratio of the medians: %.2f\n", p / b }'
-}
-# The bare program's one window is its first and its main window.
-echo "time from start to the first shown window (tavrin: the start-up window), $platform:"
-summary bare "${bare_first[@]}"
-summary tavrin "${program_first[@]}"
-ratio tavrin bare
-echo "time from start to the main window, its start-up messages answered at once, $platform:"
-summary bare-main "${bare_main[@]}"
-summary tavrin-main "${program_main[@]}"
-ratio tavrin-main bare-main
+echo "$runs starts each, game $game, ms from the start by the X server's events:"
+summary "bare first map" "${bf[@]}"
+summary "tavrin first map" "${tf[@]}"
+ratio "tavrin first map" "bare first map" "first window mapped"
+summary "bare main map" "${bm[@]}"
+summary "tavrin main map" "${tm[@]}"
+ratio "tavrin main map" "bare main map" "main window mapped"
+summary "bare main paint" "${bp[@]}"
+summary "tavrin main paint" "${tp[@]}"
+ratio "tavrin main paint" "bare main paint" "main window first drawn"
+echo "peak memory when the main window has been drawn, KiB:"
+summary "bare peak" "${bk[@]}"
+summary "tavrin peak" "${tk[@]}"
+ratio "tavrin peak" "bare peak" "peak memory"

@@ -1,5 +1,6 @@
 #include "assignments.h"
 
+#include "model/character_writer.h"
 #include "model/field_map.h"
 #include "model/shown_text.h"
 #include "model/text_codec.h"
@@ -19,18 +20,7 @@ namespace {
 
 using namespace std::string_view_literals;
 
-constexpr int kCharacterNameLength = 20;
-constexpr int kAnimationHexDigits = 4;
-
-// The fields the window edits.
-constexpr std::array kSettable = {
-    "Name"sv,          "Strength"sv,      "StrengthBonus"sv, "Intelligence"sv, "Wisdom"sv,
-    "Dexterity"sv,     "Constitution"sv,  "Charisma"sv,      "XpWorth"sv,      "Experience"sv,
-    "Gold"sv,          "StateFlags"sv,    "CurrentHp"sv,     "MaxHp"sv,        "AnimationId"sv,
-    "SmallPortrait"sv, "LargePortrait"sv, "ArmorClass"sv,    "Thac0"sv,        "Attacks"sv,
-    "Lore"sv,          "SavingThrows"sv,  "Resistances"sv,   "ThiefSkills"sv,  "Proficiencies"sv,
-    "Levels"sv,        "RacialEnemy"sv,   "Specialty"sv,     "EnemyAlly"sv,    "Race"sv,
-    "ClassCode"sv,     "Gender"sv,        "Alignment"sv};
+constexpr int kAnimationMaxHexDigits = 8;
 
 // Names that show prints but that are not in the field map.
 constexpr std::array kShownOnly = {"Signature"sv, "InnerSignature"sv, "CreBase"sv,   "Name"sv,
@@ -62,16 +52,16 @@ std::optional<int> index(std::string_view text) {
         std::min<std::int64_t>(*wholeNumber(text), std::numeric_limits<int>::max()));
 }
 
-// "0x" and four hexadecimal digits, as the animation box shows the value.
+// "0x" and one to eight hexadecimal digits, as the animation box shows the value.
 std::optional<std::int64_t> hexAnimation(std::string_view text) {
-    if (!text.starts_with("0x") || text.size() != 2 + kAnimationHexDigits)
+    if (!text.starts_with("0x") || text.size() < 3 || text.size() > 2 + kAnimationMaxHexDigits)
         return std::nullopt;
-    unsigned value = 0;
+    std::uint32_t value = 0;
     const auto* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data() + 2, end, value, 16);
     if (error != std::errc() || stop != end)
         return std::nullopt;
-    return static_cast<std::int16_t>(value);
+    return value;
 }
 
 using Check = std::expected<void, std::string>;
@@ -84,8 +74,8 @@ Check fitsField(std::string_view text, std::size_t width, TextEncoding encoding)
 
 class Assigner {
 public:
-    Assigner(FileKind kind, CharacterRecord& record, TextEncoding encoding)
-        : kind_(kind), record_(record), encoding_(encoding) {}
+    Assigner(FileKind kind, CharacterRecord& record, TextEncoding encoding, bool unchecked)
+        : kind_(kind), record_(record), encoding_(encoding), unchecked_(unchecked) {}
 
     Check apply(std::string_view pair) {
         const auto equals = pair.find('=');
@@ -106,7 +96,7 @@ public:
         const FieldInfo* field = findField(target);
         if (!field && !isOneOf(kShownOnly, target))
             return std::unexpected("no such field");
-        if (!isOneOf(kSettable, target))
+        if (field ? field->shown == FieldShown::NotShown : target != "Name")
             return std::unexpected("a field that cannot be set");
         const int count = field ? field->count : 1;
         if (count > 1 ? !element || *element >= count : element.has_value())
@@ -126,8 +116,9 @@ public:
 private:
     Check setName(std::string_view value) {
         const std::string_view name = trimSpaces(value);
-        const auto longest =
-            kind_ == FileKind::Character ? kCharacterNameLength : std::string::npos;
+        const auto longest = kind_ == FileKind::Character
+                                 ? static_cast<std::size_t>(kCharacterNameWidth)
+                                 : std::string::npos;
         if (auto fits = fitsField(name, longest, encoding_); !fits)
             return fits;
         record_.Name = name;
@@ -151,11 +142,16 @@ private:
         if (!value)
             return std::unexpected(
                 field.name == "AnimationId"
-                    ? "not a whole decimal number nor 0x and four hexadecimal digits"
+                    ? "not a whole decimal number nor 0x and one to eight hexadecimal digits"
                     : "not a whole decimal number");
         if (*value < field.minimum() || *value > field.maximum())
             return std::unexpected("outside " + std::to_string(field.minimum()) + " to " +
                                    std::to_string(field.maximum()));
+        // The window's range, unless the caller takes any value the field holds.
+        const FieldElement* shown = field.element(element);
+        if (!unchecked_ && shown != nullptr && shown->range &&
+            (*value < shown->range->lowest || *value > shown->range->highest))
+            return std::unexpected(rangeFirstLine(*shown->range));
         setFieldValue(field, record_, element, *value);
         return {};
     }
@@ -163,29 +159,23 @@ private:
     FileKind kind_;
     CharacterRecord& record_;
     TextEncoding encoding_;
+    bool unchecked_;
     std::set<std::pair<std::string, int>> assigned_;
 };
-
-// What the window's capture takes back from a record it has just shown.
-void captureAsShown(FileKind kind, CharacterRecord& record) {
-    record.PreviousName = record.Name;
-    // A creature's name stays as read, so that the table is only touched by a new name.
-    if (kind == FileKind::Character)
-        record.Name = trimSpaces(cutAtZero(record.Name));
-    record.SmallPortraitRef = cutAtZero(record.SmallPortrait);
-    record.LargePortraitRef = cutAtZero(record.LargePortrait);
-}
 
 } // namespace
 
 std::string refusalOf(std::string_view word, std::string_view reason) {
-    return "Refused \"" + std::string(word) + "\": " + std::string(reason) + ".";
+    // A range's message ends in its own "!".
+    const std::string_view end = reason.ends_with('!') ? "" : ".";
+    return "Refused \"" + std::string(word) + "\": " + std::string(reason) + std::string(end);
 }
 
 std::vector<std::string> applyAssignments(std::span<const std::string> pairs, FileKind kind,
-                                          CharacterRecord& record, TextEncoding encoding) {
-    captureAsShown(kind, record);
-    Assigner assigner(kind, record, encoding);
+                                          CharacterRecord& record, TextEncoding encoding,
+                                          bool unchecked) {
+    prepareForSaving(record, kind);
+    Assigner assigner(kind, record, encoding, unchecked);
     std::vector<std::string> refusals;
     for (const std::string& pair : pairs)
         if (auto applied = assigner.apply(pair); !applied)

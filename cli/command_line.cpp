@@ -15,6 +15,8 @@ std::optional<Option> optionNamed(std::string_view word) {
         return Option::Profile;
     if (word == "--output")
         return Option::Output;
+    if (word == "--unchecked")
+        return Option::Unchecked;
     return std::nullopt;
 }
 
@@ -25,6 +27,7 @@ std::optional<std::filesystem::path>& slotOf(Arguments& arguments, Option option
     case Option::Profile:
         return arguments.profile;
     case Option::Output:
+    case Option::Unchecked:
         break;
     }
     return arguments.output;
@@ -42,8 +45,15 @@ std::optional<Arguments> parseArguments(std::span<const std::string> words,
             continue;
         }
         const auto option = optionNamed(word);
-        if (!option || std::ranges::find(allowed, *option) == allowed.end() ||
-            i + 1 == words.size())
+        if (!option || std::ranges::find(allowed, *option) == allowed.end())
+            return std::nullopt;
+        if (*option == Option::Unchecked) {
+            if (arguments.unchecked)
+                return std::nullopt;
+            arguments.unchecked = true;
+            continue;
+        }
+        if (i + 1 == words.size())
             return std::nullopt;
         auto& slot = slotOf(arguments, *option);
         if (slot)

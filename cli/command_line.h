@@ -21,9 +21,10 @@ struct Arguments {
     std::optional<std::filesystem::path> game;
     std::optional<std::filesystem::path> profile;
     std::optional<std::filesystem::path> output;
+    bool unchecked = false; // "--unchecked", a flag without a value
 };
 
-enum class Option { Game, Profile, Output };
+enum class Option { Game, Profile, Output, Unchecked };
 
 // nullopt for an option the command does not take, a repeated one or one without its value.
 std::optional<Arguments> parseArguments(std::span<const std::string> words,

@@ -114,12 +114,11 @@ template <typename Edit> int editSections(const Arguments& arguments, Edit edit)
                       ".");
     if (const std::string refusal = edit(record.Sections); !refusal.empty())
         return failed(refusal);
-    record.PreviousName = record.Name;
+    prepareForSaving(record, opened->kind);
     const SaveRequest request{file,
                               arguments.output.value_or(file),
                               opened->kind,
                               record,
-                              factsOf(record),
                               texts->tlkPath,
                               texts->encoding,
                               texts->dialogFTlkPath};

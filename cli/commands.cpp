@@ -4,6 +4,7 @@
 #include "cli/command_line.h"
 #include "cli/command_resources.h"
 #include "cli/command_sections.h"
+#include "cli/command_show.h"
 #include "cli/json.h"
 #include "cli/record_json.h"
 #include "cli/usage.h"
@@ -63,7 +64,8 @@ int refusedOpen(const fs::path& file, OpenFailure failure) {
 }
 
 GameTexts textsOf(const GameFiles& files, const fs::path& gameFolder) {
-    return {files.dialogTlk, files.encoding, files.dialogFTlk.value_or(fs::path()), gameFolder};
+    return {files.dialogTlk, files.encoding, files.dialogFTlk.value_or(fs::path()), gameFolder,
+            files.characters};
 }
 
 } // namespace
@@ -100,11 +102,6 @@ std::expected<OpenedFile, int> openFile(const fs::path& file, const GameTexts& t
     if (tlk.TlkFailed)
         tell(tlk.TlkErrorText);
     return std::move(*opened);
-}
-
-SaveFacts factsOf(const CharacterRecord& record) {
-    return saveFactsFor(entryForCode(CodedList::Class, record.ClassCode),
-                        entryForCode(CodedList::Gender, record.Gender));
 }
 
 namespace {
@@ -159,19 +156,27 @@ int tlkAppend(const fs::path& table, std::span<const std::string> words) {
 }
 
 constexpr std::array kGameOptions = {Option::Game, Option::Profile};
-constexpr std::array kGameAndOutputOptions = {Option::Game, Option::Profile, Option::Output};
+constexpr std::array kSetOptions = {Option::Game, Option::Profile, Option::Output,
+                                    Option::Unchecked};
 
 } // namespace
 
 int showCommand(std::span<const std::string> words) {
     if (namesCharacterOfSave(words))
         return showMemberCommand(words);
-    const auto arguments = parseArguments(words, kGameOptions);
-    if (!arguments || arguments->positional.size() != 1)
+    // --json-lines, a word without a value, stands anywhere once.
+    std::vector<std::string> rest(words.begin(), words.end());
+    const auto lines = std::ranges::remove(rest, std::string_view("--json-lines"));
+    const bool jsonLines = !lines.empty();
+    rest.erase(lines.begin(), lines.end());
+    const auto arguments = parseArguments(rest, kGameOptions);
+    if (!arguments || arguments->positional.empty() || words.size() - rest.size() > 1)
         return usage();
     const auto texts = gameTextsFor(*arguments);
     if (!texts)
         return texts.error();
+    if (jsonLines || arguments->positional.size() > 1)
+        return showFiles(arguments->positional, *texts, jsonLines);
     const auto opened = openFile(pathFromUtf8(arguments->positional[0]), *texts);
     if (!opened)
         return opened.error();
@@ -183,7 +188,7 @@ int showCommand(std::span<const std::string> words) {
 int setCommand(std::span<const std::string> words) {
     if (namesCharacterOfSave(words))
         return setMemberCommand(words);
-    const auto arguments = parseArguments(words, kGameAndOutputOptions);
+    const auto arguments = parseArguments(words, kSetOptions);
     if (!arguments || arguments->positional.empty())
         return usage();
     const fs::path file = pathFromUtf8(arguments->positional[0]);
@@ -197,8 +202,8 @@ int setCommand(std::span<const std::string> words) {
     std::vector<std::string> fieldPairs;
     auto refusals = applySectionAssignments(std::span(arguments->positional).subspan(1),
                                             opened->record, fieldPairs);
-    for (std::string& refusal :
-         applyAssignments(fieldPairs, opened->kind, opened->record, texts->encoding))
+    for (std::string& refusal : applyAssignments(fieldPairs, opened->kind, opened->record,
+                                                 texts->encoding, arguments->unchecked))
         refusals.push_back(std::move(refusal));
     for (const std::string& refusal : refusals)
         tell(refusal);
@@ -209,7 +214,6 @@ int setCommand(std::span<const std::string> words) {
                               arguments->output.value_or(file),
                               opened->kind,
                               opened->record,
-                              factsOf(opened->record),
                               texts->tlkPath,
                               texts->encoding,
                               texts->dialogFTlkPath};
@@ -245,7 +249,7 @@ int exportRvhCommand(std::span<const std::string> words) {
     const std::string_view name = trimSpaces(cutAtZero(opened->record.Name));
     if (!exportRvh(file, utf8Of(file.filename()), name, package))
         return failed(kRvhErrorText);
-    std::cout << utf8Of(package) << '\n';
+    std::cout << shownPath(package) << '\n';
     return kSucceeded;
 }
 

@@ -29,7 +29,7 @@ bool mayReplace(Ui& ui, const std::filesystem::path& file, const QString& dialog
     if (!std::filesystem::exists(file, ec))
         return true;
     const QString question = QStringLiteral("%1 already exists.\r\nDo you want to replace it?")
-                                 .arg(toQString(file.filename().string()));
+                                 .arg(pathText(file.filename()));
     return ui.message(question, dialogTitle, MessageButtons::YesNo) == MessageAnswer::Yes;
 }
 
@@ -102,7 +102,9 @@ Outcome Document::open() {
 
 Outcome Document::save() {
     SaveSucceeded = false;
-    form_.checkFocusedBox(); // the box being edited has not been checked yet
+    // The box being edited has not been checked yet; a value it refuses refuses the save.
+    if (!form_.checkFocusedBox())
+        return Outcome::Failed;
     // Refused before the dialog, so that the player is not asked for a name in vain.
     std::optional<CharacterRecord> captured = form_.captureForSave();
     if (!captured)
@@ -123,8 +125,7 @@ Outcome Document::save() {
         return Outcome::Cancelled;
 
     const GameFiles files = gameFiles();
-    SaveRequest request{CurrentFile,       target,         kind_, std::move(*captured),
-                        form_.saveFacts(), files.dialogTlk};
+    SaveRequest request{CurrentFile, target, kind_, std::move(*captured), files.dialogTlk};
     request.encoding = files.encoding;
     request.dialogFTlkPath = files.dialogFTlk.value_or(std::filesystem::path());
     const SaveSteps steps{[this] { ui_.message(QStringLiteral("Updating DIALOG.TLK")); },
@@ -138,6 +139,7 @@ Outcome Document::save() {
         return Outcome::Failed;
     }
     record_ = std::move(*saved);
+    form_.takeSavedSections(record_.Sections);
     CurrentFile = request.target;
     form_.setCharacterFile(isCharacterFilePath(CurrentFile));
     ui_.message(QStringLiteral("Save completed successfully!"), QStringLiteral("FILE SAVE"));

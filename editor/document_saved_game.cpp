@@ -92,7 +92,6 @@ Outcome Document::saveIntoSavedGame(CharacterRecord captured) {
     request.index = save_->index;
     request.record = std::move(captured);
     request.creatureGold = save_->creatureGold;
-    request.facts = form_.saveFacts();
     request.tlkPath = files.dialogTlk;
     request.dialogFTlkPath = files.dialogFTlk.value_or(std::filesystem::path());
     request.encoding = files.encoding;

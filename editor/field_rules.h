@@ -1,5 +1,8 @@
 #pragma once
 
+#include "model/field_map.h"
+#include "model/text_codec.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -15,55 +18,30 @@ struct MessageText {
     std::string_view title;
 };
 
-inline constexpr MessageText kAbilityMessage{
-    "Must be between 3 to 25!\r\n\r\nThe value has been changed\r\nto a value of 3!",
-    "Value Not Valid"};
-inline constexpr MessageText kExceptionalStrengthMessage{
-    "Must be between 0 to 100! (Both 00 and 100 will give you 18/00.)\r\n\r\nThe value has been "
-    "changed\r\nto a value of 1!",
-    "Value Not Valid"};
 inline constexpr MessageText kNameTooLongMessage{
-    "Your name is too long!\r\n\r\nIt has been cut down\r\nto 20 characters!", "Name Too Long"};
+    "Your name is too long!\r\n\r\nIt has been cut down\r\nto 32 characters!", "Name Too Long"};
 inline constexpr MessageText kLevelsNote{
     "Note that you should usually edit your\r\ncharacter's experience rather than their\r\nLevel "
     "values, thus allowing the game to\r\nlevel up your characters to gain spells\r\nand other "
     "level up benefits.",
     "Editing Levels vs. Experience"};
 
-// Inclusive bounds and the texts a value outside them is replaced by.
-struct FieldRange {
-    double lowest;
-    std::string_view textBelow;
-    double highest;
-    std::string_view textAbove;
-};
-
-inline constexpr FieldRange kSavingThrowRange{1, "1", 20, "20"};
-inline constexpr FieldRange kThiefRange{0, "0", 120, "120"};
-
-// A box's text after a check, and whether the check explains itself in a message box.
+// A box's text after its check, and the message that explains a refusal, titled
+// kRangeMessageTitle; none when the text stays.
 struct CheckedText {
     std::string text;
-    const MessageText* message = nullptr;
+    std::optional<std::string> message{};
 };
 
-// txtAttributes(i) for i from 2 to 27: the abilities (2 to 6) and every other range.
-CheckedText checkAttribute(int index, std::string_view text);
+// The check a box of the table of fields gets when it loses the focus. The text stays when it
+// is the one last accepted (a value read from the file is never refused) or a number inside the
+// element's range; otherwise the box goes back to `accepted` with the range's message.
+CheckedText checkTyped(const ValueRange& range, std::string_view text, std::string_view accepted);
 
-// txtAttributes(0). The exceptional-strength box follows: shown and focused when the strength
-// holds 18 afterwards, otherwise set to "0" and hidden.
-struct StrengthCheck {
-    CheckedText strength;
-    bool holds18 = false;
-};
-StrengthCheck checkStrength(std::string_view text);
-
-// txtAttributes(1), the exceptional strength; its range applies only while strength is 18.
-CheckedText checkExceptionalStrength(std::string_view text, bool strengthIs18);
-
-// txtSavThrows and txtThief: text that is not a number becomes the lowest value.
-std::string checkSavingThrow(std::string_view text);
-std::string checkThiefSkill(std::string_view text);
+// txtAttributes(1), the exceptional strength: "00" means 100, and the range applies only while
+// strength is 18.
+CheckedText checkExceptionalStrength(std::string_view text, std::string_view accepted,
+                                     bool strengthIs18);
 
 // Whether the box's numeric value is exactly 18.
 bool holds18(std::string_view text);
@@ -83,9 +61,10 @@ std::string notSavableText(const CaptureFailure& failure);
 // A caption without the colon it ends in.
 std::string withoutColon(std::string_view caption);
 
-// A character file keeps at most 20 characters of its name; the cut name when it was longer.
-inline constexpr std::size_t kCharacterNameLimit = 20;
-std::optional<std::string> nameCutToLimit(std::string_view utf8Name, bool characterFile);
+// A character file keeps its name in kCharacterNameWidth bytes: as many letters in a classic
+// game, whole UTF-8 letters in an Enhanced Edition one. The cut name when it was longer.
+std::optional<std::string> nameCutToLimit(std::string_view utf8Name, bool characterFile,
+                                          TextEncoding encoding);
 
 // The open file counts as a character file when its name ends in ".chr", in any case.
 bool isCharacterFilePath(const std::filesystem::path& file);

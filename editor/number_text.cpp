@@ -1,6 +1,5 @@
 #include "editor/number_text.h"
 
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -51,17 +50,6 @@ bool isUnsignedDecimal(std::string_view text) {
     return at == text.size();
 }
 
-template <class Int> std::optional<Int> wholeNumber(std::string_view text) {
-    const std::optional<double> value = numericValue(text);
-    if (!value)
-        return std::nullopt;
-    const double rounded = std::nearbyint(*value); // to nearest, a half to the even neighbour
-    if (rounded < static_cast<double>(std::numeric_limits<Int>::min()) ||
-        rounded > static_cast<double>(std::numeric_limits<Int>::max()))
-        return std::nullopt;
-    return static_cast<Int>(rounded);
-}
-
 } // namespace
 
 std::optional<double> numericValue(std::string_view text) {
@@ -80,44 +68,15 @@ std::optional<double> numericValue(std::string_view text) {
     return negative ? -value : value;
 }
 
-std::optional<std::uint8_t> textAsByte(std::string_view text) {
-    return wholeNumber<std::uint8_t>(text);
-}
-
-std::optional<std::int16_t> textAsInt16(std::string_view text) {
-    return wholeNumber<std::int16_t>(text);
-}
-
-std::optional<std::int32_t> textAsInt32(std::string_view text) {
-    return wholeNumber<std::int32_t>(text);
-}
-
-std::string animationText(std::int16_t animationId) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    auto value = static_cast<std::uint16_t>(animationId);
-    std::string text;
-    do {
-        text.insert(text.begin(), kDigits[value % 16]);
-        value = static_cast<std::uint16_t>(value / 16);
-    } while (value != 0);
-    return text;
-}
-
-std::optional<std::int16_t> animationFromText(std::string_view text) {
-    text = trimmed(text);
-    if (text.empty())
+std::optional<std::int64_t> wholeNumberIn(std::string_view text, std::int64_t lowest,
+                                          std::int64_t highest) {
+    const std::optional<double> value = numericValue(text);
+    if (!value)
         return std::nullopt;
-    std::uint32_t value = 0;
-    for (const char c : text) {
-        if (!std::isxdigit(static_cast<unsigned char>(c)))
-            return std::nullopt;
-        const int digit =
-            isDigit(c) ? c - '0' : std::toupper(static_cast<unsigned char>(c)) - 'A' + 10;
-        value = value * 16 + static_cast<std::uint32_t>(digit);
-        if (value > 0xFFFF)
-            return std::nullopt;
-    }
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(value));
+    const double rounded = std::nearbyint(*value); // to nearest, a half to the even neighbour
+    if (rounded < static_cast<double>(lowest) || rounded > static_cast<double>(highest))
+        return std::nullopt;
+    return static_cast<std::int64_t>(rounded);
 }
 
 } // namespace tavrin

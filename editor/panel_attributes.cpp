@@ -68,7 +68,7 @@ void RecordForm::layOutAttributesPanel(QWidget& panel) {
     };
     rightRow(attribute::ArmorClass, 10, QStringLiteral("(Base) Armor Class:"),
              QStringLiteral("-20 to 10"), 0);
-    rightRow(attribute::Thac0, 11, QStringLiteral("(Base) THAC0:"), QStringLiteral("0 to 20"), 1);
+    rightRow(attribute::Thac0, 11, QStringLiteral("(Base) THAC0:"), QStringLiteral("-20 to 20"), 1);
 
     QLabel* attacks = addAttributeLabel(panel, 12, QStringLiteral("(Base) No. Attacks:"),
                                         twips(panel, labelLeft, rowTop(2), labelWidth));

@@ -23,6 +23,7 @@ struct Column {
     int boxLeft;
     int boxWidth;
     int rows;
+    int firstRow = 0;
 };
 
 // Fills the columns top to bottom, left to right, with one box per caption.
@@ -32,7 +33,8 @@ void fillColumns(QWidget& panel, std::span<const Column> columns,
                  MakeBox makeBox) {
     std::size_t n = 0;
     for (const Column& column : columns) {
-        for (int row = 0; row < column.rows && n < captions.size(); ++row, ++n) {
+        for (int row = column.firstRow; row < column.firstRow + column.rows && n < captions.size();
+             ++row, ++n) {
             QLabel* caption = layout::label(
                 panel, labelPrefix + QString::number(n), QString::fromLatin1(captions[n]),
                 layout::twips(panel, column.labelLeft, rowTop(row), column.labelWidth));
@@ -52,9 +54,15 @@ constexpr const char* kResistances[] = {
 constexpr Column kResistanceColumns[] = {
     {120, 1110, 1260, 540, 4}, {2100, 1110, 3240, 540, 4}, {4080, 1110, 5220, 540, 3}};
 
+// The four skills of the record's ThiefSkills, then Hide in Shadows, Detect Illusion and Set
+// Traps in the rows under them.
 constexpr const char* kThievingSkills[] = {
-    "Open Locks:", "Move Silently:", "Find Traps:", "Pick Pockets:"};
-constexpr Column kThievingColumns[] = {{120, 1500, 1680, 600, 2}, {3240, 1500, 4800, 600, 2}};
+    "Open Locks:",      "Move Silently:",   "Find Traps:", "Pick Pockets:",
+    "Hide in Shadows:", "Detect Illusion:", "Set Traps:"};
+constexpr Column kThievingColumns[] = {{120, 1500, 1680, 600, 2},
+                                       {3240, 1500, 4800, 600, 2},
+                                       {120, 1500, 1680, 600, 2, 2},
+                                       {3240, 1500, 4800, 600, 1, 2}};
 
 } // namespace
 
@@ -71,7 +79,7 @@ void RecordForm::layOutResistancesPanel(QWidget& panel) {
     fillColumns(panel, kResistanceColumns, kResistances, QStringLiteral("lblResistances_"),
                 [&](int i, QLabel* caption, const QRect& place) {
                     addAttributeBox(panel, attribute::FirstResistance + i, caption,
-                                    QStringLiteral("0 to 200"), place);
+                                    QStringLiteral("-100 to 100"), place);
                 });
 }
 

@@ -3,6 +3,7 @@
 
 #include "editor/field_rules.h"
 #include "editor/record_form.h"
+#include "model/field_map.h"
 #include "platform/qt_text.h"
 #include "platform/ui.h"
 
@@ -105,10 +106,13 @@ bool RecordForm::eventFilter(QObject* watched, QEvent* event) {
             selectOnRelease_ = nullptr;
             box->selectAll();
         }
-        // A click is the left button's; the right one opens the box's own menu.
-        if (isLevelBox(indexIn(txtAttributes, box)) &&
-            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+        // A click is the left button's; the right one opens the box's own menu. Shown once: on
+        // every click it took the digit typed next into the box.
+        if (isLevelBox(indexIn(txtAttributes, box)) && !levelsNoteShown_ &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            levelsNoteShown_ = true;
             ui_.message(toQString(kLevelsNote.text), toQString(kLevelsNote.title));
+        }
         break;
     default:
         break;
@@ -125,58 +129,76 @@ bool RecordForm::selectsAllOnFocus(const QObject* object) const {
     return isCheckedBox(object) || object == txtExpWorth || object == txtAnimate;
 }
 
+QString RecordForm::acceptedText(const QLineEdit& box) const {
+    return accepted_.value(&box, box.text());
+}
+
+void RecordForm::acceptText(QLineEdit& box, const QString& text) {
+    box.setText(text);
+    accepted_.insert(&box, text);
+}
+
+// What a record shows is what a refused text goes back to.
+void RecordForm::acceptShownTexts() {
+    accepted_.clear();
+    for (QLineEdit* box : window_.findChildren<QLineEdit*>())
+        if (isCheckedBox(box))
+            accepted_.insert(box, box->text());
+}
+
 bool RecordForm::checkBox(QLineEdit& box) {
     const QScopedValueRollback guard(checking_, true);
     const std::string text = box.text().toStdString();
-    const auto show = [this](const MessageText* message) {
-        if (message != nullptr)
-            ui_.message(toQString(message->text), toQString(message->title));
-        return message != nullptr;
+    const auto show = [this](const std::optional<std::string>& message) {
+        if (message)
+            ui_.message(toQString(*message), toQString(kRangeMessageTitle));
+        return message.has_value();
     };
 
     if (&box == txtName) {
-        const auto cut = nameCutToLimit(text, characterFile_);
+        const auto cut = nameCutToLimit(text, characterFile_, encoding_);
         if (cut)
             box.setText(QString::fromStdString(*cut));
-        return show(cut ? &kNameTooLongMessage : nullptr);
+        if (cut)
+            ui_.message(toQString(kNameTooLongMessage.text), toQString(kNameTooLongMessage.title));
+        return cut.has_value();
     }
-    if (indexIn(txtSavThrows, &box) >= 0) {
-        box.setText(QString::fromStdString(checkSavingThrow(text)));
-        return false;
-    }
-    if (indexIn(txtThief, &box) >= 0) {
-        box.setText(QString::fromStdString(checkThiefSkill(text)));
-        return false;
-    }
-    const int index = indexIn(txtAttributes, &box);
-    if (index == attribute::Strength)
+    if (&box == txtAttributes[attribute::Strength])
         return checkStrengthBox();
-    const CheckedText checked =
-        index == attribute::StrengthBonus
-            ? checkExceptionalStrength(
-                  text, holds18(txtAttributes[attribute::Strength]->text().toStdString()))
-            : checkAttribute(index, text);
-    box.setText(QString::fromStdString(checked.text));
+    const std::string accepted = acceptedText(box).toStdString();
+    CheckedText checked;
+    if (&box == txtAttributes[attribute::StrengthBonus]) {
+        checked = checkExceptionalStrength(
+            text, accepted, holds18(txtAttributes[attribute::Strength]->text().toStdString()));
+    } else {
+        const std::optional<FieldAt> at = fieldOfControl(box.objectName().toStdString());
+        if (!at || !at->element().range)
+            return false;
+        checked = checkTyped(*at->element().range, text, accepted);
+    }
+    acceptText(box, QString::fromStdString(checked.text));
     return show(checked.message);
 }
 
 // Strength decides over the exceptional strength: shown and focused at 18, otherwise "0" and
 // hidden.
 bool RecordForm::checkStrengthBox() {
-    const StrengthCheck check =
-        checkStrength(txtAttributes[attribute::Strength]->text().toStdString());
+    QLineEdit& strength = *txtAttributes[attribute::Strength];
+    const CheckedText checked =
+        checkTyped(*fieldOfControl("txtAttributes_0")->element().range,
+                   strength.text().toStdString(), acceptedText(strength).toStdString());
+    acceptText(strength, QString::fromStdString(checked.text));
+    const bool is18 = holds18(checked.text);
     QLineEdit& bonus = *txtAttributes[attribute::StrengthBonus];
-    if (!check.holds18)
-        bonus.setText(QStringLiteral("0"));
-    txtAttributes[attribute::Strength]->setText(QString::fromStdString(check.strength.text));
-    if (check.strength.message != nullptr)
-        ui_.message(toQString(check.strength.message->text),
-                    toQString(check.strength.message->title));
-    showExceptionalStrength(check.holds18);
+    if (!is18)
+        acceptText(bonus, QStringLiteral("0"));
+    if (checked.message)
+        ui_.message(toQString(*checked.message), toQString(kRangeMessageTitle));
+    showExceptionalStrength(is18);
     // Otherwise the focus stays where the player sent it, so typing goes on there.
-    if (check.holds18)
+    if (is18)
         bonus.setFocus();
-    return check.strength.message != nullptr;
+    return checked.message.has_value();
 }
 
 // A message box shown while the focus moved on takes the focus-in that would have selected the
@@ -190,10 +212,14 @@ void RecordForm::selectTextOfFocusTarget() {
     QTimer::singleShot(0, next, &QLineEdit::selectAll);
 }
 
-void RecordForm::checkFocusedBox() {
+bool RecordForm::checkFocusedBox() {
     QWidget* focused = QApplication::focusWidget();
-    if (focused != nullptr && focused->window() == &window_ && isCheckedBox(focused))
-        checkBox(*static_cast<QLineEdit*>(focused));
+    if (focused == nullptr || focused->window() != &window_ || !isCheckedBox(focused))
+        return true;
+    auto& box = *static_cast<QLineEdit*>(focused);
+    const bool explained = checkBox(box);
+    // A name cut to its field is saved as cut; a refused value stops the save.
+    return !explained || &box == txtName;
 }
 
 } // namespace tavrin

@@ -14,15 +14,15 @@ namespace tavrin {
 void RecordForm::applyClassRules() {
     const std::optional<int> position = chosenEntry(*cboClass);
 
+    // The racial enemy stays in the record: the save clears it when a ranger becomes another
+    // class, and keeps it otherwise.
     const bool ranger = hasRacialEnemy(position);
-    if (!ranger && record_ != nullptr)
-        record_->RacialEnemy = 0;
     cboRacialEnemy->setVisible(ranger);
     lblRacialEnemy->setVisible(ranger);
 
     if (!hasThievingSkills(position)) {
         for (QLineEdit* box : txtThief)
-            box->setText(QStringLiteral("0"));
+            acceptText(*box, QStringLiteral("0"));
     }
     fraSection[section::Thieving]->setEnabled(hasThievingSkills(position));
 

@@ -3,8 +3,11 @@
 #include "editor/field_rules.h"
 #include "model/character_record.h"
 #include "model/character_writer.h"
+#include "model/field_map.h"
 #include "model/game_files.h"
 #include "tables/code_tables.h"
+#include "tables/proficiency_limits.h"
+#include "tables/ui/code_names.h"
 #include "tables/value_tables.h"
 
 #include <QHash>
@@ -26,8 +29,10 @@ class QWidget;
 
 namespace tavrin {
 
+class Bg2ProficienciesPanel;
 class FrmState;
 class InventoryPanel;
+class SpellsPanel;
 class PortraitsPanel;
 class SectionPanel;
 class Ui;
@@ -59,18 +64,26 @@ inline constexpr int Fallen = 26;
 inline constexpr int Specialty = 27;
 } // namespace attributeLabel
 
-// The section panels by their place in cboSection.
+// The section panels by their index (fraSection_N); cboSection lists them in the order of
+// positionOf.
 namespace section {
 inline constexpr int Thieving = 5;
 inline constexpr int Portraits = 6;
 inline constexpr int Inventory = 7;
 inline constexpr int Launcher = 8;
+inline constexpr int Bg2Proficiencies = 9;
+inline constexpr int Spells = 10;
+inline constexpr int Count = 11;
+// The place of a panel in cboSection, and the panel at a place.
+int positionOf(int panel);
+int panelAt(int position);
 } // namespace section
 
 // The code tables the form shows the inventory by; the start-up loads them.
 struct CodeTables {
     ItemCodeTable items;
     SpellCodeTable spells;
+    ProficiencyLimits proficiencyLimits; // empty: 0 to 5 stars for every class
 };
 
 // The editing part of the main window: the name and section row, the section panels with their
@@ -99,9 +112,9 @@ public:
     // The same for a save: a value that cannot be saved refuses it with the "Value Not Valid"
     // message that names its box, and the box gets the focus with its text selected.
     std::optional<CharacterRecord> captureForSave();
-    // The chosen class and gender, as a save needs them.
-    SaveFacts saveFacts() const;
 
+    // The sections as a save laid them out: the same entries at the saved file's places.
+    void takeSavedSections(const CreatureSections& sections) { sections_ = sections; }
     // What the form now shows is what was last opened or saved.
     void markShownAsSaved();
     // No file on the form: its boxes empty, the launcher shown, nothing to save.
@@ -114,8 +127,9 @@ public:
     void setCharacterFile(bool characterFile) { characterFile_ = characterFile; }
     // How the game holds names: in UTF-8 a character's name must fit its field in bytes.
     void setTextEncoding(TextEncoding encoding) { encoding_ = encoding; }
-    // The box being edited, checked as if the focus had left it.
-    void checkFocusedBox();
+    // The box being edited, checked as if the focus had left it; false when its text was
+    // refused (and put back), which refuses the save too.
+    bool checkFocusedBox();
     // The first section, the section list focused.
     void showFirstSection();
     // The label-buttons' outlines fall back to the idle colour.
@@ -132,6 +146,7 @@ private:
         std::function<bool(CharacterRecord&)> take;
     };
     std::vector<FieldRow> fieldRows();
+    FieldRow rowFor(const FieldInfo& field, int index, QWidget& control);
     // Why the name box's text cannot be saved as the open file's name, nullopt when it can.
     std::optional<std::string> nameRefusal(const std::string& name) const;
 
@@ -168,8 +183,12 @@ private:
     void installFieldChecks();
     void guardLists();
     bool endClassTyping(QObject& classText, QEvent& event);
-    // True when the check explained itself in a message box.
+    // True when the check explained itself in a message box: the text was refused or cut.
     bool checkBox(QLineEdit& box);
+    // The text a box goes back to when what is typed is refused: the one shown or last accepted.
+    QString acceptedText(const QLineEdit& box) const;
+    void acceptText(QLineEdit& box, const QString& text);
+    void acceptShownTexts();
     bool checkStrengthBox();
     void selectTextOfFocusTarget();
     bool isCheckedBox(const QObject* object) const;
@@ -190,7 +209,7 @@ private:
     QLineEdit* txtName = nullptr;
     QLabel* lblSection = nullptr;
     QComboBox* cboSection = nullptr;
-    std::array<SectionPanel*, 9> fraSection{};
+    std::array<SectionPanel*, section::Count> fraSection{};
 
     // lblAttributes has gaps where the form has no label of that index.
     std::array<QLineEdit*, 28> txtAttributes{};
@@ -212,9 +231,14 @@ private:
     QPushButton* cmdAnimate = nullptr;
     std::array<QComboBox*, 8> cboWeaponProficiencies{};
     std::array<QLineEdit*, 5> txtSavThrows{};
-    std::array<QLineEdit*, 4> txtThief{};
+    std::array<QLineEdit*, 7> txtThief{};
     PortraitsPanel* portraits_ = nullptr;
     InventoryPanel* inventory_ = nullptr;
+    Bg2ProficienciesPanel* bg2Proficiencies_ = nullptr;
+    SpellsPanel* spells_ = nullptr;
+    // The shown record's sections as the panels edit them; the capture takes them.
+    CreatureSections sections_;
+    TableCodeNames codeNames_{codeTables_.items, codeTables_.spells};
     FrmState* frmState = nullptr;
     // Built once the controls exist, in the order the record is shown and taken back.
     std::vector<FieldRow> rows_;
@@ -222,6 +246,8 @@ private:
     QStringList shownValues() const;
     std::optional<QStringList> savedValues_;
 
+    // The last text each checked box showed or accepted.
+    QHash<const QLineEdit*, QString> accepted_;
     // The label that names each box and editable list.
     QHash<const QWidget*, const QLabel*> captions_;
     // A box whose focus came from a mouse press selects its text once that press is handled.
@@ -230,6 +256,8 @@ private:
     bool checking_ = false;
     // While the class list takes a typed text, its choice runs no class rules.
     bool classTyped_ = false;
+    // The levels note is shown on the first click into a level box of the run.
+    bool levelsNoteShown_ = false;
 };
 
 } // namespace tavrin

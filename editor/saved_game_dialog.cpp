@@ -29,8 +29,8 @@ QTreeWidget* tree(QWidget* parent, const char* name, const QStringList& headers)
 } // namespace
 
 SavedGameDialog::SavedGameDialog(std::vector<SaveEntry> saves, TextEncoding encoding,
-                                 QWidget* parent)
-    : QDialog(parent), saves_(std::move(saves)), encoding_(encoding) {
+                                 std::filesystem::path tlkPath, QWidget* parent)
+    : QDialog(parent), saves_(std::move(saves)), encoding_(encoding), tlkPath_(std::move(tlkPath)) {
     setObjectName(QStringLiteral("frmSavedGame"));
     setWindowTitle(QStringLiteral("Saved Game"));
     auto* layout = new QVBoxLayout(this);
@@ -98,7 +98,14 @@ void SavedGameDialog::listCharacters() {
     for (const bool inParty : {true, false})
         for (const GamCharacter& character : inParty ? game->party() : game->others()) {
             auto* item = new QTreeWidgetItem(lstCharacters);
-            item->setText(0, toQString(characterLabel(character, encoding_)));
+            std::string name = characterLabel(character, encoding_);
+            if (character.name.empty()) {
+                DialogTlk tlk;
+                auto member = readMember(*game, character, tlkPath_, tlk, encoding_);
+                if (member && !tlk.TlkFailed && !member->record.Name.empty())
+                    name = member->record.Name;
+            }
+            item->setText(0, toQString(name));
             item->setText(1, inParty ? QStringLiteral("Yes") : QStringLiteral("No"));
             item->setData(0, kInPartyRole, inParty);
             item->setData(0, kIndexRole, static_cast<qulonglong>(character.index));

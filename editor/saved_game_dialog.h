@@ -28,7 +28,9 @@ public:
         Action action = Action::Open;
     };
 
-    SavedGameDialog(std::vector<SaveEntry> saves, TextEncoding encoding, QWidget* parent = nullptr);
+    // A character without a name of its own in its record is named from the table at tlkPath.
+    SavedGameDialog(std::vector<SaveEntry> saves, TextEncoding encoding,
+                    std::filesystem::path tlkPath, QWidget* parent = nullptr);
 
     // The character chosen when the dialog was accepted.
     const std::optional<Choice>& choice() const { return choice_; }
@@ -46,6 +48,7 @@ private:
 
     std::vector<SaveEntry> saves_;
     TextEncoding encoding_;
+    std::filesystem::path tlkPath_;
     std::optional<Choice> choice_;
 };
 

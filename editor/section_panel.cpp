@@ -11,14 +11,16 @@ namespace {
 constexpr int kPanelPicture = 30;
 }
 
-SectionPanel::SectionPanel(int index, QWidget* parent)
-    : QFrame(parent), picture_(ImageList1(kPanelPicture)) {
+SectionPanel::SectionPanel(int index, QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("fraSection_%1").arg(index));
     setFrameShape(QFrame::NoFrame);
     setMouseTracking(true);
 }
 
 void SectionPanel::paintEvent(QPaintEvent* event) {
+    // Unpacked when first drawn: a panel that never shows never needs it.
+    if (picture_.isNull())
+        picture_ = ImageList1(kPanelPicture);
     QPainter painter(this);
     painter.drawPixmap(rect(), picture_);
     QFrame::paintEvent(event);

@@ -57,9 +57,9 @@ std::vector<bool> writtenMask(FileKind kind, std::size_t length) {
             mark(base + static_cast<std::size_t>(field.creatureOffset),
                  static_cast<std::size_t>(field.width * (field.isText() ? 1 : field.count)));
     if (kind == FileKind::Character) {
-        mark(kCharacterNameOffset, kCharacterNameWrittenWidth);
-        for (const SoundByte& sound : characterSoundBytes())
-            mark(base + static_cast<std::size_t>(sound.creatureOffset), 1);
+        mark(kCharacterNameOffset, kCharacterNameWidth);
+        for (const CharacterSound& sound : characterSounds())
+            mark(base + static_cast<std::size_t>(sound.creatureOffset), kSoundReferenceWidth);
     }
     return mask;
 }
@@ -89,20 +89,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto before = fs.files();
 
     CharacterRecord record = opened->record;
-    record.PreviousName = record.Name;
+    prepareForSaving(record, opened->kind);
     if (control & 1)
         record.Name = "Renamed";
     record.Gold = static_cast<std::int32_t>(control) * 1000;
     record.Strength = control >> 3;
+    if (control & 4)
+        record.ClassCode = static_cast<std::uint8_t>(isRangerClass(record.ClassCode) ? 1 : 12);
+    if (control & 8)
+        record.Gender = static_cast<std::uint8_t>(record.Gender == kFemaleGender ? 1 : 2);
     // Bit 6: a proficiency effect is set, where the sections may be edited.
     const bool sectionsEdited = (control & 64) != 0 && record.Sections.editable();
     if (sectionsEdited)
         record.Sections.setProficiency(90, 3);
     const bool renamed = opened->kind == FileKind::Creature && record.Name != record.PreviousName;
     const std::string target = control & 2 ? kOther : kSource;
-    SaveRequest request{
-        kSource, target, opened->kind, record, SaveFacts{(control & 4) != 0, (control & 8) != 0},
-        kTable};
+    SaveRequest request{kSource, target, opened->kind, record, kTable};
     if (female)
         request.dialogFTlkPath = kFemaleTable;
 

@@ -213,11 +213,11 @@ std::expected<OpenedFile, OpenFailure> readCharacterFile(const std::filesystem::
         record.InnerSignature =
             fromWindows1252(header->substr(kInnerSignatureOffset, kSignatureLength));
         // A character cut by the end of the field is not part of the name.
-        record.Name =
-            trimSpaces(decodeText(cutToWidth(std::string_view(*header).substr(
-                                                 kCharacterNameOffset, kCharacterNameReadWidth),
-                                             kCharacterNameReadWidth, encoding),
-                                  encoding));
+        constexpr auto width = static_cast<std::size_t>(kCharacterNameWidth);
+        record.Name = trimSpaces(
+            decodeText(cutToWidth(std::string_view(*header).substr(kCharacterNameOffset, width),
+                                  width, encoding),
+                       encoding));
     }
 
     readFields(*block, *kind, record);

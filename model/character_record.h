@@ -35,7 +35,7 @@ struct CharacterRecord {
 
     std::int16_t CurrentHp = 0;
     std::int16_t MaxHp = 0;
-    std::int16_t AnimationId = 0;
+    std::uint32_t AnimationId = 0;
 
     std::string SmallPortrait; // a file name ("NAMES.bmp") once shown
     std::string LargePortrait;
@@ -43,16 +43,22 @@ struct CharacterRecord {
     std::string LargePortraitRef;
 
     std::uint8_t Reputation = 0;
+    std::uint8_t HideInShadows = 0;
     std::int16_t ArmorClass = 0;
-    std::uint8_t Thac0 = 0;
+    // Signed to the game: a dragon's THAC0 of -8, a vulnerability of -50.
+    std::int8_t Thac0 = 0;
     std::uint8_t Attacks = 0;
-    std::array<std::uint8_t, 5> SavingThrows{};
-    std::array<std::uint8_t, 11> Resistances{};
+    std::array<std::int8_t, 5> SavingThrows{};
+    std::array<std::int8_t, 11> Resistances{};
+    std::uint8_t DetectIllusion = 0;
+    std::uint8_t SetTraps = 0;
     std::uint8_t Lore = 0;
-    std::array<std::uint8_t, 4> ThiefSkills{};
+    std::array<std::uint8_t, 4>
+        ThiefSkills{}; // Open Locks, Move Silently, Find Traps, Pick Pockets
     std::array<std::uint8_t, 8> Proficiencies{};
     std::array<std::uint8_t, 3> Levels{};
 
+    std::uint8_t Sex = 0; // the byte the game's SEX stat reads; kept beside Gender
     std::uint8_t Strength = 0;
     std::uint8_t StrengthBonus = 0;
     std::uint8_t Intelligence = 0;

@@ -2,6 +2,7 @@
 
 #include "model/byte_access.h"
 #include "model/field_map.h"
+#include "model/shown_text.h"
 #include "model/text_codec.h"
 
 #include <algorithm>
@@ -45,28 +46,77 @@ private:
     std::string bytes_;
 };
 
-void patchFields(PatchedHead& head, FileKind kind, const CharacterRecord& record,
-                 const SaveFacts& facts) {
+// A field's element as the open file holds it.
+std::int64_t valueInFile(const PatchedHead& head, std::size_t at, const FieldInfo& field,
+                         int index) {
+    return readNumber(head.bytes(), at + static_cast<std::size_t>(index * field.width), field.width,
+                      field.isSigned);
+}
+
+// The text of a portrait field as the reader takes it and the capture gives it back.
+std::string textInFile(const PatchedHead& head, std::size_t at, const FieldInfo& field) {
+    const std::string read = fromWindows1252(
+        std::string_view(head.bytes()).substr(at, static_cast<std::size_t>(field.width)));
+    return std::string(cutAtZero(trimSpaces(read)));
+}
+
+// Writes every field whose value in the record differs from the file's, and what the rules
+// derive from a change: nothing the player did not change is rewritten.
+void patchFields(PatchedHead& head, FileKind kind, CharacterRecord& record, bool renamedCharacter) {
     const auto base = static_cast<std::size_t>(CreBaseOf(kind));
+    const auto at = [&](int creatureOffset) {
+        return base + static_cast<std::size_t>(creatureOffset);
+    };
+    const auto fileValue = [&](std::string_view name) {
+        const FieldInfo& field = *findField(name);
+        return valueInFile(head, at(field.creatureOffset), field, 0);
+    };
+    const bool genderChanged = record.Gender != fileValue("Gender");
+    if (genderChanged)
+        record.Sex = record.Gender; // the byte the game's SEX stat reads
+    if (isRangerClass(static_cast<int>(fileValue("ClassCode"))) && !isRangerClass(record.ClassCode))
+        record.RacialEnemy = 0;
+    if (renamedCharacter) {
+        record.LongNameRef = -1;
+        record.ShortNameRef = -1;
+    }
+
     for (const FieldInfo& field : fieldMap()) {
         if (!field.writtenFor(kind))
             continue;
-        const std::size_t at = base + static_cast<std::size_t>(field.creatureOffset);
+        // A field the reader did not take (a character's name references) keeps its bytes
+        // unless a rule above set it.
+        if (!field.readFor(kind) && !renamedCharacter)
+            continue;
+        const std::size_t where = at(field.creatureOffset);
         if (field.isText()) {
-            head.putText(at, toWindows1252(record.*field.writtenText),
-                         static_cast<std::size_t>(field.width));
+            const std::string& text = record.*field.writtenText;
+            if (text != textInFile(head, where, field))
+                head.putText(where, toWindows1252(text), static_cast<std::size_t>(field.width));
             continue;
         }
-        for (int i = 0; i < field.count; ++i)
-            head.putNumber(at + static_cast<std::size_t>(i * field.width), field.width,
-                           fieldValue(field, record, i));
+        for (int i = 0; i < field.count; ++i) {
+            const std::int64_t value = fieldValue(field, record, i);
+            if (value != valueInFile(head, where, field, i))
+                head.putNumber(where + static_cast<std::size_t>(i * field.width), field.width,
+                               value);
+        }
     }
-    if (kind != FileKind::Character)
+    if (kind != FileKind::Character || !genderChanged)
         return;
-    const std::uint8_t raise = facts.femaleChosen ? kFemaleSoundRaise : 0;
-    for (const SoundByte& sound : characterSoundBytes())
-        head.putNumber(base + static_cast<std::size_t>(sound.creatureOffset), 1,
-                       sound.value + raise);
+    const std::int32_t raise = record.Gender == kFemaleGender ? kFemaleSoundRaise : 0;
+    for (const CharacterSound& sound : characterSounds())
+        head.putNumber(at(sound.creatureOffset), kSoundReferenceWidth, sound.reference + raise);
+}
+
+// The name a character file holds, as the reader takes it and the form gives it back.
+std::string nameInFile(const PatchedHead& head, TextEncoding encoding) {
+    const std::string_view field =
+        std::string_view(head.bytes())
+            .substr(kCharacterNameOffset, static_cast<std::size_t>(kCharacterNameWidth));
+    const std::string name = decodeText(
+        cutToWidth(field, static_cast<std::size_t>(kCharacterNameWidth), encoding), encoding);
+    return std::string(trimSpaces(cutAtZero(name)));
 }
 
 // Reads the head of the open file, up to the end of the creature block.
@@ -101,9 +151,10 @@ std::optional<std::string> laidOutSections(FileSystem& fs, FileHandle file, std:
 }
 
 // Writes the patched copy of the open file into the replacement, flushed to disk.
+// `sections` become the sections as the new file holds them, at their new places.
 bool writePatchedCopy(FileSystem& fs, const std::filesystem::path& currentFile, FileKind kind,
-                      const CharacterRecord& record, const SaveFacts& facts, TextEncoding encoding,
-                      SafeReplacement& out) {
+                      CharacterRecord& record, TextEncoding encoding, SafeReplacement& out,
+                      CreatureSections& sections) {
     auto source = openForReading(fs, currentFile);
     if (!source)
         return false;
@@ -117,13 +168,16 @@ bool writePatchedCopy(FileSystem& fs, const std::filesystem::path& currentFile, 
     const std::uint64_t headLength = head->bytes().size();
     if (laidOut)
         head.emplace(laidOut->substr(0, static_cast<std::size_t>(headLength)));
-    if (kind == FileKind::Character)
+    const bool renamedCharacter =
+        kind == FileKind::Character && record.Name != nameInFile(*head, encoding);
+    if (renamedCharacter)
         head->putText(kCharacterNameOffset, encodeText(record.Name, encoding),
-                      kCharacterNameWrittenWidth);
-    patchFields(*head, kind, record, facts);
+                      static_cast<std::size_t>(kCharacterNameWidth));
+    patchFields(*head, kind, record, renamedCharacter);
     if (!out.write(head->bytes()))
         return false;
     if (laidOut) {
+        sections = readSections(*laidOut, static_cast<std::size_t>(CreBaseOf(kind)));
         // The sections were laid out in memory: the rest comes from there, in one pass.
         return out.write(std::string_view(*laidOut).substr(static_cast<std::size_t>(headLength))) &&
                source->file.close() && out.finish();
@@ -141,28 +195,43 @@ std::unexpected<SaveFailure> saveFailed() {
 
 } // namespace
 
+void prepareForSaving(CharacterRecord& record, FileKind kind) {
+    record.PreviousName = record.Name;
+    // A creature's name stays as read, so that the table is only touched by a new name.
+    if (kind == FileKind::Character)
+        record.Name = trimSpaces(cutAtZero(record.Name));
+    record.SmallPortraitRef = cutAtZero(record.SmallPortrait);
+    record.LargePortraitRef = cutAtZero(record.LargePortrait);
+}
+
+bool isRangerClass(int classCode) {
+    return classCode == 12 || classCode == 18;
+}
+
 std::expected<CharacterRecord, SaveFailure> saveCharacterFile(const SaveRequest& request,
                                                               DialogTlk& tlk,
                                                               const SaveSteps& steps,
                                                               FileSystem& fs) {
     CharacterRecord saved = request.record;
     const FileKind kind = request.kind;
-    if (!request.facts.rangerClassChosen)
-        saved.RacialEnemy = 0;
 
     const bool renamed = kind == FileKind::Creature && saved.Name != saved.PreviousName;
     const TextEncoding encoding = request.encoding;
     std::string storedName = encodeText(saved.Name, encoding);
     if (kind == FileKind::Character) {
-        storedName = std::string(cutToWidth(storedName, kCharacterNameReadWidth, encoding));
-        saved.LongNameRef = -1;
-        saved.ShortNameRef = -1;
+        storedName = std::string(
+            cutToWidth(storedName, static_cast<std::size_t>(kCharacterNameWidth), encoding));
     }
     saved.Name = decodeText(storedName, encoding);
 
     std::vector<std::filesystem::path> tables = {request.tlkPath};
     if (!request.dialogFTlkPath.empty())
         tables.push_back(request.dialogFTlkPath);
+    // A read-only file to replace is refused before a table is written.
+    const std::filesystem::path& destination =
+        isSameFile(request.currentFile, request.target) ? request.currentFile : request.target;
+    if (auto readOnly = fs.isReadOnly(replacedFileOf(destination)); readOnly && *readOnly)
+        return saveFailed();
     std::vector<PreparedAppend> appends;
     if (renamed) {
         if (steps.beforeTlkAppend)
@@ -186,8 +255,6 @@ std::expected<CharacterRecord, SaveFailure> saveCharacterFile(const SaveRequest&
         appends = std::move(*prepared);
     }
 
-    const std::filesystem::path& destination =
-        isSameFile(request.currentFile, request.target) ? request.currentFile : request.target;
     // A table the names went to cannot also be the creature file.
     if (!appends.empty() && std::ranges::any_of(tables, [&](const std::filesystem::path& table) {
             return isSameFile(destination, table);
@@ -198,7 +265,8 @@ std::expected<CharacterRecord, SaveFailure> saveCharacterFile(const SaveRequest&
     auto out = SafeReplacement::begin(fs, destination, request.currentFile, reads);
     if (!out)
         return saveFailed();
-    if (!writePatchedCopy(fs, request.currentFile, kind, saved, request.facts, encoding, *out))
+    CreatureSections sections = saved.Sections;
+    if (!writePatchedCopy(fs, request.currentFile, kind, saved, encoding, *out, sections))
         return saveFailed();
     // The tables first and the creature file last: a failure puts back what was replaced.
     std::vector<SafeReplacement*> replacements;
@@ -207,6 +275,7 @@ std::expected<CharacterRecord, SaveFailure> saveCharacterFile(const SaveRequest&
     replacements.push_back(&*out);
     if (!commitTogether(replacements))
         return saveFailed();
+    saved.Sections = std::move(sections);
     return saved;
 }
 

@@ -16,7 +16,11 @@ namespace {
 class FileErrorCategory final : public std::error_category {
 public:
     const char* name() const noexcept override { return "tavrin file"; }
-    std::string message(int) const override { return "not a regular file"; }
+    std::string message(int value) const override {
+        return value == kReadOnly ? "the file is read-only" : "not a regular file";
+    }
+    static constexpr int kNotRegular = 1;
+    static constexpr int kReadOnly = 2;
 };
 
 const FileErrorCategory& fileErrorCategory() {
@@ -146,13 +150,43 @@ FileResult<std::filesystem::path> keepUnderFreshName(FileSystem& fs,
 
 } // namespace
 
+FileResult<std::int64_t> FileSystem::modifiedTime(FileHandle) {
+    return 0;
+}
+
+FileResult<void> FileSystem::setModifiedTime(FileHandle, std::int64_t) {
+    return {};
+}
+
+FileResult<void> FileSystem::flushFiles(std::span<const std::filesystem::path>) {
+    return {};
+}
+
+FileResult<TemporaryFile> createTemporaryIn(FileSystem& fs, const std::filesystem::path& folder,
+                                            const std::filesystem::path& like) {
+    std::filesystem::path path;
+    auto handle = onFreshName(fs, folder, [&](const std::filesystem::path& candidate) {
+        path = candidate;
+        return fs.createNew(candidate, like);
+    });
+    if (!handle)
+        return std::unexpected(handle.error());
+    return TemporaryFile{std::move(path), *handle};
+}
+
 std::error_code notRegularFileError() {
-    return {1, fileErrorCategory()};
+    return {FileErrorCategory::kNotRegular, fileErrorCategory()};
+}
+
+std::error_code readOnlyError() {
+    return {FileErrorCategory::kReadOnly, fileErrorCategory()};
 }
 
 std::string describeFailure(const std::filesystem::path& file, std::error_code error) {
     if (error == notRegularFileError())
-        return file.string() + " is not a regular file";
+        return shownPath(file) + " is not a regular file";
+    if (error == readOnlyError())
+        return shownPath(file) + " is read-only";
     return error.message();
 }
 
@@ -510,6 +544,14 @@ FileResult<SafeReplacement> SafeReplacement::begin(FileSystem& fs,
     if (*kind == EntryKind::Other)
         return std::unexpected(notRegularFileError());
     const bool existed = *kind == EntryKind::RegularFile;
+    // Refused before anything is written: a read-only file stays as it is on every system.
+    if (existed) {
+        auto readOnly = fs.isReadOnly(replaced);
+        if (!readOnly)
+            return std::unexpected(readOnly.error());
+        if (*readOnly)
+            return std::unexpected(readOnlyError());
+    }
 
     const std::filesystem::path folder = folderOf(replaced);
     std::vector<std::filesystem::path> keep(reads.begin(), reads.end());

@@ -24,8 +24,11 @@ enum class EntryKind { Absent, RegularFile, Other };
 // a folder, a loop of links).
 std::error_code notRegularFileError();
 
-// The failure as a user reads it: a file that is not a regular file is named, any other
-// failure is the system's description.
+// The failure of replacing a read-only file: refused before anything is written.
+std::error_code readOnlyError();
+
+// The failure as a user reads it: a file that is not a regular file or is read-only is named,
+// any other failure is the system's description.
 std::string describeFailure(const std::filesystem::path& file, std::error_code error);
 
 // The small file interface every reader and writer of model/ goes through, so that tests can
@@ -60,10 +63,23 @@ public:
                                   const std::filesystem::path& to) = 0;
     virtual FileResult<void> remove(const std::filesystem::path& file) = 0;
     virtual FileResult<EntryKind> kindOf(const std::filesystem::path& entry) = 0;
+    // Whether the existing file is read-only: this process may not write it (on POSIX as root:
+    // no one may), or Windows marks it read-only.
+    virtual FileResult<bool> isReadOnly(const std::filesystem::path&) { return false; }
     // The names of the entries of a folder.
     virtual FileResult<std::vector<std::string>> namesIn(const std::filesystem::path& folder) = 0;
     // Makes the folder's entries (a rename into it) reach the disk.
     virtual FileResult<void> flushFolder(const std::filesystem::path& folder) = 0;
+
+    // When the open file's content last changed, in the system's own units, and giving that
+    // time to another open file (a copy keeps its original's). A file system that keeps no
+    // times answers 0 and ignores the setting.
+    virtual FileResult<std::int64_t> modifiedTime(FileHandle file);
+    virtual FileResult<void> setModifiedTime(FileHandle file, std::int64_t time);
+    // Makes the content of these written and closed files reach the disk: where the system can,
+    // in one flush of each file system they are on, far cheaper than one flush a file. A file
+    // system that is not on a disk has nothing to do.
+    virtual FileResult<void> flushFiles(std::span<const std::filesystem::path> files);
 
     // This process's number, and whether a process of a number runs on this machine.
     virtual std::uint64_t processId() = 0;
@@ -131,6 +147,14 @@ bool isJournalName(std::string_view name);
 // killed run left journalled in the folder, so that its targets are all old or all new.
 void settleInterruptedCommits(FileSystem& fs, const std::filesystem::path& folder);
 
+// A temporary file of a fresh name in the folder, created like `like` (FileSystem::createNew).
+struct TemporaryFile {
+    std::filesystem::path path;
+    FileHandle handle;
+};
+FileResult<TemporaryFile> createTemporaryIn(FileSystem& fs, const std::filesystem::path& folder,
+                                            const std::filesystem::path& like);
+
 // Removes the temporary files of the folder whose process no longer runs (a killed save left
 // them), never one of the files in `keep` (compared by name), once the folder's interrupted
 // commits are settled.
@@ -143,7 +167,8 @@ void removeStaleTemporaries(FileSystem& fs, const std::filesystem::path& folder,
 // untouched; a replacement that is not committed removes its temporary file.
 class SafeReplacement {
 public:
-    // The target must be a regular file or absent. `like` gives the permissions when the
+    // The target must be a regular file that is not read-only, or absent. `like` gives the
+    // permissions when the
     // target does not exist yet; `reads` are the files the operation reads, which the removal
     // of stale temporary files leaves alone.
     static FileResult<SafeReplacement> begin(FileSystem& fs, const std::filesystem::path& target,

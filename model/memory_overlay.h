@@ -39,6 +39,9 @@ public:
                           const std::filesystem::path& to) override;
     FileResult<void> remove(const std::filesystem::path& file) override;
     FileResult<EntryKind> kindOf(const std::filesystem::path& entry) override;
+    FileResult<bool> isReadOnly(const std::filesystem::path& file) override {
+        return inMemory(file) ? FileResult<bool>(false) : base_.isReadOnly(file);
+    }
     FileResult<std::vector<std::string>> namesIn(const std::filesystem::path& folder) override;
     FileResult<void> flushFolder(const std::filesystem::path& folder) override;
     std::uint64_t processId() override { return base_.processId(); }

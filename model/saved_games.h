@@ -75,7 +75,6 @@ struct MemberSave {
     std::size_t index = 0;
     CharacterRecord record; // captured from the form; a party member's Gold is the party's
     std::int32_t creatureGold = 0;
-    SaveFacts facts;
     std::filesystem::path tlkPath;
     std::filesystem::path dialogFTlkPath{};
     TextEncoding encoding = TextEncoding::Windows1252;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the formatting and the include lines against the layer order,
-# then builds and runs the whole suite twice: a normal build, and a build with AddressSanitizer
-# and UndefinedBehaviorSanitizer. The Windows build (the file core, tavrin-cli and their tests)
+# then builds and runs the whole suite twice: a normal build, followed by the desktop journeys
+# through the real window, and a build with AddressSanitizer and UndefinedBehaviorSanitizer.
+# The Windows build (the file core, tavrin-cli and their tests)
 # runs its tests under Wine; the Release builds for Linux and Windows are built, since -O3 warns
 # where -O2 does not; each fuzz target runs for 20 seconds, failing on any finding. Every build
 # here treats warnings as errors. No test is run again: only a program that Wine did not start
@@ -24,6 +25,10 @@ timed() {
 
 timed "build" "$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRIN_WERROR=ON
 timed "tests" ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
+
+# The desktop journeys: the real window on a virtual screen with openbox and each kind of
+# notification area, driven by real keys and clicks (tests/desktop/run.sh).
+timed "desktop journeys" "$root/tests/desktop/run.sh" "$root/build"
 
 timed "sanitizer build" "$root/scripts/build.sh" "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug \
     -DTAVRIN_WERROR=ON -DTAVRIN_SANITIZE=ON -DTAVRIN_BENCHMARKS=OFF

@@ -5,6 +5,7 @@
 #include "platform/ui.h"
 #include "shell/help_and_links.h"
 #include "shell/tray_icon.h"
+#include "widgets/focus_order.h"
 #include "widgets/image_button.h"
 #include "widgets/image_list.h"
 #include "widgets/label_button.h"
@@ -59,6 +60,8 @@ FrmMain::FrmMain(Ui& ui, Platform& platform, std::filesystem::path programFolder
     wireChrome();
     wireMenu();
     showEmptyState();
+    setReadingOrder(*this);
+    showFocusMarks(*this);
 }
 
 FrmMain::~FrmMain() = default;

@@ -14,7 +14,9 @@
 #include "widgets/image_list.h"
 #include "widgets/twips.h"
 
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QShortcut>
@@ -166,6 +168,18 @@ void FrmMain::layOutLauncher() {
 }
 
 bool FrmMain::eventFilter(QObject* watched, QEvent* event) {
+    // A text box would keep Ctrl+E to itself (the end of its line); the window's export key
+    // goes first.
+    if (qobject_cast<QLineEdit*>(watched)) {
+        if (event->type() == QEvent::ShortcutOverride) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_E)) {
+                event->ignore();
+                return true;
+            }
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::MouseMove) {
         if (watched == lblURL)
             resetOutlines();
@@ -240,6 +254,8 @@ void FrmMain::wireShortcutKeys() {
     key(Qt::CTRL | Qt::Key_R, imgResetBut);
     key(QKeyCombination(Qt::Key_F1), imgHelpBut);
     key(Qt::CTRL | Qt::Key_Q, imgExitBut);
+    for (QLineEdit* box : findChildren<QLineEdit*>())
+        box->installEventFilter(this);
     // The export is an entry of a creature's save menu.
     connect(new QShortcut(Qt::CTRL | Qt::Key_E, this), &QShortcut::activated, this, [this] {
         if (!imgSaveBut->isHidden() && document_->kind() == FileKind::Creature &&

@@ -40,7 +40,8 @@ void FrmMain::openSavedGame() {
                     QStringLiteral("Saved Game"));
         return;
     }
-    SavedGameDialog dialog(std::move(saves), document_->gameFiles().encoding, this);
+    const GameFiles files = document_->gameFiles();
+    SavedGameDialog dialog(std::move(saves), files.encoding, files.dialogTlk, this);
     if (dialog.exec() != QDialog::Accepted || !dialog.choice())
         return;
     const SavedGameDialog::Choice& choice = *dialog.choice();

@@ -129,6 +129,8 @@ bool StartUp::load() {
         ui_.message(kItemsMissing, kFileMissingTitle, MessageButtons::Ok, MessageIcon::Critical);
         return true;
     }
+    // Without the limits every class may reach 5 stars; the file ships with the program.
+    LoadProficiencyLimits(folder / "bg2profs.tv", form.codeTables().proficiencyLimits);
     if (!LoadSpellCodeTable(folder / "bg2spells.tv", form.codeTables().spells)) {
         ui_.message(kSpellsMissing, kFileMissingTitle, MessageButtons::Ok, MessageIcon::Critical);
         return true;

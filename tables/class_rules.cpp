@@ -15,7 +15,6 @@ constexpr std::array kRangers{11, 17};
 constexpr std::array kThieves{3, 8, 9, 11, 12, 14, 17};
 constexpr std::array kFallible{5, 11, 17};
 constexpr std::array kMages{0, 6, 9, 12, 13, 16};
-constexpr int kFemale = 1;
 
 } // namespace
 
@@ -33,10 +32,6 @@ bool canFall(std::optional<int> classPosition) {
 
 bool hasSpecialty(std::optional<int> classPosition) {
     return isOneOf(classPosition, kMages);
-}
-
-SaveFacts saveFactsFor(std::optional<int> classPosition, std::optional<int> genderPosition) {
-    return {hasRacialEnemy(classPosition), genderPosition == kFemale};
 }
 
 } // namespace tavrin

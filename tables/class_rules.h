@@ -1,7 +1,5 @@
 #pragma once
 
-#include "model/character_writer.h"
-
 #include <cstdint>
 #include <optional>
 
@@ -12,10 +10,6 @@ bool hasRacialEnemy(std::optional<int> classPosition); // Ranger, Cleric/Ranger
 bool hasThievingSkills(std::optional<int> classPosition);
 bool canFall(std::optional<int> classPosition);      // Paladin and the rangers
 bool hasSpecialty(std::optional<int> classPosition); // the mage classes
-
-// The facts a save needs, by the entries chosen for class and gender (the positions in cboClass
-// and cboSex): whether a ranger class and whether "Female" is chosen.
-SaveFacts saveFactsFor(std::optional<int> classPosition, std::optional<int> genderPosition);
 
 // "True" in the Fallen box. Choosing a class tests the reputation one way, showing a record the
 // other, so a reputation of exactly 110 reads "False" both times.

@@ -1,25 +1,13 @@
 #pragma once
 
+#include "model/coded_list.h"
+
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 namespace tavrin {
-
-// The coded lists of the main window. An entry is known only by its position.
-enum class CodedList {
-    Attacks,     // cboAttacks, fixed; code = position
-    Alignment,   // cboAlignment, editable
-    Fallen,      // cboRep, fixed; no code of its own
-    Specialty,   // cboSpecialty, fixed; 16-bit code
-    RacialEnemy, // cboRacialEnemy, editable
-    Gender,      // cboSex, editable
-    EnemyAlly,   // cboEA, editable
-    Class,       // cboClass, editable
-    Race,        // cboRace, editable
-    Proficiency, // cboWeaponProficiencies(0..7), editable; code = the number shown
-};
 
 // The entries of a list, in their order.
 std::span<const std::string_view> entriesOf(CodedList list);

@@ -27,7 +27,7 @@ QPixmap unpack(const QString& name) {
     const QResource resource(QStringLiteral(":/pictures/") + name);
     if (!resource.isValid())
         return {};
-    const QByteArray bytes = resource.uncompressedData();
+    QByteArray bytes = resource.uncompressedData();
     constexpr qsizetype kHeader = 12;
     std::uint32_t width = 0;
     std::uint32_t height = 0;
@@ -38,16 +38,28 @@ QPixmap unpack(const QString& name) {
     if (width == 0 || height == 0 || width > 16384 || height > 16384 ||
         bytes.size() != kHeader + qsizetype{width} * height * 4)
         return {};
-    QImage pixels(static_cast<int>(width), static_cast<int>(height),
-                  QImage::Format_ARGB32_Premultiplied);
-    if (pixels.isNull())
+    // The image is drawn from the unpacked bytes themselves, which it keeps until it goes: no
+    // second copy of every picture at start-up. data() makes the bytes the image's own, should
+    // they still be the resource's.
+    auto* owner = new QByteArray(std::move(bytes));
+    auto* pixels = reinterpret_cast<uchar*>(owner->data()) + kHeader;
+    if (reinterpret_cast<quintptr>(pixels) % alignof(std::uint32_t) != 0) {
+        // Rows of 32-bit pixels must be aligned: copied where the bytes are not.
+        const QImage copied = QImage(pixels, static_cast<int>(width), static_cast<int>(height),
+                                     qsizetype{width} * 4, QImage::Format_ARGB32_Premultiplied)
+                                  .copy();
+        delete owner;
+        return QPixmap::fromImage(copied);
+    }
+    QImage image(
+        pixels, static_cast<int>(width), static_cast<int>(height), qsizetype{width} * 4,
+        QImage::Format_ARGB32_Premultiplied,
+        [](void* kept) { delete static_cast<QByteArray*>(kept); }, owner);
+    if (image.isNull()) {
+        delete owner;
         return {};
-    // Copied row by row: a pixmap may share the image's memory, which the bytes are not.
-    const qsizetype row = qsizetype{width} * 4;
-    for (int y = 0; y < pixels.height(); ++y)
-        std::memcpy(pixels.scanLine(y), bytes.constData() + kHeader + y * row,
-                    static_cast<std::size_t>(row));
-    return QPixmap::fromImage(std::move(pixels));
+    }
+    return QPixmap::fromImage(std::move(image));
 }
 
 QPixmap decode(const QString& name, bool sharp) {

@@ -78,20 +78,20 @@ TEST_F(EeGame, ACharacterRenamedWithAccentedLettersReadsBack) {
         ASSERT_EQ(set.status, 0) << set.err;
         EXPECT_EQ(set.out + set.err, "");
         std::string stored = name;
-        stored.resize(22, '\0');
-        EXPECT_EQ(readFile(chr).substr(8, 22), stored);
+        stored.resize(32, '\0');
+        EXPECT_EQ(readFile(chr).substr(8, 32), stored);
         EXPECT_EQ(nameShown(chr), "\"" + name + "\"");
     }
 }
 
 TEST_F(EeGame, ANameLongerThanItsFieldInUtf8IsRefusedAndNothingWritten) {
     const std::string before = readFile(chr);
-    const std::string pair = "Name=a" + kTenLetters;
+    const std::string pair = "Name=a" + kTenLetters + kTenLetters.substr(0, 12);
     const auto set = run({"set", chr.string(), "--game", game.string(), pair});
     EXPECT_EQ(set.status, 1);
     EXPECT_EQ(set.err, "Refused \"" + pair +
-                           "\": longer than the 20 bytes the field holds in UTF-8 (it takes "
-                           "21).\n");
+                           "\": longer than the 32 bytes the field holds in UTF-8 (it takes "
+                           "33).\n");
     EXPECT_EQ(readFile(chr), before);
     const auto invalid = run({"set", chr.string(), "--game", game.string(), "Name=a\xff"});
     EXPECT_EQ(invalid.status, 1);

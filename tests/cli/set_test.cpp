@@ -67,7 +67,7 @@ TEST_F(Set, ChangesExactlyTheNamedBytesOfACopy) {
                                             "Thac0=1",
                                             "Attacks=10",
                                             "SavingThrows[4]=0",
-                                            "Resistances[10]=255",
+                                            "Resistances[10]=-1",
                                             "Lore=0",
                                             "ThiefSkills[0]=1",
                                             "Proficiencies[7]=5",
@@ -86,8 +86,9 @@ TEST_F(Set, ChangesExactlyTheNamedBytesOfACopy) {
                                             "ClassCode=18",
                                             "Gender=3",
                                             "Alignment=17"};
+    // Outside the window's ranges, these need --unchecked.
     std::vector<std::string> arguments = {"set", file.string(), "--output",
-                                          (dir / "copy.cre").string()};
+                                          (dir / "copy.cre").string(), "--unchecked"};
     arguments.insert(arguments.end(), pairs.begin(), pairs.end());
     const auto run = runInGame(arguments);
     ASSERT_EQ(run.status, 0) << run.err;
@@ -114,6 +115,7 @@ TEST_F(Set, ChangesExactlyTheNamedBytesOfACopy) {
                                      {0x241, "\x09"},
                                      {0x246, string("\0\x40", 2)},
                                      {0x270, "\x02"},
+                                     {0x237, "\x03"}, // the sex byte beside the gender
                                      {0x272, "\xff\x12"},
                                      {0x275, "\x03"},
                                      {0x27B, "\x11"}});
@@ -127,12 +129,15 @@ TEST_F(Set, ChangesExactlyTheNamedBytesOfACopy) {
     EXPECT_EQ(shown.at("Levels"), "[11, 12, 7]");
 }
 
-TEST_F(Set, TakesTheAnimationInDecimalOrFourHexadecimalDigits) {
+TEST_F(Set, TakesTheWhole32BitAnimationInDecimalOrHexadecimal) {
     const std::pair<const char*, std::string> cases[] = {
-        {"AnimationId=0x6000", std::string("\x00\x60", 2)},
-        {"AnimationId=0xFFFF", "\xff\xff"},
-        {"AnimationId=-1", "\xff\xff"},
-        {"AnimationId=24832", std::string("\x00\x61", 2)},
+        {"AnimationId=0x6000", std::string("\x00\x60\0\0", 4)},
+        {"AnimationId=0xB000", std::string("\x00\xb0\0\0", 4)},
+        {"AnimationId=45056", std::string("\x00\xb0\0\0", 4)},
+        {"AnimationId=0xFFFF", std::string("\xff\xff\0\0", 4)},
+        {"AnimationId=0x1", std::string("\x01\0\0\0", 4)},
+        {"AnimationId=0xFFFFFFFF", "\xff\xff\xff\xff"},
+        {"AnimationId=24832", std::string("\x00\x61\0\0", 4)},
     };
     for (const auto& [pair, bytes] : cases) {
         const auto run =
@@ -204,26 +209,77 @@ TEST_F(Set, WritesACharactersNameAndSoundBytes) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     std::string saved = readFile(chr);
-    EXPECT_EQ(saved.substr(8, 22), "Keldorn Firecam" + std::string(7, '\0'));
+    EXPECT_EQ(saved.substr(8, 32), "Keldorn Firecam" + std::string(17, '\0'));
     EXPECT_EQ(numberAt(saved, 100 + 0x08, 4), -1);
     EXPECT_EQ(numberAt(saved, 100 + 0x0C, 4), -1);
     EXPECT_EQ(numberAt(saved, 100 + 0x275, 1), 2);
-    // The lowest byte of 13 sound references, raised by 13 for a female character.
-    EXPECT_EQ(numberAt(saved, 100 + 0xBC, 4), 0x01020300 + 108 + 13);
-    EXPECT_EQ(numberAt(saved, 100 + 0xC8, 1, false), 107 + 13);
-    EXPECT_EQ(numberAt(saved, 100 + 0x12C, 4), 0x0A0B0C00 + 117 + 13);
+    EXPECT_EQ(numberAt(saved, 100 + 0x237, 1), 2); // the sex byte beside the gender
+    // The gender changed: 13 whole sound references, raised by 13 for a female character.
+    EXPECT_EQ(numberAt(saved, 100 + 0xBC, 4), 108 + 13);
+    EXPECT_EQ(numberAt(saved, 100 + 0xC8, 4), 107 + 13);
+    EXPECT_EQ(numberAt(saved, 100 + 0x12C, 4), 117 + 13);
     EXPECT_EQ(tableBytes(), table);
 
-    // Without a Name pair the name is written as the window shows it.
+    // Without a Name pair the name stays as it is.
     const auto male = runInGame({"set", chr.string(), "Gender=1"});
     ASSERT_EQ(male.status, 0) << male.err;
     saved = readFile(chr);
-    EXPECT_EQ(numberAt(saved, 100 + 0xBC, 1, false), 108);
-    EXPECT_EQ(saved.substr(8, 22), "Keldorn Firecam" + std::string(7, '\0'));
+    EXPECT_EQ(numberAt(saved, 100 + 0xBC, 4), 108);
+    EXPECT_EQ(saved.substr(8, 32), "Keldorn Firecam" + std::string(17, '\0'));
+    // Another field alone leaves the sounds as they are.
+    writeFile(chr, characterFile(block, "Ajantis"));
+    ASSERT_EQ(runInGame({"set", chr.string(), "Gold=5"}).status, 0);
+    EXPECT_EQ(numberAt(readFile(chr), 100 + 0xBC, 4), 0x01020304);
 
-    // 20 characters at most, zero bytes up to offset 29.
-    ASSERT_EQ(runInGame({"set", chr.string(), "Name=Twenty characters 20"}).status, 0);
-    EXPECT_EQ(readFile(chr).substr(8, 22), "Twenty characters 20" + std::string(2, '\0'));
+    // 32 characters at most, zero bytes up to offset 39.
+    const std::string longest = "Sir Reginald Fairweather of Bael";
+    ASSERT_EQ(runInGame({"set", chr.string(), "Name=" + longest}).status, 0);
+    EXPECT_EQ(readFile(chr).substr(8, 32), longest);
+    ASSERT_EQ(runInGame({"set", chr.string(), "Name=Sir Reginald Fairweather"}).status, 0);
+    EXPECT_EQ(readFile(chr).substr(8, 32), "Sir Reginald Fairweather" + std::string(8, '\0'));
+}
+
+// The window's ranges, with its message; --unchecked takes any value the field holds.
+TEST_F(Set, ChecksRangesAsTheWindowDoesUnlessUnchecked) {
+    const struct {
+        const char* pair;
+        const char* refusal; // without --unchecked; null: taken
+        std::size_t at;
+        std::string bytes;
+    } cases[] = {
+        {"Strength=200", "Must be between 3 to 25!", 0x238, "\xc8"},
+        {"Thac0=-8", nullptr, 0x52, "\xf8"}, // a signed byte
+        {"Thac0=-21", "Must be between -20 to 20!", 0x52, "\xeb"},
+        {"Resistances[4]=-50", nullptr, 0x5D, "\xce"},
+        {"SavingThrows[0]=-3", "Must be between 1 to 20!", 0x54, "\xfd"},
+        {"HideInShadows=99", nullptr, 0x45, "\x63"},
+        {"DetectIllusion=121", "Must be between 0 to 120!", 0x64, "\x79"},
+        {"SetTraps=120", nullptr, 0x65, "\x78"},
+        {"Gold=6000000", "Must be between 0 to 5000000!", 0x1C, std::string("\x80\x8d\x5b\0", 4)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pair);
+        const fs::path out = dir / "out.cre";
+        fs::remove(out);
+        const auto checked = runInGame({"set", file.string(), "--output", out.string(), c.pair});
+        if (c.refusal != nullptr) {
+            EXPECT_EQ(checked.status, 1);
+            EXPECT_EQ(checked.err, "Refused \"" + std::string(c.pair) + "\": " + c.refusal + "\n");
+            EXPECT_FALSE(fs::exists(out));
+        } else {
+            EXPECT_EQ(checked.status, 0) << checked.err;
+            EXPECT_EQ(readFile(out), patched(original, 0, {{c.at, c.bytes}}));
+        }
+        const auto unchecked =
+            runInGame({"set", file.string(), "--output", out.string(), "--unchecked", c.pair});
+        EXPECT_EQ(unchecked.status, 0) << unchecked.err;
+        EXPECT_EQ(readFile(out), patched(original, 0, {{c.at, c.bytes}}));
+    }
+    // --unchecked still needs a value the field holds.
+    const auto tooWide = runInGame({"set", file.string(), "--unchecked", "Strength=256"});
+    EXPECT_EQ(tooWide.status, 1);
+    EXPECT_EQ(tooWide.err, "Refused \"Strength=256\": outside 0 to 255.\n");
+    EXPECT_EQ(readFile(file), original);
 }
 
 TEST_F(Set, RefusesABadPairNamingItAndWritesNothing) {
@@ -263,14 +319,22 @@ TEST_F(Set, RefusesABadPairNamingItAndWritesNothing) {
         {{"Gold=99999999999999999999999"}, "Gold=99999999999999999999999"},
         {{"CurrentHp=-32769"}, "CurrentHp=-32769"},
         {{"Specialty=0x10"}, "Specialty=0x10"},
-        {{"AnimationId=0x123"}, "AnimationId=0x123"},
-        {{"AnimationId=0x12345"}, "AnimationId=0x12345"},
+        {{"AnimationId=0x"}, "AnimationId=0x"},
+        {{"AnimationId=0x123456789"}, "AnimationId=0x123456789"},
         {{"AnimationId=0xGGGG"}, "AnimationId=0xGGGG"},
-        {{"AnimationId=32768"}, "AnimationId=32768"},
+        {{"AnimationId=-1"}, "AnimationId=-1"},
+        {{"AnimationId=4294967296"}, "AnimationId=4294967296"},
+        // Outside the window's ranges.
+        {{"Strength=200"}, "Strength=200"},
+        {{"Thac0=-21"}, "Thac0=-21"},
+        {{"Gold=5000001"}, "Gold=5000001"},
+        {{"SetTraps=121"}, "SetTraps=121"},
         {{"SmallPortrait=NINECHARS"}, "SmallPortrait=NINECHARS"},
         {{"LargePortrait=\u4e2d"}, "LargePortrait=\u4e2d"},
         {{"Name=\u4e2d"}, "Name=\u4e2d"},
-        {{"Name=Twenty one characters"}, "Name=Twenty one characters", true},
+        {{"Name=Sir Reginald Fairweather of Baele"},
+         "Name=Sir Reginald Fairweather of Baele",
+         true},
         // A good pair beside a bad one is not written either.
         {{"Strength=3", "Wisdom=300"}, "Wisdom=300"},
     };
@@ -290,7 +354,8 @@ TEST_F(Set, RefusesABadPairNamingItAndWritesNothing) {
         EXPECT_EQ(tableBytes(), table);
     }
     // A creature's name has no such limit.
-    EXPECT_EQ(runInGame({"set", file.string(), "Name=Twenty one characters"}).status, 0);
+    EXPECT_EQ(runInGame({"set", file.string(), "Name=Sir Reginald Fairweather of Baele"}).status,
+              0);
 }
 
 TEST_F(Set, AFailedAppendStopsTheSaveAndWritesNothing) {

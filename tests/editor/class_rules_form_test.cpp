@@ -34,7 +34,7 @@ TEST_F(ClassRulesTest, AClassWithoutThievingZeroesAndDisablesTheThievingPanel) {
     EXPECT_EQ(thief(1), QStringLiteral("0"));
 }
 
-TEST_F(ClassRulesTest, LeavingTheRangerClearsTheRacialEnemyForAReset) {
+TEST_F(ClassRulesTest, LeavingTheRangerHidesTheRacialEnemyAndAResetShowsItAsRead) {
     startWindow();
     openWithClass(12); // Ranger
     EXPECT_TRUE(list(QStringLiteral("cboRacialEnemy"))->isVisible());
@@ -43,10 +43,11 @@ TEST_F(ClassRulesTest, LeavingTheRangerClearsTheRacialEnemyForAReset) {
     EXPECT_FALSE(list(QStringLiteral("cboRacialEnemy"))->isVisible());
     EXPECT_FALSE(label(QStringLiteral("lblRacialEnemy"))->isVisible());
     click(widget(QStringLiteral("imgResetBut")));
-    // The reset shows the ranger again, with the enemy the class change cleared.
+    // The reset shows the ranger again with the enemy as the file holds it: only a save of
+    // the other class clears it.
     EXPECT_EQ(list(QStringLiteral("cboClass"))->currentText(), QStringLiteral("Ranger"));
     EXPECT_TRUE(list(QStringLiteral("cboRacialEnemy"))->isVisible());
-    EXPECT_EQ(list(QStringLiteral("cboRacialEnemy"))->currentText(), QStringLiteral("0"));
+    EXPECT_EQ(list(QStringLiteral("cboRacialEnemy"))->currentText(), QStringLiteral("Troll"));
 }
 
 TEST_F(ClassRulesTest, ChoosingAPaladinSetsFallenByTheReputation) {

@@ -67,32 +67,33 @@ TEST_F(EeGameTest, ACharacterRenamedWithAccentsIsSavedInUtf8) {
     EXPECT_EQ(box(QStringLiteral("txtName"))->text(), QStringLiteral("Zoë Ærwyn"));
 }
 
-// The field holds 20 bytes: ten two-byte letters fit, eleven do not and nothing is written.
+// The field holds 32 bytes: sixteen two-byte letters fit, seventeen do not and nothing is
+// written.
 TEST_F(EeGameTest, ANameOfMultiByteLettersSavesOnlyWhenItsBytesFit) {
     startOnEeGame();
     const fs::path file = putEeCharacter("zoe.chr");
     openThroughButton(file);
     const std::string before = readFile(file);
-    typeName(QString(11, QChar(0xE9)));
+    typeName(QString(17, QChar(0xE9)));
     ui_.clear();
     ui_.answerMessage(MessageAnswer::Ok);
     releaseOnSaveButton(Qt::LeftButton);
     EXPECT_EQ(shownMessages(),
               std::vector<std::string>{
-                  "Value Not Valid|Name holds \"ééééééééééé\", which is longer than the 20 bytes "
-                  "the field holds in UTF-8 (it takes 22)."});
+                  "Value Not Valid|Name holds \"ééééééééééééééééé\", which is longer than the 32 "
+                  "bytes the field holds in UTF-8 (it takes 34)."});
     EXPECT_EQ(readFile(file), before);
     EXPECT_TRUE(box(QStringLiteral("txtName"))->hasFocus());
 
-    typeName(QString(10, QChar(0xE9)));
+    typeName(QString(16, QChar(0xE9)));
     ui_.answerFile(QString::fromStdString(file.string()));
     ui_.answerMessage(MessageAnswer::Ok); // "Save completed successfully!"
     releaseOnSaveButton(Qt::LeftButton);
     EXPECT_EQ(shownMessages().back(), "FILE SAVE|Save completed successfully!");
-    EXPECT_EQ(nameInFile(file), "éééééééééé");
+    EXPECT_EQ(nameInFile(file), "éééééééééééééééé");
 }
 
-// In the classic game the same letters are one byte each: eleven of them fit.
+// In the classic game the same letters are one byte each: seventeen of them fit.
 TEST_F(EeGameTest, TheClassicGameCountsLettersAsBefore) {
     startWindow();
     const fs::path file =
@@ -100,12 +101,12 @@ TEST_F(EeGameTest, TheClassicGameCountsLettersAsBefore) {
     openThroughButton(file);
     EXPECT_EQ(ui_.calls().back().request.initialFolder,
               QString::fromStdString((game_ / "Characters").string()));
-    typeName(QString(11, QChar(0xE9)));
+    typeName(QString(17, QChar(0xE9)));
     ui_.answerFile(QString::fromStdString(file.string()));
     ui_.answerMessage(MessageAnswer::Ok); // "Save completed successfully!"
     releaseOnSaveButton(Qt::LeftButton);
     EXPECT_EQ(shownMessages().back(), "FILE SAVE|Save completed successfully!");
-    EXPECT_EQ(readFile(file).substr(8, 12), std::string(11, '\xE9') + '\0');
+    EXPECT_EQ(readFile(file).substr(8, 18), std::string(17, '\xE9') + '\0');
 }
 
 // The portraits panel lists the profile's portraits folder.

@@ -1,6 +1,7 @@
 #include "editor/field_rules.h"
 #include "editor/number_text.h"
 #include "tables/class_rules.h"
+#include "tables/field_text.h"
 
 #include <gtest/gtest.h>
 
@@ -40,131 +41,130 @@ TEST(NumericValue, ReadsADecimalNumberAndNothingElse) {
         EXPECT_EQ(numericValue(c.text), c.value) << '"' << c.text << '"';
 }
 
-TEST(TextAsNumber, RoundsHalvesToEvenAndRefusesWhatDoesNotFit) {
-    EXPECT_EQ(textAsByte("2.5"), 2);
-    EXPECT_EQ(textAsByte("3.5"), 4);
-    EXPECT_EQ(textAsByte("255"), 255);
-    EXPECT_EQ(textAsByte("255.4"), 255);
-    EXPECT_EQ(textAsByte("255.5"), std::nullopt); // rounds to 256
-    EXPECT_EQ(textAsByte("-1"), std::nullopt);
-    EXPECT_EQ(textAsByte("-0.4"), 0);
-    EXPECT_EQ(textAsByte("300"), std::nullopt);
-    EXPECT_EQ(textAsByte(""), std::nullopt);
-    EXPECT_EQ(textAsInt16("-32768"), -32768);
-    EXPECT_EQ(textAsInt16("40000"), std::nullopt);
-    EXPECT_EQ(textAsInt32("2147483647"), 2147483647);
-    EXPECT_EQ(textAsInt32("2147483648"), std::nullopt);
-    EXPECT_EQ(textAsInt32("-2147483648"), -2147483647 - 1);
+TEST(WholeNumberIn, RoundsHalvesToEvenAndRefusesWhatDoesNotFit) {
+    const struct {
+        const char* text;
+        std::int64_t lowest, highest;
+        std::optional<std::int64_t> value;
+    } cases[] = {
+        {"2.5", 0, 255, 2},
+        {"3.5", 0, 255, 4},
+        {"255", 0, 255, 255},
+        {"255.4", 0, 255, 255},
+        {"255.5", 0, 255, std::nullopt}, // rounds to 256
+        {"-1", 0, 255, std::nullopt},
+        {"-0.4", 0, 255, 0},
+        {"300", 0, 255, std::nullopt},
+        {"", 0, 255, std::nullopt},
+        {"-8", -128, 127, -8},
+        {"-129", -128, 127, std::nullopt},
+        {"-32768", -32768, 32767, -32768},
+        {"40000", -32768, 32767, std::nullopt},
+        {"2147483648", -2147483648LL, 2147483647, std::nullopt},
+        {"4294967295", 0, 4294967295LL, 4294967295LL},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(wholeNumberIn(c.text, c.lowest, c.highest), c.value) << c.text;
 }
 
-TEST(AnimationText, IsUpperCaseHexadecimalWithFourDigitTwosComplement) {
+TEST(AnimationText, IsUpperCaseHexadecimalOfTheWhole32BitValue) {
     EXPECT_EQ(animationText(24576), "6000");
-    EXPECT_EQ(animationText(-1), "FFFF");
+    EXPECT_EQ(animationText(0xB000), "B000"); // not a negative 16-bit value
     EXPECT_EQ(animationText(0), "0");
-    EXPECT_EQ(animationText(0x7F0C), "7F0C");
-    EXPECT_EQ(animationText(-32768), "8000");
-    EXPECT_EQ(animationFromText("6000"), 24576);
-    EXPECT_EQ(animationFromText("ffff"), -1);
-    EXPECT_EQ(animationFromText("7f0c"), 0x7F0C);
-    EXPECT_EQ(animationFromText("0FFFF"), -1); // a leading zero adds no bits
-    EXPECT_EQ(animationFromText("10000"), std::nullopt);
+    EXPECT_EQ(animationText(0xFFFFFFFF), "FFFFFFFF");
+    EXPECT_EQ(animationFromText("6000"), 24576u);
+    EXPECT_EQ(animationFromText("b000"), 0xB000u);
+    EXPECT_EQ(animationFromText("ffff"), 0xFFFFu);
+    EXPECT_EQ(animationFromText("00000B000"), 0xB000u); // a leading zero adds no bits
+    EXPECT_EQ(animationFromText("100000000"), std::nullopt);
     EXPECT_EQ(animationFromText(""), std::nullopt);
     EXPECT_EQ(animationFromText("0x10"), std::nullopt);
     EXPECT_EQ(animationFromText("G1"), std::nullopt);
 }
 
-struct AttributeCase {
-    int index;
-    const char* typed;
-    const char* kept;
-    const MessageText* message;
-};
-
-TEST(CheckAttribute, KeepsEachBoxInItsRange) {
-    const AttributeCase cases[] = {
-        {2, "3", "3", nullptr},
-        {2, "25", "25", nullptr},
-        {2, "2", "3", &kAbilityMessage},
-        {2, "26", "3", &kAbilityMessage}, // too high is "3"
-        {6, "abc", "3", nullptr},
-        {9, "-21", "-20", nullptr},
-        {9, "11", "10", nullptr},
-        {9, "-20", "-20", nullptr},
-        {9, "10", "10", nullptr},
-        {9, "x", "3", nullptr}, // letters become "3", kept
-        {7, "25001", "25000", nullptr},
-        {8, "-1", "0", nullptr},
-        {10, "21", "20", nullptr},
-        {11, "101", "100", nullptr},
-        {12, "100000001", "100000000", nullptr},
-        {13, "5000001", "5000000", nullptr},
-        {14, "0", "1", nullptr},
-        {15, "0", "0", nullptr},
-        {14, "101", "100", nullptr},
-        {15, "101", "100", nullptr},
-        {16, "101", "100", nullptr},
-        {17, "150", "100", nullptr},
-        {27, "-1", "0", nullptr},
-        {14, "2.5", "2.5", nullptr}, // no whole number needed
-        {12, "", "3", nullptr},
-    };
-    for (const AttributeCase& c : cases) {
-        const CheckedText checked = checkAttribute(c.index, c.typed);
-        EXPECT_EQ(checked.text, c.kept) << c.index << " \"" << c.typed << '"';
-        EXPECT_EQ(checked.message, c.message) << c.index << " \"" << c.typed << '"';
-    }
+// The range of a box of the table of fields, by its objectName.
+const ValueRange& rangeOf(std::string_view control) {
+    return *fieldOfControl(control)->element().range;
 }
 
-TEST(CheckStrength, TellsWhetherTheExceptionalStrengthShows) {
-    const StrengthCheck tooStrong = checkStrength("30");
-    EXPECT_EQ(tooStrong.strength.text, "3");
-    EXPECT_EQ(tooStrong.strength.message, &kAbilityMessage);
-    EXPECT_FALSE(tooStrong.holds18);
-
-    const StrengthCheck eighteen = checkStrength("18");
-    EXPECT_EQ(eighteen.strength.text, "18");
-    EXPECT_EQ(eighteen.strength.message, nullptr);
-    EXPECT_TRUE(eighteen.holds18);
-
-    EXPECT_TRUE(checkStrength("18.0").holds18);
-    EXPECT_FALSE(checkStrength("17").holds18);
-    EXPECT_EQ(checkStrength("abc").strength.text, "3");
+TEST(CheckTyped, KeepsANumberInTheRangeAndOtherwiseGoesBackWithTheMessage) {
+    const struct {
+        const char* control;
+        const char* typed;
+        const char* accepted;
+        const char* kept;
+        const char* message; // first line, or null for none
+    } cases[] = {
+        {"txtAttributes_2", "3", "14", "3", nullptr},
+        {"txtAttributes_2", "25", "14", "25", nullptr},
+        {"txtAttributes_2", "2", "14", "14", "Must be between 3 to 25!"},
+        {"txtAttributes_2", "26", "14", "14", "Must be between 3 to 25!"},
+        {"txtAttributes_6", "abc", "12", "12", "Must be between 3 to 25!"},
+        {"txtAttributes_6", "", "12", "12", "Must be between 3 to 25!"},
+        {"txtAttributes_9", "-21", "5", "5", "Must be between -20 to 10!"},
+        {"txtAttributes_9", "-20", "5", "-20", nullptr},
+        {"txtAttributes_10", "-8", "12", "-8", nullptr}, // THAC0 is signed
+        {"txtAttributes_10", "21", "12", "12", "Must be between -20 to 20!"},
+        {"txtAttributes_13", "5000001", "40", "40", "Must be between 0 to 5000000!"},
+        {"txtAttributes_13", "12abc", "40", "40", "Must be between 0 to 5000000!"},
+        {"txtAttributes_13", "5OOO", "40", "40", "Must be between 0 to 5000000!"},
+        {"txtAttributes_14", "0", "7", "7", "Must be between 1 to 100!"},
+        {"txtAttributes_15", "0", "7", "0", nullptr},
+        {"txtAttributes_14", "2.5", "7", "2.5", nullptr}, // no whole number needed
+        {"txtAttributes_17", "-50", "0", "-50", nullptr}, // a vulnerability
+        {"txtAttributes_17", "150", "0", "0", "Must be between -100 to 100!"},
+        {"txtSavThrows_0", "0", "9", "9", "Must be between 1 to 20!"},
+        {"txtThief_0", "121", "30", "30", "Must be between 0 to 120!"},
+        {"txtThief_6", "x", "30", "30", "Must be between 0 to 120!"}, // Set Traps
+        // A value read from the file stays, whatever its range.
+        {"txtThief_4", "140", "140", "140", nullptr},
+        {"txtSavThrows_0", "0", "0", "0", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.control) + " \"" + c.typed + '"');
+        const CheckedText checked = checkTyped(rangeOf(c.control), c.typed, c.accepted);
+        EXPECT_EQ(checked.text, c.kept);
+        if (c.message == nullptr) {
+            EXPECT_EQ(checked.message, std::nullopt);
+            continue;
+        }
+        EXPECT_EQ(checked.message, std::string(c.message) +
+                                       "\r\n\r\nThe value has been changed\r\nto a value of " +
+                                       c.accepted + "!");
+    }
 }
 
 TEST(CheckExceptionalStrength, MapsDoubleZeroAndChecksOnlyAtEighteen) {
-    EXPECT_EQ(checkExceptionalStrength("00", true).text, "100");
-    EXPECT_EQ(checkExceptionalStrength("0", true).text, "0");
-    EXPECT_EQ(checkExceptionalStrength("100", true).message, nullptr);
-    for (const char* wrong : {"101", "-5"}) {
-        const CheckedText checked = checkExceptionalStrength(wrong, true);
-        EXPECT_EQ(checked.text, "01") << wrong;
-        EXPECT_EQ(checked.message, &kExceptionalStrengthMessage) << wrong;
+    EXPECT_EQ(checkExceptionalStrength("00", "50", true).text, "100");
+    EXPECT_EQ(checkExceptionalStrength("0", "50", true).text, "0");
+    EXPECT_EQ(checkExceptionalStrength("100", "50", true).message, std::nullopt);
+    for (const char* wrong : {"101", "-5", "abc"}) {
+        const CheckedText checked = checkExceptionalStrength(wrong, "50", true);
+        EXPECT_EQ(checked.text, "50") << wrong;
+        EXPECT_EQ(checked.message,
+                  "Must be between 0 to 100! (Both 00 and 100 will give you 18/00.)\r\n\r\n"
+                  "The value has been changed\r\nto a value of 50!")
+            << wrong;
     }
-    EXPECT_EQ(checkExceptionalStrength("abc", true).text, "0");
-    EXPECT_EQ(checkExceptionalStrength("101", false).text, "101");
-    EXPECT_EQ(checkExceptionalStrength("101", false).message, nullptr);
+    EXPECT_EQ(checkExceptionalStrength("101", "0", false).text, "101");
+    EXPECT_EQ(checkExceptionalStrength("101", "0", false).message, std::nullopt);
 }
 
-TEST(CheckSavingThrowAndThief, UseTheirRangesAndTheLowestValueForText) {
-    EXPECT_EQ(checkSavingThrow("0"), "1");
-    EXPECT_EQ(checkSavingThrow("21"), "20");
-    EXPECT_EQ(checkSavingThrow("12"), "12");
-    EXPECT_EQ(checkSavingThrow("abc"), "1");
-    EXPECT_EQ(checkSavingThrow(""), "1");
-    EXPECT_EQ(checkThiefSkill("121"), "120");
-    EXPECT_EQ(checkThiefSkill("-1"), "0");
-    EXPECT_EQ(checkThiefSkill("x"), "0");
-}
-
-TEST(NameLimit, CutsCharacterNamesToTwentyCharacters) {
-    EXPECT_EQ(nameCutToLimit("ABCDEFGHIJKLMNOPQRSTU", true), "ABCDEFGHIJKLMNOPQRST");
-    EXPECT_EQ(nameCutToLimit("ABCDEFGHIJKLMNOPQRST", true), std::nullopt);
-    EXPECT_EQ(nameCutToLimit("ABCDEFGHIJKLMNOPQRSTU", false), std::nullopt);
-    // Characters, not bytes: twenty-one e-acute become twenty.
+TEST(NameLimit, CutsCharacterNamesToTheir32ByteField) {
+    const std::string letters32 = "Sir Reginald Fairweather of Bael";
+    ASSERT_EQ(letters32.size(), 32u);
+    EXPECT_EQ(nameCutToLimit(letters32 + "e", true, TextEncoding::Windows1252), letters32);
+    EXPECT_EQ(nameCutToLimit(letters32, true, TextEncoding::Windows1252), std::nullopt);
+    EXPECT_EQ(nameCutToLimit(letters32 + "e", false, TextEncoding::Windows1252), std::nullopt);
+    // One byte a letter in a classic game: 33 e-acute become 32.
     std::string accented;
-    for (int i = 0; i < 21; ++i)
+    for (int i = 0; i < 33; ++i)
         accented += "\xC3\xA9";
-    EXPECT_EQ(nameCutToLimit(accented, true), accented.substr(0, 40));
+    EXPECT_EQ(nameCutToLimit(accented, true, TextEncoding::Windows1252), accented.substr(0, 64));
+    // In UTF-8 the field holds 32 bytes, never cut inside a letter: 16 e-acute.
+    EXPECT_EQ(nameCutToLimit(accented, true, TextEncoding::Utf8), accented.substr(0, 32));
+    EXPECT_EQ(nameCutToLimit("a" + accented.substr(0, 32), true, TextEncoding::Utf8),
+              "a" + accented.substr(0, 30));
 }
 
 TEST(CharacterFilePath, IsTheChrEndingInAnyCase) {

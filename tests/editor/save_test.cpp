@@ -137,13 +137,11 @@ TEST_F(SaveTest, ACharacterFileSavesOnAnyButtonWithItsNameInItsHeader) {
 
     ByteImage expected;
     expected.put(0, before);
-    expected.put(8, std::string("Imoen the Brave") + std::string(7, '\0')); // up to offset 29
+    // The whole 32-byte field, zero-filled; the gender is as read, so no sound changes.
+    expected.put(8, std::string("Imoen the Brave") + std::string(17, '\0'));
     expected.i32(static_cast<std::size_t>(offsetOf("LongNameRef", FileKind::Character)), -1);
     expected.i32(static_cast<std::size_t>(offsetOf("ShortNameRef", FileKind::Character)), -1);
     expected.u8(static_cast<std::size_t>(offsetOf("Dexterity", FileKind::Character)), 19);
-    for (const SoundByte& sound : characterSoundBytes())
-        expected.u8(static_cast<std::size_t>(CreBaseOf(FileKind::Character) + sound.creatureOffset),
-                    sound.value);
     EXPECT_EQ(readFile(target), expected.bytes());
 }
 
@@ -362,7 +360,8 @@ TEST_F(SaveTest, ALetterTheFileCannotHoldRefusesTheSave) {
 TEST_F(SaveTest, ATextThatCannotBeSavedRefusesTheSaveAndWritesNothing) {
     const RefusedText cases[] = {
         {"txtExpWorth", "abc", "Exp. Worth holds \"abc\", which cannot be saved."},
-        {"txtAnimate", "12345", "Animation holds \"12345\", which cannot be saved."},
+        {"txtAnimate", "123456789",
+         "Animation holds \"123456789\", which cannot be saved."}, // beyond 32 bits
         {"cboClass", "Wizard", "Class holds \"Wizard\", which cannot be saved."},
         {"cboSex", "300", "Gender holds \"300\", which cannot be saved."},
         {"cboRace", "2.5", "Race holds \"2.5\", which cannot be saved."},
@@ -411,15 +410,32 @@ TEST_F(SaveTest, ATextThatCannotBeSavedRefusesTheSaveAndWritesNothing) {
     EXPECT_TRUE(list(QStringLiteral("cboWeaponProficiencies_1"))->lineEdit()->hasFocus());
 }
 
-TEST_F(SaveTest, TheBoxBeingEditedIsCheckedBeforeTheSave) {
+// "12abc" typed into Gold and Ctrl+S at once: the box is checked first, goes back to its value
+// with the range's message, and the save is refused before its dialog.
+TEST_F(SaveTest, TheBoxBeingEditedIsCheckedAndARefusedValueRefusesTheSave) {
     startWindow();
-    openSample();
+    const auto file =
+        putCharacterFile("Imoen.chr", characterFile(sampleCreature(FileKind::Character), "Imoen"));
+    const std::string before = readFile(file);
+    openThroughButton(file);
     QLineEdit* gold = box(QStringLiteral("txtAttributes_13"));
-    typeInto(gold, QStringLiteral("abc"), nullptr); // still focused when the save starts
-    const auto target = game_ / "Characters" / "checked.cre";
-    saveCompleting(target);
-    EXPECT_EQ(gold->text(), QStringLiteral("3"));
-    EXPECT_EQ(numberAt(readFile(target), static_cast<std::size_t>(offsetOf("Gold")), 4), 3);
+    typeInto(gold, QStringLiteral("12abc"), nullptr); // still focused when the save starts
+    ui_.clear();
+    ui_.answerMessage(MessageAnswer::Ok);
+    QTest::keyClick(gold, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(shownMessages(),
+              std::vector<std::string>{"Value Not Valid|Must be between 0 to 5000000!\r\n\r\n"
+                                       "The value has been changed\r\nto a value of 1234!"});
+    EXPECT_EQ(ui_.calls().size(), 1u); // no file dialog
+    EXPECT_EQ(gold->text(), QStringLiteral("1234"));
+    EXPECT_EQ(readFile(file), before);
+
+    // Saved now, nothing was edited: the file is as it was, byte for byte.
+    ui_.answerFile(QString::fromStdString(file.string()));
+    ui_.answerMessage(MessageAnswer::Ok);
+    QTest::keyClick(gold, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(shownMessages().back(), "FILE SAVE|Save completed successfully!");
+    EXPECT_EQ(readFile(file), before);
 }
 
 struct SpecialtyCase {

@@ -38,6 +38,7 @@ protected:
                        .member(fighter(14), "Brom")
                        .member(fighter(12), "Kaelis")
                        .other(fighter(10), "*VICONI", "Viconia")
+                       .other(fighter(11), "*GORION")
                        .gold(2500)
                        .variables(4)
                        .journal(2)
@@ -153,13 +154,15 @@ TEST_F(SavedGameTest, TheDialogListsTheSavesAndTheCharactersOfTheChosenOne) {
     fs::create_directories(second);
     writeFile(second / "BALDUR.gam", GamBuilder().member(fighter(9), "Zed").bytes());
     fs::last_write_time(second / "BALDUR.gam", fs::last_write_time(gam) - std::chrono::hours(2));
-    SavedGameDialog dialog(document().savedGames(), TextEncoding::Windows1252);
+    SavedGameDialog dialog(document().savedGames(), TextEncoding::Windows1252, tlkPath());
     ASSERT_EQ(dialog.lstSaves->topLevelItemCount(), 2);
     EXPECT_EQ(dialog.lstSaves->topLevelItem(0)->text(0), QStringLiteral("Before the Bridge"));
     EXPECT_EQ(dialog.lstSaves->topLevelItem(0)->text(2), QStringLiteral("Brom, Kaelis"));
-    ASSERT_EQ(dialog.lstCharacters->topLevelItemCount(), 3);
+    ASSERT_EQ(dialog.lstCharacters->topLevelItemCount(), 4);
     EXPECT_EQ(dialog.lstCharacters->topLevelItem(2)->text(0), QStringLiteral("Viconia"));
     EXPECT_EQ(dialog.lstCharacters->topLevelItem(2)->text(1), QStringLiteral("No"));
+    // Without a name in its record, the creature's own name from the table.
+    EXPECT_EQ(dialog.lstCharacters->topLevelItem(3)->text(0), QStringLiteral("Gorion"));
 
     dialog.lstCharacters->setCurrentItem(dialog.lstCharacters->topLevelItem(1));
     dialog.cmdOpen->click();

@@ -66,9 +66,10 @@ void expectEveryField(const CharacterRecord& r) {
     EXPECT_EQ(r.ArmorClass, -5);
     EXPECT_EQ(r.Thac0, 19);
     EXPECT_EQ(r.Attacks, 10);
-    EXPECT_EQ(r.SavingThrows, (std::array<std::uint8_t, 5>{50, 51, 52, 53, 54}));
-    EXPECT_EQ(r.Resistances, (std::array<std::uint8_t, 11>{200, 201, 202, 203, 204, 205, 206, 207,
-                                                           208, 209, 210}));
+    EXPECT_EQ(r.SavingThrows, (std::array<std::int8_t, 5>{50, 51, 52, 53, 54}));
+    // Signed bytes: 200 is a resistance of -56, a vulnerability.
+    EXPECT_EQ(r.Resistances,
+              (std::array<std::int8_t, 11>{-56, -55, -54, -53, -52, -51, -50, -49, -48, -47, -46}));
     EXPECT_EQ(r.Lore, 77);
     EXPECT_EQ(r.ThiefSkills, (std::array<std::uint8_t, 4>{90, 91, 92, 93}));
     EXPECT_EQ(r.Proficiencies, (std::array<std::uint8_t, 8>{1, 2, 3, 4, 5, 6, 7, 8}));
@@ -111,7 +112,7 @@ TEST_F(ReaderTest, ReadsEveryFieldOfACharacterFileBehindItsHeader) {
     EXPECT_EQ(CreBaseOf(opened->kind), 100);
     EXPECT_EQ(opened->record.Signature, "CHR V2.0");
     EXPECT_EQ(opened->record.InnerSignature, "CRE V1.0");
-    EXPECT_EQ(opened->record.Name, std::string("Imoen \0\0garbage\0\0\0", 18));
+    EXPECT_EQ(opened->record.Name, std::string("Imoen \0\0garbage", 15) + std::string(15, '\0'));
     // A character's names are its own; the table is not asked and the references not read.
     EXPECT_EQ(opened->record.LongNameRef, -1);
     EXPECT_EQ(opened->record.ShortNameRef, -1);
@@ -124,7 +125,7 @@ TEST_F(ReaderTest, ReadsAThroneOfBhaalCharacterLikeAnyOther) {
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->kind, FileKind::Character);
     EXPECT_EQ(opened->record.Signature, "CHR V2.1");
-    EXPECT_EQ(opened->record.Name, std::string("Sarevok") + std::string(13, '\0'));
+    EXPECT_EQ(opened->record.Name, std::string("Sarevok") + std::string(25, '\0'));
     expectEveryField(opened->record);
 }
 

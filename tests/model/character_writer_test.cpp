@@ -32,14 +32,15 @@ CreatureBlock patterned() {
     return block;
 }
 
-// The bytes the writer may change, as creature offsets and widths.
+// The bytes the writer may change, as creature offsets and widths (IESDP cre_v1.htm).
 const std::vector<std::pair<int, int>> kWrittenFields = {
     {8, 4},   {12, 4},  {20, 4},  {24, 4},  {28, 4},  {32, 4},  {36, 2},  {38, 2},
-    {40, 2},  {52, 8},  {60, 8},  {68, 1},  {72, 2},  {82, 1},  {83, 1},  {84, 5},
-    {89, 11}, {102, 1}, {103, 4}, {110, 8}, {564, 3}, {568, 7}, {577, 1}, {582, 2},
-    {624, 1}, {625, 1}, {626, 1}, {627, 1}, {629, 1}, {635, 1}};
-const std::vector<int> kSoundBytes = {188, 192, 196, 200, 236, 240, 244,
-                                      268, 272, 276, 292, 296, 300};
+    {40, 4},  {52, 8},  {60, 8},  {68, 1},  {69, 1},  {72, 2},  {82, 1},  {83, 1},
+    {84, 5},  {89, 11}, {100, 2}, {102, 1}, {103, 4}, {110, 8}, {564, 3}, {567, 8},
+    {577, 1}, {582, 2}, {624, 1}, {625, 1}, {626, 1}, {627, 1}, {629, 1}, {635, 1}};
+// The 13 sound references a character's gender change sets, each 32 bits.
+const std::vector<int> kSoundReferences = {188, 192, 196, 200, 236, 240, 244,
+                                           268, 272, 276, 292, 296, 300};
 
 std::set<std::size_t> writtenPositions(FileKind kind) {
     const auto base = static_cast<std::size_t>(CreBaseOf(kind));
@@ -48,9 +49,10 @@ std::set<std::size_t> writtenPositions(FileKind kind) {
         for (int i = 0; i < width; ++i)
             out.insert(base + static_cast<std::size_t>(offset + i));
     if (kind == FileKind::Character) {
-        for (int offset : kSoundBytes)
-            out.insert(base + static_cast<std::size_t>(offset));
-        for (std::size_t at = 8; at <= 29; ++at)
+        for (int offset : kSoundReferences)
+            for (int i = 0; i < 4; ++i)
+                out.insert(base + static_cast<std::size_t>(offset + i));
+        for (std::size_t at = 8; at < 40; ++at)
             out.insert(at);
     }
     return out;
@@ -85,10 +87,7 @@ protected:
         request.target = file;
         request.kind = read->kind;
         request.record = read->record;
-        request.record.PreviousName = request.record.Name;
-        request.record.SmallPortraitRef = request.record.SmallPortrait;
-        request.record.LargePortraitRef = request.record.LargePortrait;
-        request.facts.rangerClassChosen = true;
+        prepareForSaving(request.record, read->kind);
         request.tlkPath = tlkPath;
         return request;
     }
@@ -122,14 +121,17 @@ void changeEveryField(CharacterRecord& r) {
     r.StateFlags = static_cast<std::int32_t>(0x80000800u);
     r.CurrentHp = -3;
     r.MaxHp = 200;
-    r.AnimationId = 0x7F02;
+    r.AnimationId = 0xB000;
     r.SmallPortraitRef = "NEWS";
     r.LargePortraitRef = "NEWL";
     r.ArmorClass = -10;
-    r.Thac0 = 1;
+    r.Thac0 = -8;
+    r.HideInShadows = 77;
+    r.DetectIllusion = 78;
+    r.SetTraps = 79;
     r.Attacks = 9;
     r.SavingThrows = {1, 2, 3, 4, 5};
-    r.Resistances = {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 255};
+    r.Resistances = {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, -50};
     r.Lore = 99;
     r.ThiefSkills = {250, 251, 252, 253};
     r.Proficiencies = {5, 4, 3, 2, 1, 0, 1, 2};
@@ -150,9 +152,10 @@ void changeEveryField(CharacterRecord& r) {
     r.Alignment = 0x11;
 }
 
-void expectChangedFields(const CharacterRecord& r) {
+void expectChangedFields(const CharacterRecord& r, std::uint8_t gender = 1) {
     CharacterRecord expected = r;
     changeEveryField(expected);
+    expected.Gender = gender;
     EXPECT_EQ(r.XpWorth, expected.XpWorth);
     EXPECT_EQ(r.Experience, expected.Experience);
     EXPECT_EQ(r.Gold, expected.Gold);
@@ -164,6 +167,9 @@ void expectChangedFields(const CharacterRecord& r) {
     EXPECT_EQ(r.LargePortrait, std::string("NEWL\0\0\0\0", 8));
     EXPECT_EQ(r.ArmorClass, expected.ArmorClass);
     EXPECT_EQ(r.Thac0, expected.Thac0);
+    EXPECT_EQ(r.HideInShadows, expected.HideInShadows);
+    EXPECT_EQ(r.DetectIllusion, expected.DetectIllusion);
+    EXPECT_EQ(r.SetTraps, expected.SetTraps);
     EXPECT_EQ(r.Attacks, expected.Attacks);
     EXPECT_EQ(r.SavingThrows, expected.SavingThrows);
     EXPECT_EQ(r.Resistances, expected.Resistances);
@@ -212,7 +218,7 @@ TEST_F(WriterTest, WritesEveryEditedFieldOfACreatureAndNothingElse) {
 
 TEST_F(WriterTest, WritesEveryEditedFieldOfACharacterWithItsNameAndSounds) {
     const auto file = dir / "file.chr";
-    const std::string before = characterFile(patterned(), std::string(20, '\x7F'));
+    const std::string before = characterFile(patterned(), std::string(32, '\x7F'));
     writeFile(file, before);
     std::filesystem::remove(tlkPath); // a character never needs the table
     for (const bool female : {false, true}) {
@@ -221,7 +227,7 @@ TEST_F(WriterTest, WritesEveryEditedFieldOfACharacterWithItsNameAndSounds) {
         SaveRequest request = opened(file);
         changeEveryField(request.record);
         request.record.Name = "Minsc 7";
-        request.facts.femaleChosen = female;
+        request.record.Gender = female ? 2 : 1;
         auto saved = save(request);
         ASSERT_TRUE(saved);
         EXPECT_EQ(saved->LongNameRef, -1);
@@ -229,66 +235,109 @@ TEST_F(WriterTest, WritesEveryEditedFieldOfACharacterWithItsNameAndSounds) {
 
         const std::string after = readFile(file);
         expectOnlyWrittenFieldsChanged(before, after, FileKind::Character);
-        EXPECT_EQ(after.substr(8, 22), "Minsc 7" + std::string(15, '\0'));
+        EXPECT_EQ(after.substr(8, 32), "Minsc 7" + std::string(25, '\0'));
         EXPECT_EQ(numberAt(after, 108, 4), -1);
         EXPECT_EQ(numberAt(after, 112, 4), -1);
         const std::vector<int> sounds = {108, 109, 110, 107, 118, 119, 111,
                                          112, 113, 114, 115, 116, 117};
-        for (std::size_t i = 0; i < kSoundBytes.size(); ++i) {
-            const auto at = static_cast<std::size_t>(100 + kSoundBytes[i]);
-            EXPECT_EQ(static_cast<unsigned char>(after[at]), sounds[i] + (female ? 13 : 0));
-            EXPECT_EQ(after.substr(at + 1, 3), before.substr(at + 1, 3)); // upper bytes kept
+        // The gender changed: whole references, and the sex byte beside the gender.
+        for (std::size_t i = 0; i < kSoundReferences.size(); ++i) {
+            const auto at = static_cast<std::size_t>(100 + kSoundReferences[i]);
+            EXPECT_EQ(numberAt(after, at, 4), sounds[i] + (female ? 13 : 0));
         }
+        EXPECT_EQ(numberAt(after, 100 + 0x237, 1, false), female ? 2 : 1);
+        EXPECT_EQ(numberAt(after, 100 + 0x275, 1, false), female ? 2 : 1);
         const CharacterRecord again = reread(file);
-        expectChangedFields(again);
-        EXPECT_EQ(again.Name, "Minsc 7" + std::string(13, '\0'));
+        expectChangedFields(again, female ? 2 : 1);
+        EXPECT_EQ(again.Name, "Minsc 7" + std::string(25, '\0'));
     }
     EXPECT_FALSE(std::filesystem::exists(tlkPath));
 }
 
-TEST_F(WriterTest, StoresACharacterNameInTwentyTwoBytes) {
+TEST_F(WriterTest, StoresAnEditedCharacterNameIn32BytesAndLeavesAnUneditedOne) {
     const auto file = dir / "file.chr";
+    const std::string letters32 = "Sir Reginald Fairweather of Bael";
+    // The old name's bytes behind its zero stay in the file until the name is edited.
+    const std::string oldName = std::string("Old name\0left over", 18);
     const struct {
         std::string name;
-        std::string stored; // bytes 8 to 29
+        std::string stored; // bytes 8 to 39
     } cases[] = {
-        {"", std::string(22, '\0')},
-        {"Jaheira", "Jaheira" + std::string(15, '\0')},
-        {"ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNOPQRST" + std::string(2, '\0')},
-        {"ABCDEFGHIJKLMNOPQRSTUVWXY", "ABCDEFGHIJKLMNOPQRST" + std::string(2, '\0')},
+        {"", std::string(32, '\0')},
+        {"Jaheira", "Jaheira" + std::string(25, '\0')},
+        {"Sir Reginald Fairweather", "Sir Reginald Fairweather" + std::string(8, '\0')},
+        {letters32, letters32},
+        {letters32 + "ish", letters32},
         {"Aer\u00efe", "Aer\xef"
                        "e" +
-                           std::string(17, '\0')},
+                           std::string(27, '\0')},
+        {"Old name", oldName + std::string(14, '\0')}, // unedited: as it was
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string before = characterFile(patterned(), "Old name");
+        const std::string before = characterFile(patterned(), oldName);
         writeFile(file, before);
         SaveRequest request = opened(file);
+        ASSERT_EQ(request.record.Name, "Old name");
         request.record.Name = c.name;
         auto saved = save(request);
         ASSERT_TRUE(saved);
         const std::string after = readFile(file);
-        EXPECT_EQ(after.substr(8, 22), c.stored);
-        EXPECT_EQ(after[30], before[30]);
-        EXPECT_EQ(saved->Name, c.name.substr(0, std::min<std::size_t>(c.name.size(), 20)));
+        EXPECT_EQ(after.substr(8, 32), c.stored);
+        EXPECT_EQ(after[40], before[40]);
+        EXPECT_EQ(saved->Name, c.name.substr(0, std::min<std::size_t>(c.name.size(), 32)));
+        // The name references are -1 once the name is the character's own.
+        const bool edited = c.name != "Old name";
+        EXPECT_EQ(numberAt(after, 108, 4), edited ? -1 : numberAt(before, 108, 4));
     }
 }
 
-TEST_F(WriterTest, WritesTheRacialEnemyOnlyForARanger) {
+TEST_F(WriterTest, KeepsTheRacialEnemyUnlessARangerBecomesAnotherClass) {
     const auto file = dir / "file.cre";
-    const std::string before = creatureFile(patterned().u8(577, 33));
-    for (const bool ranger : {true, false}) {
+    const struct {
+        int classBefore, classAfter, enemySet; // enemySet 0: unchanged
+        int stored;
+    } cases[] = {
+        {12, 12, 0, 33},                      // a ranger stays one
+        {18, 12, 0, 33},    {2, 2, 0, 33},    // no ranger: kept as read all the same
+        {2, 12, 0, 33},                       // becomes a ranger
+        {12, 2, 0, 0},                        // a ranger no more
+        {18, 1, 0, 0},      {2, 2, 107, 107}, // set by the player
+        {12, 12, 107, 107},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.classBefore) + " to " + std::to_string(c.classAfter));
+        const std::string before =
+            creatureFile(patterned().u8(577, 33).u8(627, static_cast<std::uint8_t>(c.classBefore)));
         writeFile(file, before);
         SaveRequest request = opened(file);
-        request.facts.rangerClassChosen = ranger;
+        request.record.ClassCode = static_cast<std::uint8_t>(c.classAfter);
+        if (c.enemySet != 0)
+            request.record.RacialEnemy = static_cast<std::uint8_t>(c.enemySet);
         auto saved = save(request);
         ASSERT_TRUE(saved);
         const std::string after = readFile(file);
-        EXPECT_EQ(after[577], ranger ? 33 : 0);
-        EXPECT_EQ(saved->RacialEnemy, ranger ? 33 : 0);
+        EXPECT_EQ(numberAt(after, 577, 1, false), c.stored);
+        EXPECT_EQ(saved->RacialEnemy, c.stored);
         EXPECT_EQ(after[578], before[578]);
     }
+}
+
+TEST_F(WriterTest, AnUnchangedGenderLeavesTheSoundsAndTheSexByte) {
+    const auto file = dir / "file.chr";
+    // A "no sound" reference of -1 and a mod's reference stay as they are.
+    const std::string before =
+        characterFile(patterned().i32(0xBC, -1).i32(0xC0, 42023).u8(0x237, 9), "Imoen");
+    writeFile(file, before);
+    SaveRequest request = opened(file);
+    request.record.Gold = 77;
+    ASSERT_TRUE(save(request));
+    const std::string after = readFile(file);
+    EXPECT_EQ(numberAt(after, 100 + 0x1C, 4), 77);
+    for (std::size_t at = 0; at < before.size(); ++at)
+        if (at < 100 + 0x1C || at >= 100 + 0x20) {
+            ASSERT_EQ(after[at], before[at]) << "byte " << at;
+        }
 }
 
 TEST_F(WriterTest, StoresPortraitNamesInEightBytes) {
@@ -315,7 +364,7 @@ TEST_F(WriterTest, ACreatureKeepingItsNameLeavesTheTableAlone) {
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(saved->LongNameRef, 1);
     EXPECT_EQ(saved->ShortNameRef, 2);
-    // Saved unchanged, the file reads as it was; only the racial enemy rule writes something new.
+    // Saved unchanged, the file is byte for byte as it was.
     EXPECT_EQ(readFile(file), before);
 }
 

@@ -148,5 +148,54 @@ TEST_F(CommitJournal, AKillBeforeEachRenameOfTheThreeFiles) {
     }
 }
 
+// A read-only file among the three a renaming save replaces: the save is refused before
+// anything is written, every file stays as it was and no temporary file or second name is left.
+TEST_F(CommitJournal, AReadOnlyFileIsRefusedBeforeAnythingIsWritten) {
+    const Files before = files();
+    for (const fs::path& readOnly : {tlk, female, file}) {
+        SCOPED_TRACE(readOnly.filename().string());
+        restore();
+        fs::permissions(readOnly,
+                        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+        ASSERT_TRUE(realFileSystem().isReadOnly(readOnly).value_or(false));
+        FaultyFileSystem counting;
+        EXPECT_FALSE(save(renamed("Viconia"), counting));
+        EXPECT_EQ(counting.calls(Op::Create), 0);
+        EXPECT_EQ(counting.calls(Op::Link), 0);
+        EXPECT_TRUE(files() == before);
+        EXPECT_EQ(namesIn(game), (std::vector<std::string>{"Dialog.tlk", "dialogF.tlk"}));
+        EXPECT_EQ(namesIn(characters), std::vector<std::string>{"imoen.cre"});
+        fs::permissions(readOnly, fs::perms::owner_write, fs::perm_options::add);
+    }
+}
+
+// A copy saved under a new name from a read-only file can be saved again.
+TEST_F(CommitJournal, ACopyOfAReadOnlyFileStaysWritable) {
+    fs::permissions(file, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    SaveRequest request = renamed("Imoen");
+    request.target = characters / "copy.cre";
+    request.record.Gold = 5;
+    ASSERT_TRUE(save(request, realFileSystem()));
+    EXPECT_FALSE(realFileSystem().isReadOnly(request.target).value_or(true));
+    request.currentFile = request.target;
+    request.record.Gold = 6;
+    EXPECT_TRUE(save(request, realFileSystem()));
+    fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+}
+
+TEST_F(CommitJournal, AReadOnlyTableIsNamedInTheMessage) {
+    fs::permissions(female,
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    const std::vector<std::string> texts = {"Viconia"};
+    const std::array tables = {tlk, female};
+    const auto prepared = prepareAppendInStep(tables, texts);
+    ASSERT_FALSE(prepared);
+    EXPECT_EQ(prepared.error().detail, female.string() + " is read-only");
+    fs::permissions(female, fs::perms::owner_write, fs::perm_options::add);
+}
+
 } // namespace
 } // namespace tavrin

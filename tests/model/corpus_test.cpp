@@ -74,7 +74,7 @@ TEST_F(CorpusTest, ReadsTheSlotTableWhereTheFileSaysItIs) {
     }
 }
 
-TEST_F(CorpusTest, SavingUnchangedChangesNoByteOutsideTheWrittenFields) {
+TEST_F(CorpusTest, SavingUnchangedChangesNoByte) {
     for (const auto& file : filesIn("cre")) {
         SCOPED_TRACE(file.filename().string());
         TempDir dir;
@@ -83,26 +83,16 @@ TEST_F(CorpusTest, SavingUnchangedChangesNoByteOutsideTheWrittenFields) {
         DialogTlk tlk;
         auto opened = readCharacterFile(dir / "copy.cre", corpusTable(), tlk);
         ASSERT_TRUE(opened);
-        SaveRequest request{dir / "copy.cre", dir / "copy.cre", opened->kind, opened->record, {},
+        SaveRequest request{dir / "copy.cre", dir / "copy.cre", opened->kind, opened->record,
                             corpusTable()};
-        request.record.PreviousName = request.record.Name;
-        request.record.SmallPortraitRef = request.record.SmallPortrait;
-        request.record.LargePortraitRef = request.record.LargePortrait;
-        request.facts.rangerClassChosen = true;
+        prepareForSaving(request.record, opened->kind);
         ASSERT_TRUE(saveCharacterFile(request, tlk, {}));
 
+        // Nothing was edited: every byte is as it was.
         const std::string after = readFile(dir / "copy.cre");
         ASSERT_EQ(after.size(), before.size());
-        std::vector<bool> written(before.size(), false);
-        for (const FieldInfo& field : fieldMap())
-            if (field.writtenFor(FileKind::Creature))
-                for (int i = 0; i < field.width * field.count; ++i)
-                    written[static_cast<std::size_t>(field.creatureOffset + i)] = true;
-        for (std::size_t at = 0; at < before.size(); ++at) {
-            if (!written[at]) {
-                ASSERT_EQ(after[at], before[at]) << "byte " << at;
-            }
-        }
+        for (std::size_t at = 0; at < before.size(); ++at)
+            ASSERT_EQ(after[at], before[at]) << "byte " << at;
         // What the fields hold reads back the same.
         auto again = readCharacterFile(dir / "copy.cre", corpusTable(), tlk);
         ASSERT_TRUE(again);

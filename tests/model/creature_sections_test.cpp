@@ -427,8 +427,9 @@ TEST(CreatureSectionsMalformed, TheFixedFieldsStayEditable) {
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->record.Sections.problem, "the effects run past the end of the file");
 
-    SaveRequest request{dir / "bad.cre",   dir / "bad.cre", FileKind::Creature, opened->record, {},
+    SaveRequest request{dir / "bad.cre", dir / "bad.cre", FileKind::Creature, opened->record,
                         dir / "dialog.tlk"};
+    prepareForSaving(request.record, request.kind);
     request.record.Gold = 1234;
     request.record.Sections.effects.clear(); // never written: the sections are read-only
     ASSERT_TRUE(saveCharacterFile(request, tlk, {}));
@@ -449,8 +450,9 @@ TEST(CreatureSectionsWriter, ASaveLaysOutEditedSectionsAndPatchesTheFields) {
     auto opened = readCharacterFile(dir / "a.chr", dir / "dialog.tlk", tlk);
     ASSERT_TRUE(opened);
     ASSERT_TRUE(opened->record.Sections.editable()) << opened->record.Sections.problem;
-    SaveRequest request{dir / "a.chr",     dir / "b.chr", FileKind::Character, opened->record, {},
+    SaveRequest request{dir / "a.chr", dir / "b.chr", FileKind::Character, opened->record,
                         dir / "dialog.tlk"};
+    prepareForSaving(request.record, request.kind);
     request.record.Sections.setProficiency(90, 3);
     ASSERT_TRUE(request.record.Sections.addItem(19, "POTN08"));
     request.record.Sections.addKnownSpell("SPWI112", SpellType::Wizard, 1);
@@ -463,6 +465,15 @@ TEST(CreatureSectionsWriter, ASaveLaysOutEditedSectionsAndPatchesTheFields) {
     EXPECT_EQ(again.knownSpells.size(), 3u);
     EXPECT_TRUE(saved.ends_with("TRAILING"));
     EXPECT_EQ(saved.size(), file.size() + kEffectV2Size + kItemSize + kKnownSpellSize);
+
+    // The record saved holds the new places: it saves again, over the saved file.
+    auto first = saveCharacterFile(request, tlk, {});
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->Sections, again);
+    SaveRequest next{dir / "b.chr", dir / "b.chr", FileKind::Character, *first, dir / "dialog.tlk"};
+    next.record.Sections.setProficiency(90, 4);
+    ASSERT_TRUE(saveCharacterFile(next, tlk, {}));
+    EXPECT_EQ(readSections(readFile(dir / "b.chr"), 100).proficiency(90), 4);
 }
 
 TEST(CreatureSectionsWriter, AFileChangedSinceItWasReadIsNotLaidOut) {
@@ -475,8 +486,9 @@ TEST(CreatureSectionsWriter, AFileChangedSinceItWasReadIsNotLaidOut) {
     Layout other = standard("x", true);
     other.entries[Kind::Effects].pop_back();
     writeFile(dir / "a.cre", build(other));
-    SaveRequest request{dir / "a.cre",     dir / "a.cre", FileKind::Creature, opened->record, {},
+    SaveRequest request{dir / "a.cre", dir / "a.cre", FileKind::Creature, opened->record,
                         dir / "dialog.tlk"};
+    prepareForSaving(request.record, request.kind);
     request.record.Sections.setProficiency(90, 3);
     EXPECT_FALSE(saveCharacterFile(request, tlk, {}));
     EXPECT_EQ(readFile(dir / "a.cre"), build(other));

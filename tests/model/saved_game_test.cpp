@@ -305,7 +305,8 @@ TEST_F(SavedGamesTest, ListsTheClassicGamesSavesNewestFirstWithTheirParty) {
     EXPECT_EQ(saves[1].name, "Broken");
     EXPECT_NE(saves[1].error.find("cut short"), std::string::npos);
     EXPECT_EQ(saves[2].name, "Arena");
-    EXPECT_EQ(saves[2].kind, "MPSave");
+    // Found without regard to case (Windows names it as asked).
+    EXPECT_TRUE(saves[2].kind == "MPSave" || saves[2].kind == "mpsave") << saves[2].kind;
     EXPECT_EQ(saves[2].party, (std::vector<std::string>{"Brom", "TORV"}));
     EXPECT_GT(saves[0].time, saves[1].time);
 }
@@ -342,7 +343,7 @@ TEST_F(SavedGamesTest, SavingAMemberChangesOnlyItsFieldsAndTheGoldAndKeepsACopy)
     request.inParty = true;
     request.index = 1;
     request.record = member->record;
-    request.record.PreviousName = request.record.Name;
+    prepareForSaving(request.record, FileKind::Creature);
     request.record.Strength = 14;
     request.record.Gold = 10000;
     request.creatureGold = member->creatureGold;
@@ -389,7 +390,7 @@ TEST_F(SavedGamesTest, ASaveChangedOnDiskSinceItWasOpenedIsRefused) {
     request.asRead = &*game;
     request.inParty = true;
     request.record = member->record;
-    request.record.PreviousName = request.record.Name;
+    prepareForSaving(request.record, FileKind::Creature);
     request.backupsFolder = dir / "backups";
     auto saved = saveMember(request, tlk, {});
     ASSERT_FALSE(saved);
@@ -409,6 +410,62 @@ TEST_F(SavedGamesTest, AnExportedMemberReadsBackAsACharacterFile) {
     EXPECT_EQ(opened->kind, FileKind::Character);
     EXPECT_EQ(opened->record.Name.substr(0, opened->record.Name.find('\0')), "Member 2");
     EXPECT_EQ(opened->record.Strength, 11);
+}
+
+// A read-only save folder, a full disk, a save folder that vanished: whichever step fails, the
+// BALDUR.gam stays as it was and the save folder holds nothing new.
+TEST_F(SavedGamesTest, AFailureAtAnyStepLeavesBaldurGamAsItWas) {
+    const std::string before = fullGame(2).bytes();
+    const auto gam = save(dir / "save", "000000005-Inn", before);
+    auto game = readSavedGame(gam);
+    ASSERT_TRUE(game);
+    DialogTlk tlk;
+    auto member =
+        readMember(*game, game->party()[0], dir / "none.tlk", tlk, TextEncoding::Windows1252);
+    ASSERT_TRUE(member);
+    MemberSave request;
+    request.gam = gam;
+    request.asRead = &*game;
+    request.inParty = true;
+    request.record = member->record;
+    request.record.PreviousName = request.record.Name;
+    request.record.Strength = 18;
+    request.record.Gold = 10000;
+    request.creatureGold = member->creatureGold;
+    request.tlkPath = dir / "none.tlk";
+    request.backupsFolder = dir / "backups";
+    testing::FaultyFileSystem counting;
+    ASSERT_TRUE(saveMember(request, tlk, {}, counting));
+    const std::string after = readFile(gam);
+    int failures = 0;
+    for (auto op : testing::kWriteSteps)
+        for (int nth = 1; nth <= counting.calls(op); ++nth) {
+            SCOPED_TRACE(std::string(testing::nameOf(op)) + " " + std::to_string(nth));
+            writeFile(gam, before);
+            std::filesystem::remove_all(dir / "backups");
+            testing::FaultyFileSystem fs;
+            fs.failAt(op, nth);
+            auto saved = saveMember(request, tlk, {}, fs);
+            if (saved) {
+                EXPECT_EQ(readFile(gam), after);
+                EXPECT_EQ(readFile(saved->backup / "BALDUR.gam"), before);
+                continue;
+            }
+            ++failures;
+            EXPECT_FALSE(saved.error().text.empty());
+            EXPECT_EQ(readFile(gam), before);
+            std::vector<std::string> names;
+            for (const auto& entry : std::filesystem::directory_iterator(gam.parent_path()))
+                names.push_back(entry.path().filename().string());
+            EXPECT_EQ(names, std::vector<std::string>{"BALDUR.gam"});
+        }
+    EXPECT_GT(failures, 0);
+
+    std::filesystem::remove_all(gam.parent_path());
+    auto vanished = saveMember(request, tlk, {});
+    ASSERT_FALSE(vanished);
+    EXPECT_NE(vanished.error().text.find("cannot be read"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(gam.parent_path()));
 }
 
 } // namespace

@@ -21,8 +21,10 @@ using testing::writeFile;
 
 constexpr auto kUtf8 = TextEncoding::Utf8;
 
-// Ten letters of two bytes each: exactly the 20 bytes of a character's name.
+// Ten letters of two bytes each.
 const std::string kTenLetters = "\u00c4\u00d6\u00dc\u00e4\u00f6\u00fc\u00df\u00e9\u00e8\u00ea";
+// Sixteen two-byte letters: the whole 32-byte name field of a character file in UTF-8.
+const std::string kSixteenLetters = kTenLetters + "\u00c0\u00c1\u00c2\u00c3\u00c7\u00c8";
 
 // An Enhanced Edition game's files: names in UTF-8, in the file and in the table.
 class Utf8Names : public ::testing::Test {
@@ -89,8 +91,8 @@ TEST_F(Utf8Names, ACharacterNameIsReadWithoutACharacterTheFieldCut) {
     } cases[] = {
         {"J\u00e4heira", "J\u00e4heira"},
         {kTenLetters, kTenLetters},
-        // The 20 bytes end in the first byte of an "é".
-        {std::string(19, 'a') + "\u00e9", std::string(19, 'a')},
+        // The 32 bytes end in the first byte of an "é".
+        {std::string(31, 'a') + "\u00e9", std::string(31, 'a')},
         {"\xff"
          "bad",
          "\uFFFDbad"},
@@ -113,19 +115,19 @@ TEST_F(Utf8Names, ACreatureNameComesFromTheTableInUtf8) {
 TEST_F(Utf8Names, ACharacterNameIsStoredInUtf8AndCutOnlyOnWholeCharacters) {
     const struct {
         std::string name;
-        std::string stored; // bytes 8 to 29
+        std::string stored; // bytes 8 to 39
     } cases[] = {
-        {"Zo\u00eb", "Zo\xc3\xab" + std::string(18, '\0')},
-        {kTenLetters, kTenLetters + std::string(2, '\0')},
+        {"Zo\u00eb", "Zo\xc3\xab" + std::string(28, '\0')},
+        {kSixteenLetters, kSixteenLetters},
         // One byte more: the last letter does not fit and goes whole.
-        {"a" + kTenLetters, std::string("a").append(kTenLetters, 0, 18).append(3, '\0')},
+        {"a" + kSixteenLetters, std::string("a").append(kSixteenLetters, 0, 30).append(1, '\0')},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         writeFile(dir / "file.chr", characterFile(CreatureBlock(), "Old"));
         auto saved = rename("file.chr", c.name);
         ASSERT_TRUE(saved);
-        EXPECT_EQ(readFile(dir / "file.chr").substr(8, 22), c.stored);
+        EXPECT_EQ(readFile(dir / "file.chr").substr(8, 32), c.stored);
         EXPECT_EQ(saved->Name, cutAtZero(c.stored));
         auto reread = open(readFile(dir / "file.chr"));
         ASSERT_TRUE(reread);

@@ -1,8 +1,9 @@
 // Loaded into an unchanged tavrin by QT_QPA_GENERIC_PLUGINS=tavrinstartprobe: prints every
 // message box of the start-up ("message TITLE | TEXT") and answers it as a user would with
 // its first button as soon as it is shown, prints "first window NAME" once the first window of
-// the program has been painted, then "window shown" once the main window has been painted,
-// and closes it. bench/start_up_bench.sh times the start-up by it.
+// the program has been painted, then "window shown WxH peak_kib N" (its size, the process's
+// peak memory) once the main window has been painted, and closes it. bench/start_up_bench.sh
+// finds the main window by it and times the start-up by the X server's events.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
@@ -14,6 +15,19 @@
 #include <cstdio>
 
 namespace {
+
+// The process's peak resident memory so far (VmHWM), in KiB; 0 where /proc does not say.
+long peakKib() {
+    long kib = 0;
+    if (std::FILE* status = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status))
+            if (std::sscanf(line, "VmHWM: %ld", &kib) == 1)
+                break;
+        std::fclose(status);
+    }
+    return kib;
+}
 
 class StartProbe final : public QObject {
 public:
@@ -40,7 +54,8 @@ protected:
                 windowShown_ = true;
                 // Reported once this paint has been done.
                 QTimer::singleShot(0, widget, [widget] {
-                    std::printf("window shown %dx%d\n", widget->width(), widget->height());
+                    std::printf("window shown %dx%d peak_kib %ld\n", widget->width(),
+                                widget->height(), peakKib());
                     std::fflush(stdout);
                     widget->close();
                 });

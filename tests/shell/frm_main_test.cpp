@@ -89,9 +89,10 @@ TEST_F(WindowTest, BeforeAFileOnlyTheLauncherPanelShowsAndNothingCanBeEdited) {
               QStringLiteral("File Being Edited: -none-"));
     EXPECT_EQ(label(QStringLiteral("lblState"))->text(), QStringLiteral("Normal"));
     const QStringList expectedSections = {"Attributes",           "More Attributes",
-                                          "Weapon Proficiencies", "(Base) Saving Throws",
-                                          "(Base) Resistances",   "(Base) Thieving",
-                                          "Custom Portraits",     "Inventory Editing",
+                                          "Weapon Proficiencies", "BG2 Weapon Proficiencies",
+                                          "(Base) Saving Throws", "(Base) Resistances",
+                                          "(Base) Thieving",      "Custom Portraits",
+                                          "Inventory Editing",    "Spells",
                                           "Ravenhold Launcher",   ""};
     QStringList shown;
     for (int i = 0; i < sections->count(); ++i)
@@ -206,7 +207,7 @@ TEST_F(WindowTest, EveryToolTipReadsAsGiven) {
         {"txtAttributes_0", "25 Max."},
         {"txtAttributes_1", "01 to 100 (00 also equals 100)"},
         {"txtAttributes_9", "-20 to 10"},
-        {"txtAttributes_10", "0 to 20"},
+        {"txtAttributes_10", "-20 to 20"},
         {"cboAttacks", "0 to 5 per round (1/2 increments)"},
         {"txtAttributes_7", "25000 Max."},
         {"txtAttributes_8", "25000 Max."},
@@ -233,8 +234,8 @@ TEST_F(WindowTest, EveryToolTipReadsAsGiven) {
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(widget(boxes[0].arg(i))->toolTip(), QStringLiteral("1 to 20")) << i;
     for (int i = 17; i <= 27; ++i)
-        EXPECT_EQ(widget(boxes[1].arg(i))->toolTip(), QStringLiteral("0 to 200")) << i;
-    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(widget(boxes[1].arg(i))->toolTip(), QStringLiteral("-100 to 100")) << i;
+    for (int i = 0; i < 7; ++i)
         EXPECT_EQ(widget(boxes[2].arg(i))->toolTip(), QStringLiteral("0 to 120")) << i;
 }
 

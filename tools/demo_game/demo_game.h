@@ -36,7 +36,7 @@ struct DemoCharacter {
     std::uint8_t enemyAlly = 2;
     std::uint8_t racialEnemy = 0;
     std::int16_t specialty = 16384;
-    std::int16_t animation = 0;
+    std::uint32_t animation = 0;
     std::array<std::uint8_t, 6> abilities{}; // Str, Int, Wis, Dex, Con, Cha
     std::uint8_t strengthBonus = 0;
     std::uint8_t level = 1;
