@@ -146,6 +146,10 @@ void RecordForm::showSection(int position) {
 }
 
 // Before a file is opened only the launcher panel shows, and nothing can be edited.
+QWidget* RecordForm::stateDialog() const {
+    return frmState;
+}
+
 void RecordForm::close() {
     frmState->close();
     for (const FieldRow& row : rows_)

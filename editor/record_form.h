@@ -12,8 +12,10 @@
 #include "tables/ui/game_items.h"
 #include "tables/value_tables.h"
 
+#include <QDialog>
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 
 #include <array>
@@ -137,6 +139,9 @@ public:
     void showFirstSection();
     // The label-buttons' outlines fall back to the idle colour.
     void resetOutlines();
+    // The form's dialogs: the state flags dialog, and the animation picker while it is open.
+    QWidget* stateDialog() const;
+    QWidget* animationPicker() const { return frmAnimate_.data(); }
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -248,6 +253,7 @@ private:
     std::unique_ptr<GameCodeNames> gameNames_;
     void useGame(const GameFiles& files, const CreatureSections& sections);
     FrmState* frmState = nullptr;
+    QPointer<QDialog> frmAnimate_;
     // Built once the controls exist, in the order the record is shown and taken back.
     std::vector<FieldRow> rows_;
     // Every value the form would save, as text; compared with the values last opened or saved.

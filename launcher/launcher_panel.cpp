@@ -250,6 +250,7 @@ std::optional<QString> LauncherPanel::askCaption() {
 void LauncherPanel::ConfigureLaunchButton(int i) {
     {
         FrmPath frmPath(services_.ui, PathChoice_, services_.owner ? services_.owner : window());
+        frmPath_ = &frmPath;
         frmPath.exec();
     }
     if (PathChoice_ == QStringLiteral("0"))

@@ -159,7 +159,7 @@ void FrmMain::layOutLauncher() {
                                            .ui = ui_,
                                            .platform = platform_,
                                            .records = launchRecords_,
-                                           .clickSound = [this] { play(sounds_.ClickSound); },
+                                           .clickSound = clickSound_,
                                            .gameDirectory = [this] { return GameDirectory; },
                                            .confirmExit = [this] { return confirmExit(); },
                                            .exitSequence = [this] { exitSequence(); },
@@ -202,10 +202,10 @@ void FrmMain::wireChrome() {
     connect(imgOpenBut, &ImageButton::clicked, this, &FrmMain::openFile);
     connect(imgOpenBut, &ImageButton::released, this, &FrmMain::openButtonReleased);
     connect(imgSaveBut, &ImageButton::released, this, &FrmMain::saveButtonReleased);
-    connect(imgSaveBut, &ImageButton::clicked, this, [this] { play(sounds_.ClickSound); });
+    connect(imgSaveBut, &ImageButton::clicked, this, clickSound_);
     connect(imgHelpBut, &ImageButton::clicked, this, &FrmMain::help);
     connect(imgAboutBut, &ImageButton::clicked, this, [this] {
-        play(sounds_.ClickSound);
+        playClick();
         about();
     });
     connect(imgResetBut, &ImageButton::clicked, this, &FrmMain::resetRecord);
