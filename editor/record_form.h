@@ -8,6 +8,8 @@
 #include "tables/code_tables.h"
 #include "tables/proficiency_limits.h"
 #include "tables/ui/code_names.h"
+#include "tables/ui/game_code_names.h"
+#include "tables/ui/game_items.h"
 #include "tables/value_tables.h"
 
 #include <QDialog>
@@ -20,6 +22,7 @@
 #include <expected>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -244,6 +247,11 @@ private:
     // The shown record's sections as the panels edit them; the capture takes them.
     CreatureSections sections_;
     TableCodeNames codeNames_{codeTables_.items, codeTables_.spells};
+    // The player's own game (its chitin.key, BIFFs and override), read again when a record of
+    // another game is shown; its names come first, the tables' where the game has none.
+    std::unique_ptr<GameItems> game_;
+    std::unique_ptr<GameCodeNames> gameNames_;
+    void useGame(const GameFiles& files, const CreatureSections& sections);
     FrmState* frmState = nullptr;
     QPointer<QDialog> frmAnimate_;
     // Built once the controls exist, in the order the record is shown and taken back.
