@@ -80,6 +80,7 @@ public:
 private:
     struct OpenSave;
     Outcome saveIntoSavedGame(CharacterRecord captured);
+    QString withLostChanges(const QString& question) const;
     QString savedFileSuffix() const;
     QString charactersFolder() const;
 

@@ -6,6 +6,7 @@
 #include "model/field_map.h"
 #include "model/game_files.h"
 #include "tables/code_tables.h"
+#include "tables/field_changes.h"
 #include "tables/value_tables.h"
 
 #include <QHash>
@@ -27,6 +28,8 @@ class QWidget;
 
 namespace tavrin {
 
+class ChangesPanel;
+class EditHistory;
 class FrmState;
 class InventoryPanel;
 class PortraitsPanel;
@@ -66,6 +69,7 @@ inline constexpr int Thieving = 5;
 inline constexpr int Portraits = 6;
 inline constexpr int Inventory = 7;
 inline constexpr int Launcher = 8;
+inline constexpr int Changes = 9;
 } // namespace section
 
 // The code tables the form shows the inventory by; the start-up loads them.
@@ -90,6 +94,14 @@ public:
     // The record onto the form. The form keeps the record: choosing a class clears its racial
     // enemy, as a fresh read fixes its portrait names.
     void ShowRecord(CharacterRecord& record, bool FreshRead, const GameFiles& files);
+    // Values onto the form, the open file's record staying as it was read: an undo or a redo.
+    void showValues(const CharacterRecord& values);
+    // The form's values, none while a box or list holds a text that cannot be taken.
+    std::optional<CharacterRecord> currentValues() const;
+    // What differs from the file as last opened or saved, as the "Changes" section lists it.
+    std::vector<FieldChange> unsavedChanges() const;
+    EditHistory& history() { return *history_; }
+    QWidget& window() { return window_; }
     // A value that cannot be saved and the control that holds it.
     struct Refusal {
         CaptureFailure failure;
@@ -146,6 +158,9 @@ private:
     void layOutResistancesPanel(QWidget& panel);
     void layOutThievingPanel(QWidget& panel);
     void showEmptyState();
+    void showOnForm(CharacterRecord& record, bool FreshRead);
+    void showChanges();
+    void takeBack(const FieldChange& change);
     void showSection(int position);
 
     // A box and the label that names it in the "Value Not Valid" message.
@@ -195,7 +210,7 @@ private:
     QLineEdit* txtName = nullptr;
     QLabel* lblSection = nullptr;
     QComboBox* cboSection = nullptr;
-    std::array<SectionPanel*, 9> fraSection{};
+    std::array<SectionPanel*, 10> fraSection{};
 
     // lblAttributes has gaps where the form has no label of that index.
     std::array<QLineEdit*, 28> txtAttributes{};
@@ -220,6 +235,12 @@ private:
     std::array<QLineEdit*, 7> txtThief{};
     PortraitsPanel* portraits_ = nullptr;
     InventoryPanel* inventory_ = nullptr;
+    ChangesPanel* changes_ = nullptr;
+    EditHistory* history_ = nullptr;
+    // The portraits' folders of the shown file.
+    GameFiles files_;
+    // The form's values as last opened or saved, the "Changes" section's "Was".
+    std::optional<CharacterRecord> savedRecord_;
     FrmState* frmState = nullptr;
     // Built once the controls exist, in the order the record is shown and taken back.
     std::vector<FieldRow> rows_;

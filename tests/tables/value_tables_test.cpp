@@ -233,11 +233,12 @@ TEST(ValueTables, OnlyClassRaceAndGenderShowZeroAsAnEmptyBox) {
 
 TEST(ValueTables, SectionsEndWithAnEmptyEntry) {
     const auto sections = sectionNames();
-    ASSERT_EQ(sections.size(), 10u);
+    ASSERT_EQ(sections.size(), 11u);
     EXPECT_EQ(sections[0], "Attributes");
     EXPECT_EQ(sections[3], "(Base) Saving Throws");
     EXPECT_EQ(sections[8], "Ravenhold Launcher");
-    EXPECT_EQ(sections[9], "");
+    EXPECT_EQ(sections[9], "Changes");
+    EXPECT_EQ(sections[10], "");
 }
 
 TEST(ValueTables, SlotRowsAreThirtyEightWithTwoSeparators) {
