@@ -18,8 +18,10 @@ struct BackupServices {
     std::function<void()> clickSound;
 };
 
-// The backup button: copies the game's characters folder into CharactersBACKUP beside it.
-void BackupCharacters(const BackupServices& services, const std::filesystem::path& characters);
+// The backup button: copies the game's characters folder into CharactersBACKUP beside it,
+// first keeping each file it replaces in CharactersBACKUP/previous-<now>.
+void BackupCharacters(const BackupServices& services, const std::filesystem::path& characters,
+                      const QDateTime& now = QDateTime::currentDateTime());
 
 // The restore button: copies CharactersBACKUP back into the characters folder, first keeping
 // each file it replaces in CharactersBACKUP/replaced-<now>.

@@ -118,7 +118,7 @@ std::int64_t now() {
 std::string saveJson(const SaveEntry& save) {
     std::string out = "{\"name\": " + jsonString(save.name) +
                       ", \"kind\": " + jsonString(save.kind) +
-                      ", \"folder\": " + jsonString(utf8Of(save.folder)) +
+                      ", \"folder\": " + jsonString(shownPath(save.folder)) +
                       ", \"time\": " + jsonString(timeText(save.time)) + ", \"party\": [";
     for (std::size_t i = 0; i < save.party.size(); ++i)
         out += (i == 0 ? "" : ", ") + jsonString(save.party[i]);
@@ -215,7 +215,7 @@ int setMemberCommand(std::span<const std::string> words) {
     const auto saved = saveMember(request, tlk, steps);
     if (!saved)
         return failed(saved.error().text);
-    std::cout << "The earlier BALDUR.gam is kept in " << utf8Of(saved->backup) << '\n';
+    std::cout << "The earlier BALDUR.gam is kept in " << shownPath(saved->backup) << '\n';
     return kSucceeded;
 }
 
@@ -228,7 +228,7 @@ int exportChrCommand(std::span<const std::string> words) {
         chosen->game, *chosen->game.character(chosen->choice.inParty, chosen->choice.index), out);
     if (!written)
         return failed(written.error().text);
-    std::cout << utf8Of(out) << '\n';
+    std::cout << shownPath(out) << '\n';
     return kSucceeded;
 }
 

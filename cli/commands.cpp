@@ -64,7 +64,8 @@ int refusedOpen(const fs::path& file, OpenFailure failure) {
 }
 
 GameTexts textsOf(const GameFiles& files, const fs::path& gameFolder) {
-    return {files.dialogTlk, files.encoding, files.dialogFTlk.value_or(fs::path()), gameFolder};
+    return {files.dialogTlk, files.encoding, files.dialogFTlk.value_or(fs::path()), gameFolder,
+            files.characters};
 }
 
 } // namespace
@@ -248,7 +249,7 @@ int exportRvhCommand(std::span<const std::string> words) {
     const std::string_view name = trimSpaces(cutAtZero(opened->record.Name));
     if (!exportRvh(file, utf8Of(file.filename()), name, package))
         return failed(kRvhErrorText);
-    std::cout << utf8Of(package) << '\n';
+    std::cout << shownPath(package) << '\n';
     return kSucceeded;
 }
 

@@ -26,6 +26,9 @@ int removeSpellCommand(std::span<const std::string> words);
 // The game's own items and spells (cli/command_resources.cpp).
 int itemsCommand(std::span<const std::string> words);
 int spellsCommand(std::span<const std::string> words);
+// The window's Backup and Restore (cli/command_backup.cpp).
+int backupCommand(std::span<const std::string> words);
+int restoreCommand(std::span<const std::string> words);
 
 // What the commands share.
 // A message box's text on standard error; the carriage return that parts its lines ends a line.
@@ -39,6 +42,7 @@ struct GameTexts {
     TextEncoding encoding = TextEncoding::Windows1252;
     std::filesystem::path dialogFTlkPath; // empty when the game has none
     std::filesystem::path gameFolder;     // holds chitin.key and override
+    std::filesystem::path characters;     // backed up and restored
 };
 // The game folder given (an Enhanced Edition install when it holds chitin.key and engine.lua),
 // else the game directory; the error is the exit status.

@@ -86,6 +86,10 @@ int main(int argc, char* argv[]) {
         return exportRvhCommand(rest);
     if (command == "tlk")
         return tlkCommand(rest);
+    if (command == "backup")
+        return backupCommand(rest);
+    if (command == "restore")
+        return restoreCommand(rest);
     if (command == "saves")
         return savesCommand(rest);
     if (command == "export-chr")

@@ -31,7 +31,7 @@ bool mayReplace(Ui& ui, const std::filesystem::path& file, const QString& dialog
     if (!std::filesystem::exists(file, ec))
         return true;
     const QString question = QStringLiteral("%1 already exists.\r\nDo you want to replace it?")
-                                 .arg(toQString(file.filename().string()));
+                                 .arg(pathText(file.filename()));
     return ui.message(question, dialogTitle, MessageButtons::YesNo) == MessageAnswer::Yes;
 }
 
@@ -141,6 +141,7 @@ Outcome Document::save() {
         return Outcome::Failed;
     }
     record_ = std::move(*saved);
+    form_.takeSavedSections(record_.Sections);
     CurrentFile = request.target;
     form_.setCharacterFile(isCharacterFilePath(CurrentFile));
     ui_.message(QStringLiteral("Save completed successfully!"), QStringLiteral("FILE SAVE"));

@@ -161,7 +161,7 @@ void RecordForm::layOutMoreAttributesPanel(QWidget& panel) {
     connect(frmState, &FrmState::closedWithOk, this,
             [this] { showStateSummary(*lblState, frmState->capturedFlags()); });
     connect(cmdAnimate, &QPushButton::clicked, this,
-            [this] { runAnimationPicker(&window_, *txtAnimate, clickSound_); });
+            [this] { runAnimationPicker(&window_, *txtAnimate, clickSound_, &frmAnimate_); });
 }
 
 } // namespace tavrin

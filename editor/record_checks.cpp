@@ -106,10 +106,13 @@ bool RecordForm::eventFilter(QObject* watched, QEvent* event) {
             selectOnRelease_ = nullptr;
             box->selectAll();
         }
-        // A click is the left button's; the right one opens the box's own menu.
-        if (isLevelBox(indexIn(txtAttributes, box)) &&
-            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+        // A click is the left button's; the right one opens the box's own menu. Shown once: on
+        // every click it took the digit typed next into the box.
+        if (isLevelBox(indexIn(txtAttributes, box)) && !levelsNoteShown_ &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            levelsNoteShown_ = true;
             ui_.message(toQString(kLevelsNote.text), toQString(kLevelsNote.title));
+        }
         break;
     default:
         break;

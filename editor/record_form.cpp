@@ -9,8 +9,10 @@
 #include "editor/portraits_panel.h"
 #include "editor/section_panel.h"
 #include "platform/qt_text.h"
+#include "tables/ui/bg2_proficiencies_panel.h"
 #include "tables/ui/frm_state.h"
 #include "tables/ui/inventory_panel.h"
+#include "tables/ui/spells_panel.h"
 #include "widgets/entry_list_box.h"
 #include "widgets/twips.h"
 
@@ -23,7 +25,34 @@ namespace {
 
 const QColor kLightGrey{0xC0, 0xC0, 0xC0};
 
+// The panels in the order of cboSection: the new ones stand beside those of the same kind.
+constexpr std::array<int, section::Count> kPanelsInOrder = {0,
+                                                            1,
+                                                            2,
+                                                            section::Bg2Proficiencies,
+                                                            3,
+                                                            4,
+                                                            5,
+                                                            6,
+                                                            7,
+                                                            section::Spells,
+                                                            section::Launcher,
+                                                            section::Changes};
+
 } // namespace
+
+int section::positionOf(int panel) {
+    for (std::size_t i = 0; i < kPanelsInOrder.size(); ++i)
+        if (kPanelsInOrder[i] == panel)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int section::panelAt(int position) {
+    if (position < 0 || position >= section::Count)
+        return -1;
+    return kPanelsInOrder[static_cast<std::size_t>(position)];
+}
 
 RecordForm::RecordForm(QWidget& window, Ui& ui, std::function<void()> clickSound)
     : window_(window), ui_(ui), clickSound_(std::move(clickSound)) {
@@ -69,14 +98,15 @@ void RecordForm::layOutTopRow() {
                             twipsRect(window_, 120, top, 540, layout::kRowHeight));
     txtName = new QLineEdit(&window_);
     txtName->setObjectName(QStringLiteral("txtName"));
-    txtName->setGeometry(twipsRect(window_, 720, top, 2220, layout::kRowHeight));
+    txtName->setGeometry(twipsRect(window_, 720, top, 2040, layout::kRowHeight));
     captions_.insert(txtName, lblName);
 
     lblSection = layout::label(window_, QStringLiteral("lblSection"), QStringLiteral("Section:"),
-                               twipsRect(window_, 3120, top, 720, layout::kRowHeight));
+                               twipsRect(window_, 2820, top, 720, layout::kRowHeight));
     cboSection = new QComboBox(&window_);
     cboSection->setObjectName(QStringLiteral("cboSection"));
-    cboSection->setGeometry(twipsRect(window_, 3840, top, 2295, layout::kRowHeight));
+    // Wide enough for "BG2 Weapon Proficiencies".
+    cboSection->setGeometry(twipsRect(window_, 3540, top, 2595, layout::kRowHeight));
     for (const std::string_view name : sectionNames())
         cboSection->addItem(toQString(name));
     connect(cboSection, &QComboBox::currentIndexChanged, this, &RecordForm::showSection);
@@ -108,6 +138,14 @@ void RecordForm::layOutSections() {
     // Both fill their section; following the pointer, they pass its moves on to the section.
     portraits_->setMouseTracking(true);
     inventory_->setMouseTracking(true);
+
+    SectionPanel& proficiencies = *fraSection[section::Bg2Proficiencies];
+    bg2Proficiencies_ =
+        new Bg2ProficienciesPanel(ui_, codeTables_.proficiencyLimits, &proficiencies);
+    bg2Proficiencies_->setGeometry(proficiencies.rect());
+    SectionPanel& spells = *fraSection[section::Spells];
+    spells_ = new SpellsPanel(ui_, &spells);
+    spells_->setGeometry(spells.rect());
 }
 
 void RecordForm::showSection(int position) {
@@ -117,11 +155,15 @@ void RecordForm::showSection(int position) {
     }
     for (SectionPanel* panel : fraSection)
         panel->hide();
-    if (position >= 0)
-        fraSection[static_cast<std::size_t>(position)]->show();
+    if (const int panel = section::panelAt(position); panel >= 0)
+        fraSection[static_cast<std::size_t>(panel)]->show();
 }
 
 // Before a file is opened only the launcher panel shows, and nothing can be edited.
+QWidget* RecordForm::stateDialog() const {
+    return frmState;
+}
+
 void RecordForm::close() {
     frmState->close();
     for (const FieldRow& row : rows_)
@@ -136,8 +178,8 @@ void RecordForm::close() {
 }
 
 void RecordForm::showEmptyState() {
-    cboSection->setCurrentIndex(section::Launcher);
-    showSection(section::Launcher);
+    cboSection->setCurrentIndex(section::positionOf(section::Launcher));
+    showSection(section::positionOf(section::Launcher));
     txtName->setEnabled(false);
     cboSection->setEnabled(false);
     hideExceptionalStrength();

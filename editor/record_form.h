@@ -7,10 +7,14 @@
 #include "model/game_files.h"
 #include "tables/code_tables.h"
 #include "tables/field_changes.h"
+#include "tables/proficiency_limits.h"
+#include "tables/ui/code_names.h"
 #include "tables/value_tables.h"
 
+#include <QDialog>
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 
 #include <array>
@@ -30,8 +34,10 @@ namespace tavrin {
 
 class ChangesPanel;
 class EditHistory;
+class Bg2ProficienciesPanel;
 class FrmState;
 class InventoryPanel;
+class SpellsPanel;
 class PortraitsPanel;
 class SectionPanel;
 class Ui;
@@ -63,19 +69,27 @@ inline constexpr int Fallen = 26;
 inline constexpr int Specialty = 27;
 } // namespace attributeLabel
 
-// The section panels by their place in cboSection.
+// The section panels by their index (fraSection_N); cboSection lists them in the order of
+// positionOf.
 namespace section {
 inline constexpr int Thieving = 5;
 inline constexpr int Portraits = 6;
 inline constexpr int Inventory = 7;
 inline constexpr int Launcher = 8;
-inline constexpr int Changes = 9;
+inline constexpr int Bg2Proficiencies = 9;
+inline constexpr int Spells = 10;
+inline constexpr int Changes = 11;
+inline constexpr int Count = 12;
+// The place of a panel in cboSection, and the panel at a place.
+int positionOf(int panel);
+int panelAt(int position);
 } // namespace section
 
 // The code tables the form shows the inventory by; the start-up loads them.
 struct CodeTables {
     ItemCodeTable items;
     SpellCodeTable spells;
+    ProficiencyLimits proficiencyLimits; // empty: 0 to 5 stars for every class
 };
 
 // The editing part of the main window: the name and section row, the section panels with their
@@ -113,6 +127,8 @@ public:
     // message that names its box, and the box gets the focus with its text selected.
     std::optional<CharacterRecord> captureForSave();
 
+    // The sections as a save laid them out: the same entries at the saved file's places.
+    void takeSavedSections(const CreatureSections& sections) { sections_ = sections; }
     // What the form now shows is what was last opened or saved.
     void markShownAsSaved();
     // No file on the form: its boxes empty, the launcher shown, nothing to save.
@@ -132,6 +148,9 @@ public:
     void showFirstSection();
     // The label-buttons' outlines fall back to the idle colour.
     void resetOutlines();
+    // The form's dialogs: the state flags dialog, and the animation picker while it is open.
+    QWidget* stateDialog() const;
+    QWidget* animationPicker() const { return frmAnimate_.data(); }
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -210,7 +229,7 @@ private:
     QLineEdit* txtName = nullptr;
     QLabel* lblSection = nullptr;
     QComboBox* cboSection = nullptr;
-    std::array<SectionPanel*, 10> fraSection{};
+    std::array<SectionPanel*, section::Count> fraSection{};
 
     // lblAttributes has gaps where the form has no label of that index.
     std::array<QLineEdit*, 28> txtAttributes{};
@@ -235,6 +254,11 @@ private:
     std::array<QLineEdit*, 7> txtThief{};
     PortraitsPanel* portraits_ = nullptr;
     InventoryPanel* inventory_ = nullptr;
+    Bg2ProficienciesPanel* bg2Proficiencies_ = nullptr;
+    SpellsPanel* spells_ = nullptr;
+    // The shown record's sections as the panels edit them; the capture takes them.
+    CreatureSections sections_;
+    TableCodeNames codeNames_{codeTables_.items, codeTables_.spells};
     ChangesPanel* changes_ = nullptr;
     EditHistory* history_ = nullptr;
     // The portraits' folders of the shown file.
@@ -242,6 +266,7 @@ private:
     // The form's values as last opened or saved, the "Changes" section's "Was".
     std::optional<CharacterRecord> savedRecord_;
     FrmState* frmState = nullptr;
+    QPointer<QDialog> frmAnimate_;
     // Built once the controls exist, in the order the record is shown and taken back.
     std::vector<FieldRow> rows_;
     // Every value the form would save, as text; compared with the values last opened or saved.
@@ -258,6 +283,8 @@ private:
     bool checking_ = false;
     // While the class list takes a typed text, its choice runs no class rules.
     bool classTyped_ = false;
+    // The levels note is shown on the first click into a level box of the run.
+    bool levelsNoteShown_ = false;
 };
 
 } // namespace tavrin

@@ -13,8 +13,10 @@
 #include "platform/ui.h"
 #include "tables/class_rules.h"
 #include "tables/field_text.h"
+#include "tables/ui/bg2_proficiencies_panel.h"
 #include "tables/ui/frm_state.h"
 #include "tables/ui/inventory_panel.h"
+#include "tables/ui/spells_panel.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -211,6 +213,12 @@ void RecordForm::showOnForm(CharacterRecord& record, bool FreshRead) {
         unlistedSpecialty_ = record.Specialty; // a kit: "Non-Specialized" keeps it
 
     portraits_->showPortraits(record, FreshRead, files_, characterFile_);
+
+    sections_ = record.Sections;
+    inventory_->editSections(sections_);
+    bg2Proficiencies_->showProficiencies(sections_, record.ClassCode,
+                                         encoding_ == TextEncoding::Utf8);
+    spells_->showSpells(sections_, codeNames_);
     acceptShownTexts();
 }
 
@@ -261,6 +269,7 @@ std::expected<CharacterRecord, RecordForm::Refusal> RecordForm::CaptureRecord() 
                       : static_cast<std::int16_t>(codeForEntry(CodedList::Specialty, school));
     portraits_->capturePortraits(r);
     inventory_->captureInventory(r);
+    r.Sections = sections_;
     return r;
 }
 
@@ -273,7 +282,7 @@ std::optional<CharacterRecord> RecordForm::captureForSave() {
     QWidget& refused = *captured.error().control;
     for (std::size_t i = 0; i < fraSection.size(); ++i)
         if (fraSection[i]->isAncestorOf(&refused))
-            cboSection->setCurrentIndex(static_cast<int>(i));
+            cboSection->setCurrentIndex(section::positionOf(static_cast<int>(i)));
     refused.setFocus();
     if (auto* list = qobject_cast<QComboBox*>(&refused); list != nullptr && list->lineEdit())
         list->lineEdit()->selectAll();

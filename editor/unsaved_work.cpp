@@ -26,6 +26,17 @@ QStringList RecordForm::shownValues() const {
     }
     values << QString::number(cboSpecialty->currentIndex()) << portraits_->chosenSmall()
            << portraits_->chosenLarge();
+    // The sections as edited, byte for byte.
+    QByteArray sections;
+    for (const auto* list : {&sections_.knownSpells, &sections_.memorization, &sections_.memorized,
+                             &sections_.items, &sections_.effects}) {
+        for (const SectionEntry& entry : *list)
+            sections.append(entry.raw.data(), static_cast<qsizetype>(entry.raw.size()));
+        sections.append('|');
+    }
+    sections.append(sections_.slotTable.raw.data(),
+                    static_cast<qsizetype>(sections_.slotTable.raw.size()));
+    values << QString::fromLatin1(sections.toHex());
     return values;
 }
 

@@ -212,11 +212,12 @@ void LauncherPanel::launchGame() {
     const std::filesystem::path program = gameProgram();
     std::error_code error;
     if (!std::filesystem::is_regular_file(program, error)) {
-        services_.ui.message(
-            QStringLiteral("The game was not found: there is no Baldur.exe in "
-                           "\"%1\".")
-                .arg(QDir::toNativeSeparators(pathText(services_.gameDirectory()))),
-            QStringLiteral("Missing File"), MessageButtons::Ok, MessageIcon::Information);
+        services_.ui.message(QStringLiteral("The game was not found: there is no Baldur.exe in "
+                                            "\"%1\".")
+                                 .arg(QDir::toNativeSeparators(
+                                     QDir::cleanPath(pathText(services_.gameDirectory())))),
+                             QStringLiteral("Missing File"), MessageButtons::Ok,
+                             MessageIcon::Information);
         return;
     }
     if (services_.confirmExit && !services_.confirmExit())
@@ -249,6 +250,7 @@ std::optional<QString> LauncherPanel::askCaption() {
 void LauncherPanel::ConfigureLaunchButton(int i) {
     {
         FrmPath frmPath(services_.ui, PathChoice_, services_.owner ? services_.owner : window());
+        frmPath_ = &frmPath;
         frmPath.exec();
     }
     if (PathChoice_ == QStringLiteral("0"))

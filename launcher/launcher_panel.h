@@ -4,6 +4,7 @@
 #include "widgets/label_button.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -65,6 +66,8 @@ public:
         return LaunchCaption_.at(static_cast<std::size_t>(i));
     }
     const QString& PathChoice() const { return PathChoice_; }
+    // The path dialog while it is open, else null.
+    QWidget* frmPath() const { return frmPath_.data(); }
 
     std::array<LaunchLabel*, kLaunchButtons> lblLaunch{};
     std::array<OutlineShape*, kLaunchButtons> shaLaunch{};
@@ -87,6 +90,7 @@ private:
     std::array<QString, kLaunchButtons> LaunchPath_;
     std::array<QString, kLaunchButtons> LaunchCaption_;
     QString PathChoice_;
+    QPointer<QWidget> frmPath_;
 };
 
 } // namespace tavrin

@@ -151,8 +151,10 @@ std::optional<std::string> laidOutSections(FileSystem& fs, FileHandle file, std:
 }
 
 // Writes the patched copy of the open file into the replacement, flushed to disk.
+// `sections` become the sections as the new file holds them, at their new places.
 bool writePatchedCopy(FileSystem& fs, const std::filesystem::path& currentFile, FileKind kind,
-                      CharacterRecord& record, TextEncoding encoding, SafeReplacement& out) {
+                      CharacterRecord& record, TextEncoding encoding, SafeReplacement& out,
+                      CreatureSections& sections) {
     auto source = openForReading(fs, currentFile);
     if (!source)
         return false;
@@ -175,6 +177,7 @@ bool writePatchedCopy(FileSystem& fs, const std::filesystem::path& currentFile, 
     if (!out.write(head->bytes()))
         return false;
     if (laidOut) {
+        sections = readSections(*laidOut, static_cast<std::size_t>(CreBaseOf(kind)));
         // The sections were laid out in memory: the rest comes from there, in one pass.
         return out.write(std::string_view(*laidOut).substr(static_cast<std::size_t>(headLength))) &&
                source->file.close() && out.finish();
@@ -262,7 +265,8 @@ std::expected<CharacterRecord, SaveFailure> saveCharacterFile(const SaveRequest&
     auto out = SafeReplacement::begin(fs, destination, request.currentFile, reads);
     if (!out)
         return saveFailed();
-    if (!writePatchedCopy(fs, request.currentFile, kind, saved, encoding, *out))
+    CreatureSections sections = saved.Sections;
+    if (!writePatchedCopy(fs, request.currentFile, kind, saved, encoding, *out, sections))
         return saveFailed();
     // The tables first and the creature file last: a failure puts back what was replaced.
     std::vector<SafeReplacement*> replacements;
@@ -271,6 +275,7 @@ std::expected<CharacterRecord, SaveFailure> saveCharacterFile(const SaveRequest&
     replacements.push_back(&*out);
     if (!commitTogether(replacements))
         return saveFailed();
+    saved.Sections = std::move(sections);
     return saved;
 }
 

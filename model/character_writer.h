@@ -56,7 +56,9 @@ enum class SaveFailure { FileSaveError };
 // - the racial enemy 0 when a ranger class becomes another.
 // A failure leaves target and the tables as they were. A character's name is cut to its field
 // on whole characters; callers refuse a longer one first.
-// Returns the record as saved (name references updated, name cut to what was stored).
+// Edited sections are laid out again (creature_sections.h); unedited ones are copied.
+// Returns the record as saved (name references updated, name cut to what was stored, sections
+// at the places the saved file gives them).
 std::expected<CharacterRecord, SaveFailure> saveCharacterFile(const SaveRequest& request,
                                                               DialogTlk& tlk,
                                                               const SaveSteps& steps,

@@ -34,12 +34,16 @@ enum class NotCopiedReason {
     Cancelled,        // the copy was cancelled before this file
     Failed,           // the system refused a step; see the error
     NotKept,          // the file it would replace could not be kept first
+    Link,             // a symbolic link, never followed
+    SpecialFile,      // neither a regular file nor a folder (a FIFO, a device, a socket)
+    TargetNotRegular, // the destination's entry of that name is a link or no regular file
+    DiskFull,         // no space was left: the copy stopped at this file
 };
 
 struct NotCopied {
     std::filesystem::path file; // the source file, or the folder the copy stopped at
     NotCopiedReason reason{};
-    std::error_code error; // Failed and NotKept
+    std::error_code error; // Failed, NotKept and DiskFull
 };
 
 struct CopyRequest {
@@ -51,27 +55,40 @@ struct CopyRequest {
 };
 
 struct CopyOutcome {
-    std::size_t asked = 0;                     // files of the source folder
+    std::size_t asked = 0;                     // files, links and special files of the source
     std::vector<std::filesystem::path> copied; // files written into the destination
     std::vector<std::filesystem::path> kept;   // files written into keepReplacedIn
     std::optional<NotCopied> firstNotCopied;   // empty when everything was copied
+    std::size_t skipped = 0; // links and special files, of the source or in the way
     bool complete() const { return !firstNotCopied; }
 };
 
-// The regular files directly in the folder (no subfolders), sorted by name; none when the
-// folder cannot be read.
+// Whether the failure means the disk (or the user's quota on it) is full.
+bool isDiskFull(std::error_code error);
+
+// The entries directly in the folder that are not folders, sorted by name, without
+// following a symbolic link; none when the folder cannot be read. Temporary files of a
+// safe replacement (isTemporaryName) are left out: they are no one's characters.
+struct FolderEntry {
+    std::filesystem::path path;
+    EntryKind kind; // RegularFile, or Other for a link or a special file
+    bool link = false;
+};
+std::vector<FolderEntry> entriesOfFolder(const std::filesystem::path& folder);
+
+// The regular files of entriesOfFolder.
 std::vector<std::filesystem::path> filesOfFolder(const std::filesystem::path& folder);
 
 // The ordinary files of the folder: regular and not hidden (a name starting with a dot).
 std::size_t countOrdinaryFiles(const std::filesystem::path& folder);
 
-// Copies one file safely: into a temporary file of a unique name in the target's folder, which
-// is flushed and renamed over the target, so the target is either the old file or the new one.
-FileResult<void> copyFileSafely(FileSystem& fs, const std::filesystem::path& from,
-                                const std::filesystem::path& to);
-
-// Copies the source folder's own files into the destination folder, asking before it creates
-// the folder and before it replaces a file. Files only in the destination are left alone.
+// Copies the source folder's own regular files into the destination folder, asking before it
+// creates the folder and before it replaces a file, keeping each file's modification time.
+// Links and special files are neither followed nor written through. Files only in the
+// destination are left alone. Each file is replaced safely (written under a temporary name,
+// flushed, renamed over the old one), so whenever the copy is stopped every file is the old one
+// or the new one; files go in batches that share one flush, so a copy costs the same per file
+// whether it copies ten files or thousands. A full disk stops the copy at that file.
 CopyOutcome copyFolderFiles(FileSystem& fs, const CopyRequest& request, CopyQuestions& questions);
 
 } // namespace tavrin

@@ -37,7 +37,7 @@ std::unexpected<TlkError> failed(std::string detail) {
 std::unexpected<TlkError> systemFailure(const std::filesystem::path& path, std::error_code ec) {
     if (ec == notRegularFileError() || ec == readOnlyError())
         return failed(describeFailure(path, ec));
-    return failed(path.filename().string() + " in " + path.parent_path().string() + ": " +
+    return failed(shownPath(path.filename()) + " in " + shownPath(path.parent_path()) + ": " +
                   ec.message());
 }
 
@@ -55,17 +55,17 @@ TlkResultOf<Table> openTable(FileSystem& fs, const std::filesystem::path& path) 
         return systemFailure(path, read.error());
     if (std::string_view(table.header.data(), kTlkSignature.size()) != kTlkSignature ||
         table.length < kTlkSignature.size())
-        return failed(path.string() + " is not a dialog table: it does not begin with \"" +
+        return failed(shownPath(path) + " is not a dialog table: it does not begin with \"" +
                       std::string(kTlkSignature) + "\"");
     return table;
 }
 
 std::string cutShort(const std::filesystem::path& path, std::string_view why) {
-    return path.string() + " is cut short: " + std::string(why);
+    return shownPath(path) + " is cut short: " + std::string(why);
 }
 
 std::string cannotTake(const std::filesystem::path& path, std::string_view why) {
-    return path.string() + " cannot take new texts: " + std::string(why);
+    return shownPath(path) + " cannot take new texts: " + std::string(why);
 }
 
 // What an append relies on: the data area follows the entries, the file holds both areas,
@@ -133,7 +133,7 @@ TlkResultOf<std::string> readText(FileSystem& fs, const Table& table,
     if (!got)
         return systemFailure(path, got.error());
     if (*got != bytes.size())
-        return failed(path.string() + " became shorter while it was being read");
+        return failed(shownPath(path) + " became shorter while it was being read");
     return decodeText(bytes, encoding);
 }
 
@@ -145,7 +145,7 @@ TlkResultOf<void> copyRange(FileSystem& fs, const Table& table, const std::files
     if (!copied)
         return systemFailure(path, copied.error());
     if (*copied != length)
-        return failed(path.string() + " became shorter while it was being copied");
+        return failed(shownPath(path) + " became shorter while it was being copied");
     return {};
 }
 
@@ -164,7 +164,7 @@ std::string entriesText(std::uint64_t count) {
 // Why tables that must take the same texts under the same references cannot take them.
 std::string notInStep(const std::filesystem::path& first, std::uint64_t firstCount,
                       const std::filesystem::path& other, std::uint64_t otherCount) {
-    return cannotTake(first, "it holds " + entriesText(firstCount) + " and " + other.string() +
+    return cannotTake(first, "it holds " + entriesText(firstCount) + " and " + shownPath(other) +
                                  " holds " + std::to_string(otherCount) +
                                  ", and the two tables must hold the same number");
 }

@@ -4,6 +4,7 @@
 #include "model/file_system.h"
 #include "model/lua_text.h"
 #include "model/path_lookup.h"
+#include "model/path_text.h"
 #include "model/steam_libraries.h"
 #include "model/text_codec.h"
 
@@ -160,7 +161,7 @@ std::expected<EeInstall, std::string> readEeInstall(const fs::path& folder,
                                                     const std::vector<fs::path>& dataHomes,
                                                     const std::optional<fs::path>& profile) {
     if (!isEeInstallFolder(folder))
-        return std::unexpected(folder.string() +
+        return std::unexpected(shownPath(folder) +
                                " holds no chitin.key and engine.lua of an Enhanced Edition game.");
     EeInstall install;
     install.folder = folder;
@@ -173,10 +174,10 @@ std::expected<EeInstall, std::string> readEeInstall(const fs::path& folder,
     if (profile) {
         install.profile = *profile;
     } else if (install.engineName.empty()) {
-        return std::unexpected("engine.lua of " + folder.string() +
+        return std::unexpected("engine.lua of " + shownPath(folder) +
                                " names no engine_name that could be the profile folder's name.");
     } else if (homes.empty()) {
-        return std::unexpected("The profile folder of " + folder.string() +
+        return std::unexpected("The profile folder of " + shownPath(folder) +
                                " is unknown: neither HOME nor XDG_DATA_HOME names a folder.");
     } else {
         const auto existing = std::ranges::find_if(

@@ -150,6 +150,30 @@ FileResult<std::filesystem::path> keepUnderFreshName(FileSystem& fs,
 
 } // namespace
 
+FileResult<std::int64_t> FileSystem::modifiedTime(FileHandle) {
+    return 0;
+}
+
+FileResult<void> FileSystem::setModifiedTime(FileHandle, std::int64_t) {
+    return {};
+}
+
+FileResult<void> FileSystem::flushFiles(std::span<const std::filesystem::path>) {
+    return {};
+}
+
+FileResult<TemporaryFile> createTemporaryIn(FileSystem& fs, const std::filesystem::path& folder,
+                                            const std::filesystem::path& like) {
+    std::filesystem::path path;
+    auto handle = onFreshName(fs, folder, [&](const std::filesystem::path& candidate) {
+        path = candidate;
+        return fs.createNew(candidate, like);
+    });
+    if (!handle)
+        return std::unexpected(handle.error());
+    return TemporaryFile{std::move(path), *handle};
+}
+
 std::error_code notRegularFileError() {
     return {FileErrorCategory::kNotRegular, fileErrorCategory()};
 }
@@ -160,9 +184,9 @@ std::error_code readOnlyError() {
 
 std::string describeFailure(const std::filesystem::path& file, std::error_code error) {
     if (error == notRegularFileError())
-        return file.string() + " is not a regular file";
+        return shownPath(file) + " is not a regular file";
     if (error == readOnlyError())
-        return file.string() + " is read-only";
+        return shownPath(file) + " is read-only";
     return error.message();
 }
 

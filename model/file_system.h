@@ -71,6 +71,16 @@ public:
     // Makes the folder's entries (a rename into it) reach the disk.
     virtual FileResult<void> flushFolder(const std::filesystem::path& folder) = 0;
 
+    // When the open file's content last changed, in the system's own units, and giving that
+    // time to another open file (a copy keeps its original's). A file system that keeps no
+    // times answers 0 and ignores the setting.
+    virtual FileResult<std::int64_t> modifiedTime(FileHandle file);
+    virtual FileResult<void> setModifiedTime(FileHandle file, std::int64_t time);
+    // Makes the content of these written and closed files reach the disk: where the system can,
+    // in one flush of each file system they are on, far cheaper than one flush a file. A file
+    // system that is not on a disk has nothing to do.
+    virtual FileResult<void> flushFiles(std::span<const std::filesystem::path> files);
+
     // This process's number, and whether a process of a number runs on this machine.
     virtual std::uint64_t processId() = 0;
     virtual bool processRunning(std::uint64_t id) = 0;
@@ -136,6 +146,14 @@ bool isJournalName(std::string_view name);
 // Finishes (or, when it had not begun renaming, undoes) a commit of several files that a
 // killed run left journalled in the folder, so that its targets are all old or all new.
 void settleInterruptedCommits(FileSystem& fs, const std::filesystem::path& folder);
+
+// A temporary file of a fresh name in the folder, created like `like` (FileSystem::createNew).
+struct TemporaryFile {
+    std::filesystem::path path;
+    FileHandle handle;
+};
+FileResult<TemporaryFile> createTemporaryIn(FileSystem& fs, const std::filesystem::path& folder,
+                                            const std::filesystem::path& like);
 
 // Removes the temporary files of the folder whose process no longer runs (a killed save left
 // them), never one of the files in `keep` (compared by name), once the folder's interrupted

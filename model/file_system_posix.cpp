@@ -2,11 +2,14 @@
 
 #include "model/file_system.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace tavrin {
 namespace {
@@ -22,6 +25,31 @@ std::unexpected<std::error_code> discard(int fd, const std::filesystem::path& fi
     ::unlink(file.c_str());
     return std::unexpected(std::error_code(error, std::generic_category()));
 }
+
+#ifdef __linux__
+// One syncfs for each file system the files are on, found through their folders.
+FileResult<void> flushFileSystemsOf(std::span<const std::filesystem::path> files) {
+    std::vector<dev_t> flushed;
+    for (const std::filesystem::path& file : files) {
+        const std::filesystem::path folder =
+            file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            return failure();
+        struct stat info {};
+        bool done =
+            ::fstat(fd, &info) == 0 && std::ranges::find(flushed, info.st_dev) != flushed.end();
+        const bool synced = done || ::syncfs(fd) == 0;
+        const int error = errno;
+        ::close(fd);
+        if (!synced)
+            return std::unexpected(std::error_code(error, std::generic_category()));
+        if (!done)
+            flushed.push_back(info.st_dev);
+    }
+    return {};
+}
+#endif
 
 class PosixFileSystem final : public FileSystem {
 public:
@@ -198,7 +226,48 @@ public:
         return {};
     }
 
-    std::uint64_t processId() override { return static_cast<std::uint64_t>(::getpid()); }
+    FileResult<std::int64_t> modifiedTime(FileHandle file) override {
+        struct stat info {};
+        if (::fstat(file, &info) != 0)
+            return failure();
+        return static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 +
+               info.st_mtim.tv_nsec;
+    }
+
+    FileResult<void> setModifiedTime(FileHandle file, std::int64_t time) override {
+        const std::array<timespec, 2> times = {timespec{0, UTIME_OMIT},
+                                               timespec{static_cast<time_t>(time / 1'000'000'000),
+                                                        static_cast<long>(time % 1'000'000'000)}};
+        if (::futimens(file, times.data()) != 0)
+            return failure();
+        return {};
+    }
+
+    FileResult<void> flushFiles(std::span<const std::filesystem::path> files) override {
+#ifdef __linux__
+        // A few dozen files cost less flushed one by one than a flush of all that the file
+        // system holds, other programs' writes included.
+        constexpr std::size_t kFewFiles = 64;
+        if (files.size() >= kFewFiles)
+            return flushFileSystemsOf(files);
+#endif
+        for (const std::filesystem::path& file : files) {
+            // Flushing needs no write access, so a read-only copy is flushed too.
+            const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            if (fd < 0)
+                return failure();
+            const bool flushed = ::fsync(fd) == 0;
+            const int error = errno;
+            ::close(fd);
+            if (!flushed)
+                return std::unexpected(std::error_code(error, std::generic_category()));
+        }
+        return {};
+    }
+
+    std::uint64_t processId() override {
+        return static_cast<std::uint64_t>(::getpid());
+    }
 
     bool processRunning(std::uint64_t id) override {
         if (id == 0 || id > static_cast<std::uint64_t>(INT32_MAX))

@@ -230,6 +230,40 @@ public:
     // MOVEFILE_WRITE_THROUGH has already made the rename reach the disk.
     FileResult<void> flushFolder(const std::filesystem::path&) override { return {}; }
 
+    FileResult<std::int64_t> modifiedTime(FileHandle file) override {
+        FILETIME written{};
+        if (!GetFileTime(handleOf(file), nullptr, nullptr, &written))
+            return failure();
+        return static_cast<std::int64_t>((std::uint64_t{written.dwHighDateTime} << 32) |
+                                         written.dwLowDateTime);
+    }
+
+    FileResult<void> setModifiedTime(FileHandle file, std::int64_t time) override {
+        const auto value = static_cast<std::uint64_t>(time);
+        const FILETIME written{static_cast<DWORD>(value & 0xffffffffU),
+                               static_cast<DWORD>(value >> 32)};
+        if (!SetFileTime(handleOf(file), nullptr, nullptr, &written))
+            return failure();
+        return {};
+    }
+
+    // Windows flushes a file only through a handle of it.
+    FileResult<void> flushFiles(std::span<const std::filesystem::path> files) override {
+        for (const std::filesystem::path& file : files) {
+            auto opened = openRegular(file, GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      OPEN_EXISTING, 0);
+            if (!opened)
+                return std::unexpected(opened.error());
+            const bool flushed = FlushFileBuffers(*opened);
+            const DWORD error = GetLastError();
+            CloseHandle(*opened);
+            if (!flushed)
+                return failure(error);
+        }
+        return {};
+    }
+
     std::uint64_t processId() override { return GetCurrentProcessId(); }
 
     bool processRunning(std::uint64_t id) override {

@@ -6,16 +6,13 @@
 
 namespace tavrin {
 
-// Paths as UTF-8 text and back, the same on every system (a Windows path's narrow form is
-// not UTF-8, so string() and a path made from a std::string do not round-trip there).
-inline std::string utf8Of(const std::filesystem::path& path) {
-    const std::u8string text = path.u8string();
-    return {reinterpret_cast<const char*>(text.data()), text.size()};
-}
+// Paths as UTF-8 text and back, the same on every system, and never a throw: file names are
+// bytes on POSIX (kept as they are, valid UTF-8 or not, so a name of any bytes round-trips) and
+// UTF-16 units on Windows (a unit no character stands for becomes U+FFFD there).
+std::string utf8Of(const std::filesystem::path& path);
+std::filesystem::path pathFromUtf8(std::string_view text);
 
-inline std::filesystem::path pathFromUtf8(std::string_view text) {
-    return std::filesystem::path(
-        std::u8string_view(reinterpret_cast<const char8_t*>(text.data()), text.size()));
-}
+// A path as a user reads it, in UTF-8: bytes that are not UTF-8 shown as U+FFFD.
+std::string shownPath(const std::filesystem::path& path);
 
 } // namespace tavrin

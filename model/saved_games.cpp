@@ -5,6 +5,7 @@
 #include "model/character_reader.h"
 #include "model/memory_overlay.h"
 #include "model/path_lookup.h"
+#include "model/path_text.h"
 #include "model/shown_text.h"
 
 #include <algorithm>
@@ -249,8 +250,7 @@ std::expected<fs::path, GamError> keepSaveBackup(const fs::path& gam, std::strin
         if (auto written = writeFile(fs, copy, bytes, gam); !written)
             return std::unexpected(
                 failure("The copy of BALDUR.gam cannot be kept. " + written.error().text));
-    const std::u8string absolute = fs::absolute(saveFolder, error).u8string();
-    const std::string origin = std::string(absolute.begin(), absolute.end()) + "\n";
+    const std::string origin = utf8Of(fs::absolute(saveFolder, error)) + "\n";
     // A note for the restore; losing it in a crash loses no saved game, so it is not flushed.
     auto note = fs.createNew(folder / kOriginFileName, {});
     FileResult<void> noted = note ? fs.write(*note, origin) : std::unexpected(note.error());
@@ -272,7 +272,7 @@ std::expected<fs::path, GamError> backupOrigin(const fs::path& backupGam, FileSy
     std::string line = text->substr(0, text->find('\n'));
     if (line.ends_with('\r'))
         line.pop_back();
-    return fs::path(std::u8string(line.begin(), line.end()));
+    return pathFromUtf8(line);
 }
 
 std::expected<fs::path, GamError> restoreSaveBackup(const fs::path& backupGam,

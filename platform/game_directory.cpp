@@ -11,6 +11,7 @@
 #include "model/path_lookup.h"
 #include "platform/wine_registry.h"
 
+#include <array>
 #include <cstdlib>
 #include <system_error>
 #endif
@@ -116,11 +117,11 @@ GamePathLookup GetGamePath(const fs::path& winePrefix, const fs::path& home) {
         return {asFolder(home), std::string(kGamePathNotFound)};
     const fs::path fallback = driveFolder(winePrefix, 'c').value_or(asFolder(home));
 
-    const auto registry =
-        readWholeFile(realFileSystem(), findIgnoringCase(winePrefix, "system.reg"));
-    auto key = registry ? findRegistryKey(*registry, kAppPathsKey) : std::nullopt;
-    if (registry && !key)
-        key = findRegistryKey(*registry, kWow64AppPathsKey);
+    // Both views in one pass: a 32-bit installer's key sits under Wow6432Node.
+    const std::array views = {kAppPathsKey, kWow64AppPathsKey};
+    auto keys =
+        findRegistryKeys(realFileSystem(), findIgnoringCase(winePrefix, "system.reg"), views);
+    auto key = keys[0] ? std::move(keys[0]) : std::move(keys[1]);
     if (!key)
         return {fallback, std::string(kGamePathNotFound)};
 

@@ -1,11 +1,11 @@
 #include "platform/copy_service.h"
 
+#include "model/backup_run.h"
 #include "platform/qt_platform.h"
 #include "platform/qt_text.h"
 #include "platform/ui.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QProgressDialog>
 
 #include <chrono>
@@ -19,12 +19,16 @@ using namespace std::chrono_literals;
 // A copy that has not ended by then shows its progress window.
 constexpr auto kLongCopy = 500ms;
 
-QString nameOf(const std::filesystem::path& path) {
-    return pathText(path.filename());
-}
-
-QString folderText(const std::filesystem::path& path) {
-    return QDir::toNativeSeparators(pathText(path));
+MessageIcon iconOf(BackupIcon icon) {
+    switch (icon) {
+    case BackupIcon::None:
+        break;
+    case BackupIcon::Exclamation:
+        return MessageIcon::Exclamation;
+    case BackupIcon::Critical:
+        return MessageIcon::Critical;
+    }
+    return MessageIcon::None;
 }
 
 // While a question or a message is up the progress window waits: one not shown yet is put
@@ -60,22 +64,12 @@ public:
     explicit QtCopyQuestions(Ui& ui) : ui_(ui) {}
 
     bool createFolder(const std::filesystem::path& folder) override {
-        const ProgressWaits waits(progress_);
-        return ui_.message(QStringLiteral("The folder \"%1\" does not exist.\r\n"
-                                          "Do you want to create it?")
-                               .arg(folderText(folder)),
-                           QStringLiteral("Confirm Folder Create"), MessageButtons::YesNo,
-                           MessageIcon::Exclamation) == MessageAnswer::Yes;
+        return show(folderQuestion(folder), MessageButtons::YesNo) == MessageAnswer::Yes;
     }
 
     ReplaceAnswer replaceFile(const std::filesystem::path& existing) override {
-        const ProgressWaits waits(progress_);
         const MessageAnswer answer =
-            ui_.message(QStringLiteral("This folder already contains a file named \"%1\".\r\n"
-                                       "Do you want to replace the existing file?")
-                            .arg(nameOf(existing)),
-                        QStringLiteral("Confirm File Replace"), MessageButtons::YesToAllNoCancel,
-                        MessageIcon::Exclamation);
+            show(replaceQuestion(existing), MessageButtons::YesToAllNoCancel);
         switch (answer) {
         case MessageAnswer::Yes:
             return ReplaceAnswer::Yes;
@@ -97,18 +91,20 @@ public:
             progress_->setAutoReset(false);
         }
         progress_->setMaximum(static_cast<int>(count));
-        progress_->setLabelText(QStringLiteral("Copying \"%1\"").arg(nameOf(file)));
+        progress_->setLabelText(QStringLiteral("Copying \"%1\"").arg(pathText(file.filename())));
         progress_->setValue(static_cast<int>(index));
         QCoreApplication::processEvents();
         return !progress_->wasCanceled();
     }
 
     void failed(const std::filesystem::path& file, std::error_code error) override {
+        show(copyFailure(file, error), MessageButtons::Ok);
+    }
+
+    MessageAnswer show(const BackupMessage& message, MessageButtons buttons) {
         const ProgressWaits waits(progress_);
-        ui_.message(QStringLiteral("Cannot copy \"%1\": %2")
-                        .arg(nameOf(file), QString::fromStdString(error.message())),
-                    QStringLiteral("Error Copying File"), MessageButtons::Ok,
-                    MessageIcon::Critical);
+        return ui_.message(toQString(message.text), toQString(message.title), buttons,
+                           iconOf(message.icon));
     }
 
 private:

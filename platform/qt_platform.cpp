@@ -24,7 +24,8 @@ GamePathLookup QtPlatform::gamePath() {
 void QtPlatform::playSound(const std::filesystem::path& file) {
     // Silent where the sound module is not installed.
     if (const PlayWaveEntry play = soundModuleEntry()) {
-        const std::u16string name = file.u16string();
+        // Through the window's text: a name of bytes that are not UTF-8 never throws here.
+        const std::u16string name = pathText(file).toStdU16String();
         play(name.data(), name.size(), static_cast<int>(kLongestSound.count()));
     }
 }

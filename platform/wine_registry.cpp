@@ -4,6 +4,7 @@
 #include "model/text_codec.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 namespace tavrin {
@@ -131,26 +132,157 @@ std::optional<std::string> parseKeyName(std::string_view line) {
 
 } // namespace
 
-std::optional<RegistryKey> findRegistryKey(std::string_view registryText,
-                                           std::string_view keyName) {
-    std::optional<RegistryKey> key;
-    while (!registryText.empty()) {
-        const auto lineEnd = registryText.find('\n');
-        const std::string_view line = registryText.substr(0, lineEnd);
-        registryText.remove_prefix(lineEnd == std::string_view::npos ? registryText.size()
-                                                                     : lineEnd + 1);
-        if (line.starts_with('[')) {
-            if (key)
-                break;
-            const auto name = parseKeyName(line);
-            if (name && equalIgnoringAsciiCase<char>(*name, keyName))
-                key.emplace();
-        } else if (key) {
-            if (auto value = parseValue(line))
-                key->values.push_back(std::move(*value));
+namespace {
+
+// Whether Wine writes every character of the name as it is (a backslash doubled): printable
+// ASCII other than the brackets. Such a name is found without decoding a line.
+bool writtenPlain(std::string_view name) {
+    return std::ranges::all_of(
+        name, [](char c) { return c >= 0x20 && c < 0x7F && c != '[' && c != ']'; });
+}
+
+// Whether a key line names the key: compared as Wine writes the name, without decoding the
+// line; a name Wine may escape otherwise is decoded from a line with other escapes to be sure.
+bool namesKey(std::string_view line, std::string_view escapedName, std::string_view name,
+              bool plain) {
+    if (line.size() > escapedName.size() + 1 && line[escapedName.size() + 1] == ']' &&
+        equalIgnoringAsciiCase<char>(line.substr(1, escapedName.size()), escapedName))
+        return true;
+    if (plain)
+        return false;
+    const std::size_t close = line.find(']');
+    const std::string_view inside =
+        line.substr(1, close == std::string_view::npos ? line.npos : close - 1);
+    bool otherEscape = false;
+    for (std::size_t i = 0; i < inside.size() && !otherEscape; ++i)
+        if (inside[i] == '\\') {
+            otherEscape = i + 1 >= inside.size() || inside[i + 1] != '\\';
+            ++i;
+        }
+    if (!otherEscape)
+        return false;
+    const auto decoded = parseKeyName(line);
+    return decoded && equalIgnoringAsciiCase<char>(*decoded, name);
+}
+
+std::string escapedKeyName(std::string_view name) {
+    std::string escaped;
+    for (const char c : name) {
+        escaped += c;
+        if (c == '\\')
+            escaped += c;
+    }
+    return escaped;
+}
+
+// The keys of the names, line by line: a key runs from its line to the next key's.
+class KeyFinder {
+public:
+    explicit KeyFinder(std::span<const std::string_view> names)
+        : names_(names.begin(), names.end()) {
+        for (const std::string_view name : names) {
+            escaped_.push_back(escapedKeyName(name));
+            plain_.push_back(writtenPlain(name));
+        }
+        keys_.resize(names.size());
+        closed_.resize(names.size(), false);
+    }
+
+    void line(std::string_view text) {
+        if (text.starts_with('[')) {
+            if (open_)
+                closed_[*open_] = true;
+            open_.reset();
+            for (std::size_t i = 0; i < names_.size(); ++i)
+                if (!keys_[i] && namesKey(text, escaped_[i], names_[i], plain_[i])) {
+                    keys_[i].emplace();
+                    open_ = i;
+                    break;
+                }
+        } else if (open_) {
+            if (auto value = parseValue(text))
+                keys_[*open_]->values.push_back(std::move(*value));
         }
     }
-    return key;
+
+    bool done() const {
+        return std::ranges::all_of(closed_, [](bool closed) { return closed; });
+    }
+
+    std::vector<std::optional<RegistryKey>> take() { return std::move(keys_); }
+
+private:
+    std::vector<std::string_view> names_;
+    std::vector<std::string> escaped_;
+    std::vector<bool> plain_;
+    std::vector<std::optional<RegistryKey>> keys_;
+    std::vector<bool> closed_;
+    std::optional<std::size_t> open_;
+};
+
+// A line longer than any key's or value's in a registry Wine writes is skipped.
+constexpr std::size_t kLongestLine = 1 << 20;
+
+} // namespace
+
+std::optional<RegistryKey> findRegistryKey(std::string_view registryText,
+                                           std::string_view keyName) {
+    const std::array names = {keyName};
+    KeyFinder finder(names);
+    while (!registryText.empty() && !finder.done()) {
+        const auto lineEnd = registryText.find('\n');
+        finder.line(registryText.substr(0, lineEnd));
+        registryText.remove_prefix(lineEnd == std::string_view::npos ? registryText.size()
+                                                                     : lineEnd + 1);
+    }
+    return std::move(finder.take().front());
+}
+
+std::vector<std::optional<RegistryKey>>
+findRegistryKeys(FileSystem& fs, const std::filesystem::path& registryFile,
+                 std::span<const std::string_view> keyNames) {
+    KeyFinder finder(keyNames);
+    auto opened = openForReading(fs, registryFile);
+    if (!opened)
+        return std::vector<std::optional<RegistryKey>>(keyNames.size());
+    std::vector<char> block(kCopyBlockSize);
+    std::string partial;   // a line the block ended inside
+    bool skipping = false; // the rest of a line too long to keep
+    for (std::uint64_t at = 0; at < opened->length && !finder.done();) {
+        auto got = fs.readAt(opened->file.handle(), at, block);
+        if (!got)
+            return std::vector<std::optional<RegistryKey>>(keyNames.size());
+        if (*got == 0)
+            break;
+        at += *got;
+        std::string_view rest(block.data(), *got);
+        while (!rest.empty() && !finder.done()) {
+            const std::size_t end = rest.find('\n');
+            if (end == std::string_view::npos) {
+                if (!skipping && partial.size() + rest.size() <= kLongestLine) {
+                    partial.append(rest);
+                } else {
+                    skipping = true;
+                    partial.clear();
+                }
+                break;
+            }
+            if (!skipping) {
+                if (partial.empty()) {
+                    finder.line(rest.substr(0, end));
+                } else {
+                    partial.append(rest.substr(0, end));
+                    finder.line(partial);
+                    partial.clear();
+                }
+            }
+            skipping = false;
+            rest.remove_prefix(end + 1);
+        }
+    }
+    if (!partial.empty() && !skipping)
+        finder.line(partial);
+    return finder.take();
 }
 
 std::optional<std::string> QueryRegValue(const RegistryKey& key, std::string_view valueName) {

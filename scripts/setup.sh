@@ -13,9 +13,12 @@ packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-multimedia-dev
           # sources to build it for Windows.
           g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev libz-mingw-w64-dev googletest wine
           wine64
-          # A virtual screen for the start-up benchmark, and the X library whose DAMAGE
-          # events tell it when a window is first drawn.
-          xvfb libxcb-damage0-dev)
+          # A virtual screen for the start-up benchmark and the desktop journeys, and the X
+          # library whose DAMAGE events tell the benchmark when a window is first drawn; for the
+          # journeys a window manager, an XEmbed tray, a StatusNotifierWatcher of the tests' own
+          # (Python D-Bus and GLib) on a private session bus, and xdotool for keys and clicks.
+          xvfb libxcb-damage0-dev openbox trayer dbus python3-dbus python3-gi gir1.2-glib-2.0
+          x11-utils xdotool)
 
 missing=()
 for package in "${packages[@]}"; do

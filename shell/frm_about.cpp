@@ -125,10 +125,9 @@ QString makersNotice() {
                           "Made by players, for players.");
 }
 
-FrmAbout::FrmAbout(Platform& platform, std::filesystem::path programFolder, std::string ClickSound,
-                   QWidget* owner)
+FrmAbout::FrmAbout(Platform& platform, std::function<void()> clickSound, QWidget* owner)
     : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), platform_(platform),
-      programFolder_(std::move(programFolder)), ClickSound_(std::move(ClickSound)) {
+      clickSound_(std::move(clickSound)) {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("About: Tavrin - Baldur's Gate II"));
     setFixedSize(twipsToPixels(*this, kWidthTwips), twipsToPixels(*this, kHeightTwips));
@@ -221,7 +220,8 @@ void FrmAbout::layOutLowerArea() {
     setTextColour(*Label1, kLightGrey);
     Label1->setOutline(Shape1);
     connect(Label1, &LabelButton::released, this, [this] {
-        PlayWave(platform_, programFolder_, ClickSound_);
+        if (clickSound_)
+            clickSound_();
         accept();
     });
 

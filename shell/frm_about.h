@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 class QLabel;
@@ -27,9 +28,8 @@ public:
     static constexpr int kWidthTwips = 4215;  // the viewing areas' width
     static constexpr int kHeightTwips = 4695; // Picture2's bottom
 
-    // ClickSound plays on the release of "OK"; the links open through the platform.
-    FrmAbout(Platform& platform, std::filesystem::path programFolder, std::string ClickSound,
-             QWidget* owner);
+    // clickSound plays on the release of "OK"; the links open through the platform.
+    FrmAbout(Platform& platform, std::function<void()> clickSound, QWidget* owner);
 
     // VScroll1 and Text1's top, as the last tick left them.
     const CreditsScroll& scroll() const { return scroll_; }
@@ -46,8 +46,7 @@ private:
     void placeText();
 
     Platform& platform_;
-    std::filesystem::path programFolder_;
-    std::string ClickSound_;
+    std::function<void()> clickSound_;
     CreditsScroll scroll_;
 
     QWidget* Picture1 = nullptr;

@@ -3,8 +3,11 @@
 #include "launcher/launcher_panel.h"
 #include "platform/platform.h"
 #include "platform/ui.h"
+#include "shell/frm_about.h"
+#include "shell/frm_splash.h"
 #include "shell/help_and_links.h"
 #include "shell/tray_icon.h"
+#include "widgets/focus_order.h"
 #include "widgets/image_button.h"
 #include "widgets/image_list.h"
 #include "widgets/label_button.h"
@@ -47,7 +50,7 @@ FrmMain::FrmMain(Ui& ui, Platform& platform, std::filesystem::path programFolder
     applyWindowLook(*this);
     setMouseTracking(true);
 
-    form_ = std::make_unique<RecordForm>(*this, ui_, [this] { play(sounds_.ClickSound); });
+    form_ = std::make_unique<RecordForm>(*this, ui_, clickSound_);
     document_ = std::make_unique<Document>(ui_, *form_);
     layOutChrome();
     layOutLinks();
@@ -59,6 +62,8 @@ FrmMain::FrmMain(Ui& ui, Platform& platform, std::filesystem::path programFolder
     wireChrome();
     wireMenu();
     showEmptyState();
+    setReadingOrder(*this);
+    showFocusMarks(*this);
 }
 
 FrmMain::~FrmMain() = default;
@@ -99,12 +104,13 @@ void FrmMain::resetOutlines() {
     tavrin::resetOutlines(*this);
 }
 
+void FrmMain::setSplash(FrmSplash* frmSplash) {
+    frmSplash_ = frmSplash;
+}
+
 std::vector<QWidget*> FrmMain::otherForms() const {
-    const auto form = [this](const char* name) {
-        return findChild<QWidget*>(QString::fromLatin1(name));
-    };
-    return {frmSplash_.data(), frmAbout_.data(), form("frmPath"), form("frmAnimate"),
-            form("frmState")};
+    return {frmSplash_.data(), frmAbout_.data(), launcher_->frmPath(), form_->animationPicker(),
+            form_->stateDialog()};
 }
 
 bool FrmMain::confirmExit() {

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -23,6 +24,8 @@ class QTimer;
 namespace tavrin {
 
 class DragBand;
+class FrmAbout;
+class FrmSplash;
 class ImageButton;
 class ImageButtonGroup;
 class LauncherPanel;
@@ -54,6 +57,9 @@ public:
     // The Enhanced Edition game stored as the player's choice, when it is still an install
     // there; false leaves the classic game to be found as before.
     bool useStoredGame();
+    // The classic game's folder as the registry gives it, with the lookup's message, the one
+    // home of both; false when the lookup ends the program ("Error closing key.").
+    bool lookUpClassicGame();
     // The "Game" submenu: the classic game, every install found and the one in use, checked.
     void listGames();
 
@@ -67,7 +73,7 @@ public:
     void applyBackground();
     void LoadLaunchButtons();
     // The start-up window, closed by the exit sequence and focused by the tray's single click.
-    void setSplash(QWidget* frmSplash) { frmSplash_ = frmSplash; }
+    void setSplash(FrmSplash* frmSplash);
 
     // The exit sequence, its steps in order: the question while there is unsaved work (asked
     // over the window, brought back first if it was in the tray), the tray icon goes, the other
@@ -149,6 +155,8 @@ private:
     void watchTray();
     void trayGone();
     void play(const std::string& name);
+    // The click sound, the one home of every button's and dialog's click.
+    void playClick() { clickSound_(); }
 
     Ui& ui_;
     Platform& platform_;
@@ -156,6 +164,7 @@ private:
     ProgramPreferences& preferences_;
     PreferencesLaunchRecords launchRecords_;
     SoundRoles sounds_;
+    const std::function<void()> clickSound_ = [this] { play(sounds_.ClickSound); };
     std::filesystem::path GameDirectory;
     std::optional<EeInstall> eeInUse_; // none: the classic game in GameDirectory
     std::vector<EeInstall> eeListed_;  // the installs of the "Game" submenu, in its order
@@ -170,8 +179,8 @@ private:
     LauncherPanel* launcher_ = nullptr;
     bool exitConfirmed_ = false;
     QTimer* trayWatch_ = nullptr;
-    QPointer<QWidget> frmSplash_;
-    QPointer<QWidget> frmAbout_;
+    QPointer<FrmSplash> frmSplash_;
+    QPointer<FrmAbout> frmAbout_;
 
     DragBand* lblTop = nullptr;
     QLabel* lblCurrent = nullptr;

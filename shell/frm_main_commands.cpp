@@ -20,13 +20,13 @@ void FrmMain::setGameDirectory(const std::filesystem::path& folder) {
 }
 
 void FrmMain::openFile() {
-    play(sounds_.ClickSound);
+    playClick();
     if (document_->open() == Outcome::Done)
         showOpenFile();
 }
 
 void FrmMain::saveFile() {
-    play(sounds_.ClickSound);
+    playClick();
     if (document_->save() == Outcome::Done) {
         showOpenFile();
         play(sounds_.CommentSound);
@@ -40,12 +40,12 @@ void FrmMain::exportToRvh() {
 }
 
 void FrmMain::resetRecord() {
-    play(sounds_.ClickSound);
+    playClick();
     document_->reset();
 }
 
 void FrmMain::exitProgram() {
-    play(sounds_.ClickSound);
+    playClick();
     play(sounds_.ExitSound);
     exitSequence();
 }
@@ -53,7 +53,7 @@ void FrmMain::exitProgram() {
 // Into the tray; where the desktop has none the window keeps its task-bar button and is only
 // minimised, so it can still be brought back.
 void FrmMain::minimise() {
-    play(sounds_.ClickSound);
+    playClick();
     if (TrayIcon::available()) {
         // Hidden only: a window minimised as well would come back iconified from the tray on
         // some window managers.
@@ -70,19 +70,17 @@ void FrmMain::help() {
 
 // A box made afresh for each showing, so the credits start again from below.
 void FrmMain::about() {
-    FrmAbout box(platform_, programFolder_, sounds_.ClickSound, this);
+    FrmAbout box(platform_, clickSound_, this);
     frmAbout_ = &box;
     box.exec();
 }
 
 void FrmMain::backup() {
-    BackupCharacters({ui_, platform_, [this] { play(sounds_.ClickSound); }},
-                     document_->gameFiles().characters);
+    BackupCharacters({ui_, platform_, clickSound_}, document_->gameFiles().characters);
 }
 
 void FrmMain::restore() {
-    RestoreCharacters({ui_, platform_, [this] { play(sounds_.ClickSound); }},
-                      document_->gameFiles().characters);
+    RestoreCharacters({ui_, platform_, clickSound_}, document_->gameFiles().characters);
 }
 
 void FrmMain::showOpenFile() {

@@ -46,6 +46,16 @@ QString captionOf(const EeInstall& install) {
 
 } // namespace
 
+bool FrmMain::lookUpClassicGame() {
+    const GamePathLookup lookup = platform_.gamePath();
+    if (lookup.message)
+        ui_.message(QString::fromStdString(*lookup.message));
+    if (lookup.mustExit)
+        return false;
+    setGameDirectory(lookup.GameDirectory);
+    return true;
+}
+
 bool FrmMain::useStoredGame() {
     const std::optional<std::filesystem::path> folder = storedEeFolder();
     if (!folder)
@@ -108,15 +118,9 @@ void FrmMain::switchGame(const std::optional<EeInstall>& install) {
         document_->setEeInstall(*install);
     } else {
         // Found when first needed: a start with an Enhanced Edition game did not look.
-        if (GameDirectory.empty()) {
-            const GamePathLookup lookup = platform_.gamePath();
-            if (lookup.message)
-                ui_.message(QString::fromStdString(*lookup.message));
-            if (lookup.mustExit) {
-                listGames();
-                return;
-            }
-            GameDirectory = lookup.GameDirectory;
+        if (GameDirectory.empty() && !lookUpClassicGame()) {
+            listGames();
+            return;
         }
         eeInUse_.reset();
         document_->setGameDirectory(GameDirectory);

@@ -15,7 +15,9 @@
 #include "widgets/image_list.h"
 #include "widgets/twips.h"
 
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QShortcut>
@@ -158,7 +160,7 @@ void FrmMain::layOutLauncher() {
                                            .ui = ui_,
                                            .platform = platform_,
                                            .records = launchRecords_,
-                                           .clickSound = [this] { play(sounds_.ClickSound); },
+                                           .clickSound = clickSound_,
                                            .gameDirectory = [this] { return GameDirectory; },
                                            .confirmExit = [this] { return confirmExit(); },
                                            .exitSequence = [this] { exitSequence(); },
@@ -167,6 +169,18 @@ void FrmMain::layOutLauncher() {
 }
 
 bool FrmMain::eventFilter(QObject* watched, QEvent* event) {
+    // A text box would keep Ctrl+E to itself (the end of its line); the window's export key
+    // goes first.
+    if (qobject_cast<QLineEdit*>(watched)) {
+        if (event->type() == QEvent::ShortcutOverride) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_E)) {
+                event->ignore();
+                return true;
+            }
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::MouseMove) {
         if (watched == lblURL)
             resetOutlines();
@@ -189,10 +203,10 @@ void FrmMain::wireChrome() {
     connect(imgOpenBut, &ImageButton::clicked, this, &FrmMain::openFile);
     connect(imgOpenBut, &ImageButton::released, this, &FrmMain::openButtonReleased);
     connect(imgSaveBut, &ImageButton::released, this, &FrmMain::saveButtonReleased);
-    connect(imgSaveBut, &ImageButton::clicked, this, [this] { play(sounds_.ClickSound); });
+    connect(imgSaveBut, &ImageButton::clicked, this, clickSound_);
     connect(imgHelpBut, &ImageButton::clicked, this, &FrmMain::help);
     connect(imgAboutBut, &ImageButton::clicked, this, [this] {
-        play(sounds_.ClickSound);
+        playClick();
         about();
     });
     connect(imgResetBut, &ImageButton::clicked, this, &FrmMain::resetRecord);
@@ -249,6 +263,8 @@ void FrmMain::wireShortcutKeys() {
     key(Qt::CTRL | Qt::Key_R, imgResetBut);
     key(QKeyCombination(Qt::Key_F1), imgHelpBut);
     key(Qt::CTRL | Qt::Key_Q, imgExitBut);
+    for (QLineEdit* box : findChildren<QLineEdit*>())
+        box->installEventFilter(this);
     // The export is an entry of a creature's save menu.
     connect(new QShortcut(Qt::CTRL | Qt::Key_E, this), &QShortcut::activated, this, [this] {
         if (!imgSaveBut->isHidden() && document_->kind() == FileKind::Creature &&

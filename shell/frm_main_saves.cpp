@@ -33,7 +33,7 @@ void FrmMain::openButtonReleased(Qt::MouseButton button) {
 }
 
 void FrmMain::openSavedGame() {
-    play(sounds_.ClickSound);
+    playClick();
     std::vector<SaveEntry> saves = document_->savedGames();
     if (saves.empty()) {
         ui_.message(QStringLiteral("No saved game was found for the game in use."),
@@ -54,7 +54,7 @@ void FrmMain::openSavedGame() {
 }
 
 void FrmMain::restoreSavedGame() {
-    play(sounds_.ClickSound);
+    playClick();
     document_->restoreSavedGame();
 }
 

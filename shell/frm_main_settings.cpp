@@ -12,8 +12,6 @@
 
 #include <QLabel>
 
-#include <cmath>
-
 namespace tavrin {
 
 void FrmMain::AddTrayIcon() {
@@ -39,9 +37,8 @@ void FrmMain::LoadLaunchButtons() {
 }
 
 void FrmMain::SavePreferences() {
-    const double twipsPerPixel = 1440.0 / logicalDpiX();
-    preferences_.values.WindowLeft = static_cast<std::int32_t>(std::lround(x() * twipsPerPixel));
-    preferences_.values.WindowTop = static_cast<std::int32_t>(std::lround(y() * twipsPerPixel));
+    preferences_.values.WindowLeft = pixelsToTwips(*this, x());
+    preferences_.values.WindowTop = pixelsToTwips(*this, y());
     preferences_.SavePreferences();
 }
 
@@ -65,14 +62,11 @@ void FrmMain::chooseSound(int i) {
 
 // The window's corner where the pointer would take it, held by the screen-limit mode.
 void FrmMain::drag(QPoint wantedCorner) {
-    const double twipsPerPixel = 1440.0 / logicalDpiX();
     const std::optional<WindowPosition> place = limitedDragPosition(
-        preferences_.values.ScreenLimitMode,
-        {wantedCorner.x() * twipsPerPixel, wantedCorner.y() * twipsPerPixel},
-        width() * twipsPerPixel, height() * twipsPerPixel, platform_.screenArea());
+        preferences_.values.ScreenLimitMode, exactTwips(*this, wantedCorner),
+        exactTwips(*this, width()), exactTwips(*this, height()), platform_.screenArea());
     if (place)
-        move(static_cast<int>(std::lround(place->left / twipsPerPixel)),
-             static_cast<int>(std::lround(place->top / twipsPerPixel)));
+        move(pixelsAt(*this, *place));
 }
 
 void FrmMain::bandReleased(Qt::MouseButton button, QPoint globalPosition) {

@@ -1,5 +1,6 @@
 #include "shell/start_up.h"
 
+#include "model/preferences_file.h"
 #include "platform/platform.h"
 #include "platform/ui.h"
 #include "shell/apply_settings.h"
@@ -58,32 +59,50 @@ FrmMain& StartUp::window() {
     return *window_;
 }
 
+// The start-up sequence, its steps in their order. ApplySounds sets the sound names before its
+// first touch of the menu, which builds and loads the main window, and only then checks the
+// menu: so the load step plays the chosen start sound.
 bool StartUp::run() {
-    preferences_.LoadPreferences();
-    // On the screen while the start-up runs, so the player sees the program coming.
-    frmSplash_->show();
-    waitForFirstPaint(kSplashPaintWaitMs);
-    window();
-    bool goOn = true;
-    // The sound names are set before the menu is first touched, which loads the main window:
-    // its load step then plays the chosen start sound.
-    ApplySounds(preferences_.values.SoundMode, window_->sounds(), [this, &goOn]() -> TrayMenu& {
-        if (!loaded_) {
-            loaded_ = true;
-            goOn = load();
+    Preferences& values = preferences_.values;
+    const auto step = [](const char* name, std::function<void()> run) {
+        return Step{name, [run = std::move(run)] {
+                        run();
+                        return true;
+                    }};
+    };
+    const Step steps[] = {
+        step("LoadPreferences", [this] { preferences_.LoadPreferences(); }),
+        // On the screen while the start-up runs, so the player sees the program coming.
+        step("ShowSplash",
+             [this] {
+                 frmSplash_->show();
+                 waitForFirstPaint(kSplashPaintWaitMs);
+             }),
+        step("ApplySounds: the sound names",
+             [this, &values] {
+                 values.SoundMode = correctedSoundMode(values.SoundMode);
+                 window().sounds() = soundRolesFor(values.SoundMode);
+             }),
+        Step{"The main window's load", [this] { return load(); }},
+        step(
+            "ApplySounds: the check mark",
+            [this, &values] { ApplySounds(values.SoundMode, window_->sounds(), window_->menu()); }),
+        step("ApplyScreenLimits", [this] { window_->applyScreenLimits(); }),
+        step("ApplyBackground", [this] { window_->applyBackground(); }),
+        step("LoadLaunchButtons", [this] { window_->LoadLaunchButtons(); }),
+        step("HandOver",
+             [this] {
+                 started_ = true;
+                 waitForFirstPaint(kLongestPaintWaitMs);
+                 handOver();
+             }),
+    };
+    for (const Step& next : steps) {
+        if (!next.run()) {
+            frmSplash_->hide();
+            return false;
         }
-        return window_->menu();
-    });
-    if (!goOn) {
-        frmSplash_->hide();
-        return false;
     }
-    window_->applyScreenLimits();
-    window_->applyBackground();
-    window_->LoadLaunchButtons();
-    started_ = true;
-    waitForFirstPaint(kLongestPaintWaitMs);
-    handOver();
     return true;
 }
 
@@ -110,14 +129,8 @@ bool StartUp::load() {
     Document& document = window.document();
     RecordForm& form = window.form();
     // An Enhanced Edition game chosen in the "Game" menu needs no registry.
-    if (!window.useStoredGame()) {
-        const GamePathLookup lookup = platform_.gamePath();
-        window.setGameDirectory(lookup.GameDirectory);
-        if (lookup.message)
-            ui_.message(QString::fromStdString(*lookup.message));
-        if (lookup.mustExit)
-            return false;
-    }
+    if (!window.useStoredGame() && !window.lookUpClassicGame())
+        return false;
     window.listGames();
     window.AddTrayIcon();
 
@@ -129,6 +142,8 @@ bool StartUp::load() {
         ui_.message(kItemsMissing, kFileMissingTitle, MessageButtons::Ok, MessageIcon::Critical);
         return true;
     }
+    // Without the limits every class may reach 5 stars; the file ships with the program.
+    LoadProficiencyLimits(folder / "bg2profs.tv", form.codeTables().proficiencyLimits);
     if (!LoadSpellCodeTable(folder / "bg2spells.tv", form.codeTables().spells)) {
         ui_.message(kSpellsMissing, kFileMissingTitle, MessageButtons::Ok, MessageIcon::Critical);
         return true;

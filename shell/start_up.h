@@ -14,12 +14,13 @@ class FrmSplash;
 class Platform;
 class Ui;
 
-// Assembles the program and runs its start-up in order: the start-up window, the preferences,
-// the sounds (whose first touch of the menu runs the main window's load: the game folder, the
-// tray icon, the warning, the start sound, the code tables, the portraits), the screen limits,
-// the background, the launcher buttons, and the hand-over to the main window. The start-up
-// window's first paint counts the start. The main window is built once the start-up window is
-// on the screen, so the player sees the program coming at once.
+// Assembles the program and runs its start-up as one list of named steps (run()): the
+// preferences, the start-up window on the screen, the sound names, the main window's load (the
+// game folder, the tray icon, the warning, the start sound, the code tables, the portraits),
+// the sound menu's check mark, the screen limits, the background, the launcher buttons, and the
+// hand-over to the main window. The start-up window's first paint counts the start. The main
+// window is built once the start-up window is on the screen, so the player sees the program
+// coming at once.
 class StartUp {
 public:
     // programFolder holds bg2items.tv, bg2spells.tv, the sounds and the pictures;
@@ -40,6 +41,11 @@ public:
     ProgramPreferences& preferences() { return preferences_; }
 
 private:
+    // One named step of the start-up sequence; false: the program ends.
+    struct Step {
+        const char* name;
+        std::function<bool()> run;
+    };
     // The main window's load step; false when the program must end.
     bool load();
     // The start-up window gives way to the main window, once the start-up has run.
@@ -53,7 +59,6 @@ private:
     std::unique_ptr<FrmSplash> frmSplash_;
     std::unique_ptr<FrmMain> window_;
     std::function<void(FrmMain&)> windowBuilt_;
-    bool loaded_ = false;
     bool started_ = false;
     bool counted_ = false;
 };

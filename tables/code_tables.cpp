@@ -1,8 +1,10 @@
 #include "tables/code_tables.h"
+#include "tables/proficiency_limits.h"
 
 #include "model/file_system.h"
 #include "model/text_codec.h"
 
+#include <charconv>
 #include <limits>
 #include <optional>
 
@@ -163,6 +165,50 @@ bool LoadSpellCodeTable(const std::filesystem::path& file, SpellCodeTable& table
                                           static_cast<std::int16_t>(raw.number - 1),
                                           fromWindows1252(raw.last)};
                      });
+}
+
+namespace {
+
+// A whole number that is all of the text.
+std::optional<int> wholeNumberIn(std::string_view text) {
+    int value = 0;
+    const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || stop != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+constexpr std::size_t kLimitCapacity = 4096;
+
+} // namespace
+
+bool LoadProficiencyLimits(const std::filesystem::path& file, ProficiencyLimits& limits,
+                           FileSystem& fs) {
+    struct Row {
+        int classCode;
+        int stat;
+        int stars;
+    };
+    std::vector<Row> rows;
+    const bool loaded =
+        loadTable(fs, file, kLimitCapacity, rows, [](const TvRecord& raw) -> std::optional<Row> {
+            const auto code = wholeNumberIn(raw.first);
+            const auto stars = wholeNumberIn(raw.last);
+            if (!code || !stars || *stars < 0 || *stars > 7)
+                return std::nullopt;
+            return Row{*code, raw.number, *stars};
+        });
+    limits.stars.clear();
+    for (const Row& row : rows)
+        limits.stars[{row.classCode, row.stat}] = row.stars;
+    return loaded;
+}
+
+std::optional<int> ProficiencyLimits::limitFor(int classCode, int stat) const {
+    const auto found = stars.find({classCode, stat});
+    if (found == stars.end())
+        return std::nullopt;
+    return found->second;
 }
 
 std::string_view FindItemDescription(const ItemCodeTable& table, std::string_view code) {

@@ -158,8 +158,11 @@ private:
 
 } // namespace
 
-void runAnimationPicker(QWidget* owner, QLineEdit& txtAnimate, std::function<void()> clickSound) {
+void runAnimationPicker(QWidget* owner, QLineEdit& txtAnimate, std::function<void()> clickSound,
+                        QPointer<QDialog>* open) {
     FrmAnimate dialog(owner, txtAnimate, std::move(clickSound));
+    if (open)
+        *open = &dialog;
     dialog.exec();
 }
 

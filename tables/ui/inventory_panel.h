@@ -4,8 +4,12 @@
 
 #include <QWidget>
 
+#include <array>
 #include <functional>
 
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
 class QTreeWidget;
 
 namespace tavrin {
@@ -15,7 +19,8 @@ class OutlineShape;
 class Ui;
 struct ItemCodeTable;
 
-// The "Inventory Editing" section: the 38 slots of the record, shown but not edited.
+// The "Inventory Editing" section: the 38 slots of the record. With sections that may be edited,
+// an item's code, charges and flags are changed, items are moved, added and removed.
 class InventoryPanel : public QWidget {
     Q_OBJECT
 public:
@@ -28,6 +33,14 @@ public:
     void showInventory(CharacterRecord& record, const ItemCodeTable& items);
     // Rebuilds the record's slots and item entries from the rows, numbered in slot order.
     void captureInventory(CharacterRecord& record);
+    // After showInventory: the rows from the sections, which the edits change (the caller keeps
+    // them). Sections that may not be edited leave the rows as shown, and say why on a change.
+    void editSections(CreatureSections& sections);
+
+    QLineEdit* txtItemCode = nullptr;
+    std::array<QLineEdit*, 3> txtCharges{};
+    std::array<QCheckBox*, 4> chkItemFlags{}; // identified, unstealable, stolen, undroppable
+    QComboBox* cboMoveTo = nullptr;           // puts the chosen row's item into another slot
     // Gives Shape1 and Shape2 the idle colour.
     void resetOutlines();
 
@@ -35,7 +48,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void showIncompleteFeature();
+    void fillRowsFromSections();
+    void showChosenItem();
+    void addOrChange();
+    void removeChosen();
+    void moveChosen(int slot);
+    int chosenSlot() const;
+    bool mayEdit();
 
     Ui& ui_;
     std::function<void()> clickSound_;
@@ -43,6 +62,8 @@ private:
     OutlineShape* Shape2 = nullptr;
     LabelButton* Label2 = nullptr; // "Add/Change"
     LabelButton* Label3 = nullptr; // "Delete"
+    CreatureSections* sections_ = nullptr;
+    const ItemCodeTable* items_ = nullptr;
 };
 
 } // namespace tavrin

@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
+
 #include <string>
 #include <vector>
 
@@ -38,7 +42,9 @@ protected:
             writeFile(backup() / name, std::string(name) + " backed up");
     }
 
-    void backUp() { BackupCharacters(services_, classicGameFiles(game_.path()).characters); }
+    void backUp(const QDateTime& now = kRestoreTime) {
+        BackupCharacters(services_, classicGameFiles(game_.path()).characters, now);
+    }
     void restore() {
         RestoreCharacters(services_, classicGameFiles(game_.path()).characters, kRestoreTime);
     }
@@ -105,11 +111,16 @@ TEST_F(BackupTest, SecondBackupReplacesWithYesToAllAndKeepsFilesDeletedSince) {
     for (auto answer : {MessageAnswer::Yes, MessageAnswer::YesToAll, MessageAnswer::Ok})
         ui_.answerMessage(answer);
     backUp();
-    EXPECT_EQ(shown(), (std::vector<std::string>{"click", kBackupQuestion, replaceQuestion("A.chr"),
-                                                 kBackedUp}));
+    const fs::path kept = backup() / "previous-2026-12-22T10-30-05";
+    EXPECT_EQ(shown(), (std::vector<std::string>{
+                           "click", kBackupQuestion, replaceQuestion("A.chr"),
+                           kBackedUp + "\r\nThe files it replaced are kept in " + kept.string()}));
     EXPECT_EQ(readFile(backup() / "A.chr"), "a now");
     EXPECT_EQ(readFile(backup() / "B.chr"), "b now");
     EXPECT_EQ(readFile(backup() / "Deleted.chr"), "Deleted.chr backed up");
+    EXPECT_EQ(readFile(kept / "A.chr"), "A.chr backed up");
+    EXPECT_EQ(readFile(kept / "B.chr"), "b before");
+    EXPECT_FALSE(fs::exists(kept / "Deleted.chr"));
 }
 
 // A backup cut short says how far it came, never that all was backed up.
@@ -149,7 +160,7 @@ TEST_F(BackupTest, UnreadableFileEndsWithItsNameAndTheReason) {
     backUp();
     const std::string reason = std::make_error_code(std::errc::io_error).message();
     ASSERT_EQ(ui_.messages().size(), 3U);
-    EXPECT_EQ(entry(ui_.messages()[1]), "Error Copying File|Cannot copy \"B.chr\": " + reason);
+    EXPECT_EQ(entry(ui_.messages()[1]), "Error Copying File|Cannot copy \"B.chr\".\r\n" + reason);
     EXPECT_EQ(entry(ui_.messages()[2]), "BACKUP NOT COMPLETE|"
                                         "Not all character files have been BACKED UP.\r\n"
                                         "Files copied: 1 of 2.\r\n"
@@ -168,7 +179,7 @@ TEST_F(BackupTest, MissingCharactersFolderIsNoSuccess) {
     const std::string reason = std::make_error_code(std::errc::no_such_file_or_directory).message();
     EXPECT_EQ(shown(), (std::vector<std::string>{
                            "click", kBackupQuestion,
-                           "Error Copying File|Cannot copy \"Characters\": " + reason,
+                           "Error Copying File|Cannot copy \"Characters\".\r\n" + reason,
                            "BACKUP NOT COMPLETE|Not all character files have been BACKED UP.\r\n"
                            "Files copied: 0 of 0.\r\nFirst not copied: Characters (" +
                                reason + ")."}));
@@ -196,6 +207,12 @@ TEST_P(NothingToRestore, SaysSoAndCopiesNothing) {
     }
     if (holds == "hidden file")
         writeFile(backup() / ".A.chr", "hidden");
+    if (holds == "kept folders") {
+        for (const char* kept : {"previous-2026-12-20T09-00-00", "replaced-2026-12-21T09-00-00"}) {
+            fs::create_directory(backup() / kept);
+            writeFile(backup() / kept / "A.chr", "kept");
+        }
+    }
     ui_.answerMessage(MessageAnswer::Yes);
     ui_.answerMessage(MessageAnswer::Ok);
     restore();
@@ -207,7 +224,8 @@ TEST_P(NothingToRestore, SaysSoAndCopiesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, NothingToRestore,
-                         ::testing::Values("missing", "empty", "subfolder", "hidden file"),
+                         ::testing::Values("missing", "empty", "subfolder", "hidden file",
+                                           "kept folders"),
                          [](const auto& param) {
                              std::string name = param.param;
                              std::erase(name, ' ');
@@ -269,6 +287,143 @@ TEST_F(BackupTest, CancelledRestoreSaysWhatWasNotCopied) {
                                         "Files copied: 0 of 2.\r\n"
                                         "First not copied: A.chr (the copy was cancelled).");
     EXPECT_EQ(readFile(characters() / "A.chr"), "a now");
+}
+
+// A player backs up, makes a bad edit, saves and backs up again: the good character is in
+// previous-<time>, with its date, and the kept folders are never backed up or restored.
+TEST_F(BackupTest, TwoBackupsWithAnEditBetweenKeepTheFirstCopyWithItsDate) {
+    const auto goodTime = fs::file_time_type::clock::now() - std::chrono::hours(24 * 3);
+    fs::last_write_time(characters() / "A.chr", goodTime);
+    for (auto answer : {MessageAnswer::Yes, MessageAnswer::Yes, MessageAnswer::Ok})
+        ui_.answerMessage(answer);
+    backUp(QDateTime(QDate(2026, 12, 20), QTime(9, 0, 0)));
+    EXPECT_EQ(fs::last_write_time(backup() / "A.chr"), goodTime);
+
+    writeFile(characters() / "A.chr", "a after a bad edit");
+    for (auto answer : {MessageAnswer::Yes, MessageAnswer::YesToAll, MessageAnswer::Ok})
+        ui_.answerMessage(answer);
+    backUp(QDateTime(QDate(2026, 12, 21), QTime(9, 0, 0)));
+    const fs::path kept = backup() / "previous-2026-12-21T09-00-00";
+    EXPECT_EQ(readFile(backup() / "A.chr"), "a after a bad edit");
+    EXPECT_EQ(readFile(kept / "A.chr"), "a now");
+    EXPECT_EQ(fs::last_write_time(kept / "A.chr"), goodTime);
+
+    // A third backup and a restore copy no kept folder anywhere.
+    for (auto answer : {MessageAnswer::Yes, MessageAnswer::YesToAll, MessageAnswer::Ok,
+                        MessageAnswer::Yes, MessageAnswer::YesToAll, MessageAnswer::Ok})
+        ui_.answerMessage(answer);
+    backUp(QDateTime(QDate(2026, 12, 22), QTime(9, 0, 0)));
+    restore();
+    EXPECT_FALSE(
+        fs::exists(backup() / "previous-2026-12-22T09-00-00" / "previous-2026-12-21T09-00-00"));
+    EXPECT_FALSE(fs::exists(characters() / "previous-2026-12-21T09-00-00"));
+    EXPECT_FALSE(fs::exists(characters() / "replaced-2026-12-22T10-30-05"));
+    EXPECT_EQ(readFile(backup() / "replaced-2026-12-22T10-30-05" / "A.chr"), "a after a bad edit");
+}
+
+TEST_F(BackupTest, RestoreKeepsModificationTimes) {
+    makeBackup({"A.chr"});
+    const auto backedUp = fs::file_time_type::clock::now() - std::chrono::hours(24 * 9);
+    fs::last_write_time(backup() / "A.chr", backedUp);
+    for (auto answer : {MessageAnswer::Yes, MessageAnswer::Yes, MessageAnswer::Ok})
+        ui_.answerMessage(answer);
+    restore();
+    EXPECT_EQ(fs::last_write_time(characters() / "A.chr"), backedUp);
+}
+
+// Ten generations of each kind stay; the eleventh removes the oldest, only after a backup that
+// did all it was asked.
+TEST_F(BackupTest, TheEleventhGenerationRemovesTheOldestOnlyAfterSuccess) {
+    makeBackup({"A.chr", "B.chr"});
+    std::vector<std::string> generations;
+    for (int day = 1; day <= 10; ++day) {
+        generations.push_back("previous-2026-11-" + std::string(day < 10 ? "0" : "") +
+                              std::to_string(day) + "T08-00-00");
+        fs::create_directory(backup() / generations.back());
+        writeFile(backup() / generations.back() / "A.chr", "generation");
+    }
+    fs::create_directory(backup() / "replaced-2026-10-01T08-00-00");
+    // Cancelled: nothing is removed though there are eleven now.
+    for (auto answer :
+         {MessageAnswer::Yes, MessageAnswer::Yes, MessageAnswer::Cancel, MessageAnswer::Ok})
+        ui_.answerMessage(answer);
+    backUp(QDateTime(QDate(2026, 12, 1), QTime(8, 0, 0)));
+    EXPECT_TRUE(fs::exists(backup() / generations.front()));
+    EXPECT_TRUE(fs::exists(backup() / "previous-2026-12-01T08-00-00" / "A.chr"));
+    // Done: the two oldest go, the newest ten stay, and the restore's own kind is not touched.
+    for (auto answer : {MessageAnswer::Yes, MessageAnswer::YesToAll, MessageAnswer::Ok})
+        ui_.answerMessage(answer);
+    backUp(QDateTime(QDate(2026, 12, 1), QTime(8, 0, 0)));
+    EXPECT_FALSE(fs::exists(backup() / generations[0]));
+    EXPECT_FALSE(fs::exists(backup() / generations[1]));
+    EXPECT_TRUE(fs::exists(backup() / generations[2]));
+    EXPECT_TRUE(fs::exists(backup() / "previous-2026-12-01T08-00-00-2" / "B.chr"));
+    EXPECT_TRUE(fs::exists(backup() / "replaced-2026-10-01T08-00-00"));
+    std::size_t previous = 0;
+    for (const auto& entry : fs::directory_iterator(backup()))
+        previous += entry.path().filename().string().starts_with("previous-");
+    EXPECT_EQ(previous, 10U);
+}
+
+TEST_F(BackupTest, AFileThatCannotBeKeptIsNotReplacedAndTheMessageSaysSo) {
+    makeBackup({"A.chr"});
+    FaultyFileSystem faulty;
+    faulty.failAt(FaultyFileSystem::Op::Link, 1);
+    faulty.failAt(FaultyFileSystem::Op::Create, 1); // the copy that takes the link's place
+    platform_.copyFileSystem = &faulty;
+    for (auto answer :
+         {MessageAnswer::Yes, MessageAnswer::Yes, MessageAnswer::Ok, MessageAnswer::Ok})
+        ui_.answerMessage(answer);
+    backUp();
+    const std::string reason = std::make_error_code(std::errc::io_error).message();
+    ASSERT_EQ(ui_.messages().size(), 4U);
+    EXPECT_EQ(entry(ui_.messages()[2]), "Error Copying File|Cannot copy \"A.chr\".\r\n" + reason);
+    EXPECT_EQ(entry(ui_.messages()[3]),
+              "BACKUP NOT COMPLETE|Not all character files have been BACKED UP.\r\n"
+              "Files copied: 1 of 2.\r\n"
+              "First not copied: A.chr (the file it would replace could not be kept: " +
+                  reason + ").");
+    EXPECT_EQ(readFile(backup() / "A.chr"), "A.chr backed up");
+    EXPECT_EQ(readFile(backup() / "B.chr"), "b now");
+}
+
+TEST_F(BackupTest, LinksAndSpecialFilesAreNotBackedUpAndTheMessageNamesTheFirst) {
+    writeFile(game_ / "secret", "not a character");
+    fs::create_symlink(game_ / "secret", characters() / "0link.chr");
+    ASSERT_EQ(mkfifo((characters() / "Pipe.chr").c_str(), 0600), 0);
+    fs::create_directory(backup());
+    for (auto answer : {MessageAnswer::Yes, MessageAnswer::Ok})
+        ui_.answerMessage(answer);
+    backUp();
+    EXPECT_EQ(shown(),
+              (std::vector<std::string>{
+                  "click", kBackupQuestion,
+                  "BACKUP NOT COMPLETE|Not all character files have been BACKED UP.\r\n"
+                  "Files copied: 2 of 4.\r\n"
+                  "First not copied: 0link.chr (a symbolic link, which is not followed).\r\n"
+                  "Links and special files skipped: 2."}));
+    EXPECT_FALSE(fs::exists(backup() / "0link.chr"));
+    EXPECT_EQ(readFile(backup() / "A.chr"), "a now");
+}
+
+TEST_F(BackupTest, AFullDiskStopsTheCopyWithOneMessage) {
+    for (int i = 0; i < 20; ++i)
+        writeFile(characters() / ("M" + std::to_string(i) + ".chr"), "more");
+    fs::create_directory(backup());
+    FaultyFileSystem faulty;
+    faulty.failAt(FaultyFileSystem::Op::Write, 3,
+                  std::make_error_code(std::errc::no_space_on_device));
+    platform_.copyFileSystem = &faulty;
+    for (auto answer : {MessageAnswer::Yes, MessageAnswer::Ok})
+        ui_.answerMessage(answer);
+    backUp();
+    EXPECT_EQ(shown(),
+              (std::vector<std::string>{
+                  "click", kBackupQuestion,
+                  "BACKUP NOT COMPLETE|Not all character files have been BACKED UP.\r\n"
+                  "Files copied: 2 of 22.\r\n"
+                  "First not copied: M0.chr (the disk is full, so the copy stopped there)."}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(backup()), fs::directory_iterator()), 2);
 }
 
 } // namespace

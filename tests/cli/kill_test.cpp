@@ -191,5 +191,89 @@ TEST_F(Kill, ASaveNeverRemovesTheTemporaryFileOfARunningOne) {
     EXPECT_TRUE(temporariesIn(game).empty());
 }
 
+// A backup over a backup, killed at many moments: each backed-up file is the old one or the new
+// one, each kept file is whole, and the next backup leaves no temporary file anywhere.
+class KillBackup : public CliTest {
+protected:
+    static constexpr int kFiles = 60;
+
+    KillBackup() { fs::create_directory(characters()); }
+    fs::path characters() const { return game / "Characters"; }
+    fs::path backup() const { return game / "CharactersBACKUP"; }
+    static std::string name(int i) { return "C" + std::to_string(i) + ".chr"; }
+    static std::string oldContent(int i) { return std::string(2000, 'o') + std::to_string(i); }
+    static std::string newContent(int i) { return std::string(3000, 'n') + std::to_string(i); }
+    void reset() const {
+        fs::remove_all(backup());
+        fs::create_directory(backup());
+        for (int i = 0; i < kFiles; ++i) {
+            writeFile(characters() / name(i), newContent(i));
+            writeFile(backup() / name(i), oldContent(i));
+        }
+    }
+    std::vector<std::string> arguments() const {
+        return {"backup", "--yes", "--game", game.string()};
+    }
+    std::vector<fs::path> keptFolders() const {
+        std::vector<fs::path> folders;
+        for (const auto& entry : fs::directory_iterator(backup()))
+            if (entry.is_directory())
+                folders.push_back(entry.path());
+        return folders;
+    }
+    std::size_t temporariesLeft() const {
+        std::size_t left = temporariesIn(backup()).size();
+        for (const fs::path& folder : keptFolders())
+            left += temporariesIn(folder).size();
+        return left;
+    }
+};
+
+TEST_F(KillBackup, EveryKilledBackupLeavesEachFileOldOrNewAndTheNextClearsUp) {
+    reset();
+    const auto start = Clock::now();
+    ASSERT_EQ(waitFor(startCli(arguments())), 0);
+    const auto duration = Clock::now() - start;
+    for (int i = 0; i < kFiles; ++i)
+        ASSERT_EQ(readFile(backup() / name(i)), newContent(i));
+
+    constexpr int kKills = 20;
+    constexpr int kMostKills = 100;
+    int leftOver = 0, mixed = 0, kills = 0;
+    for (int i = 0; i < kMostKills && (i < kKills || !leftOver); ++i, ++kills) {
+        const int step = i % kKills;
+        reset();
+        const pid_t child = startCli(arguments());
+        std::this_thread::sleep_for(step < kKills - 3 ? duration * step / (kKills - 5)
+                                                      : duration * 3);
+        kill(child, SIGKILL);
+        waitFor(child);
+        int olds = 0, news = 0;
+        for (int f = 0; f < kFiles; ++f) {
+            const std::string content = readFile(backup() / name(f));
+            ASSERT_TRUE(content == oldContent(f) || content == newContent(f))
+                << "kill " << i << " " << name(f);
+            (content == oldContent(f) ? olds : news) += 1;
+        }
+        mixed += olds > 0 && news > 0;
+        for (const fs::path& folder : keptFolders())
+            for (const auto& entry : fs::directory_iterator(folder)) {
+                const std::string kept = entry.path().filename().string();
+                if (isTemporaryName(kept))
+                    continue;
+                const int f = std::stoi(kept.substr(1));
+                ASSERT_EQ(readFile(entry.path()), oldContent(f)) << "kill " << i << " " << kept;
+            }
+        leftOver += temporariesLeft() > 0;
+
+        ASSERT_EQ(waitFor(startCli(arguments())), 0);
+        EXPECT_EQ(temporariesLeft(), 0U) << "kill " << i;
+    }
+    std::cout << "[ KILLS    ] backup: " << kills << " kills over "
+              << std::chrono::duration_cast<std::chrono::milliseconds>(duration).count()
+              << " ms: " << mixed << " partly done, " << leftOver << " left temporary files\n";
+    EXPECT_GT(leftOver, 0);
+}
+
 } // namespace
 } // namespace tavrin::testing

@@ -251,5 +251,24 @@ TEST_F(SpecialFiles, MalformedTablesAreRefusedByteForByte) {
     }
 }
 
+// Names of bytes that are not UTF-8: such files are read and saved, and a message names them
+// with U+FFFD, so everything tavrin-cli prints is UTF-8.
+TEST_F(SpecialFiles, NamesThatAreNotUtf8AreReadSavedAndShownWithReplacementCharacters) {
+    const fs::path file = dir / "A\xe9rie.cre";
+    writeFile(file, creature);
+    const auto set = runInGame({"set", file.string(), "Gold=77"});
+    EXPECT_EQ(set.status, 0) << set.err;
+    EXPECT_EQ(shownValues(runInGame({"show", file.string()}).out)["Gold"], "77");
+
+    const fs::path pipe = fifo("\xff\xfe.cre");
+    const auto shown = runInGame({"show", pipe.string()});
+    EXPECT_EQ(shown.err, (dir / "\uFFFD\uFFFD.cre").string() +
+                             " is not a regular file\nFile Open Error...try again.\n");
+    const fs::path table = write("\xe9t\xe9.tlk", creature);
+    const auto got = runCli({"tlk", "get", table.string(), "0"});
+    EXPECT_EQ(got.err, kLead + (dir / "\uFFFDt\uFFFD.tlk").string() +
+                           " is not a dialog table: it does not begin with \"TLK V1  \".\n");
+}
+
 } // namespace
 } // namespace tavrin::testing

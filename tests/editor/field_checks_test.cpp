@@ -125,13 +125,17 @@ TEST_F(FieldCheckTest, EveryBoxKeepsATypedNumberInItsRangeAndRefusesTheRestAloud
         {more, "txtExpWorth", "abc", "abc", "txtAttributes_12", nullptr},
         {more, "txtAnimate", "xyz", "xyz", "txtAttributes_12", nullptr},
     };
+    bool noted = false;
     for (const BoxCase& c : cases) {
         SCOPED_TRACE(std::string(c.box) + " \"" + c.typed + "\"");
         showSection(QString::fromLatin1(c.section));
         QLineEdit* target = box(QString::fromLatin1(c.box));
-        const bool levelBox = target->toolTip().endsWith(QStringLiteral("(untested)"));
-        if (levelBox)
-            ui_.answerMessage(MessageAnswer::Ok); // clicking into a level box shows the note
+        // Only the first click into a level box of the run shows the note.
+        const bool levelBox = target->toolTip().endsWith(QStringLiteral("(untested)")) && !noted;
+        if (levelBox) {
+            ui_.answerMessage(MessageAnswer::Ok);
+            noted = true;
+        }
         if (c.message != nullptr)
             ui_.answerMessage(MessageAnswer::Ok);
         const std::size_t before = messageCount();
@@ -174,24 +178,28 @@ TEST_F(FieldCheckTest, AnAbilityOutOfRangeExplainsItself) {
                                 "76"));
 }
 
-TEST_F(FieldCheckTest, EveryClickIntoALevelBoxShowsTheNote) {
+// The note comes with the first click into a level box of the run, and then no more: a click
+// and a digit typed at once put the digit into the box.
+TEST_F(FieldCheckTest, TheFirstClickIntoALevelBoxShowsTheNoteThenTheDigitGoesIn) {
     showSection(QStringLiteral("More Attributes"));
-    for (int index : {14, 15, 16}) {
-        for (int click = 0; click < 2; ++click) { // also when the box has the focus already
-            ui_.answerMessage(MessageAnswer::Ok);
-            const std::size_t before = messageCount();
-            QTest::mouseClick(attribute(index), Qt::LeftButton);
-            ASSERT_EQ(messageCount(), before + 1) << index;
-            EXPECT_EQ(lastMessage(), asShown(kLevelsNote));
-        }
-    }
-    QTest::mouseClick(attribute(12), Qt::LeftButton);
-    EXPECT_EQ(lastMessage(), asShown(kLevelsNote)); // no note for another box
+    const std::size_t start = messageCount();
     // The right button's release is no click: no note.
-    const std::size_t before = messageCount();
     for (int index : {14, 15, 16})
         QTest::mouseRelease(attribute(index), Qt::RightButton);
-    EXPECT_EQ(messageCount(), before);
+    EXPECT_EQ(messageCount(), start);
+    QTest::mouseClick(attribute(12), Qt::LeftButton);
+    EXPECT_EQ(messageCount(), start); // no note for another box
+
+    ui_.answerMessage(MessageAnswer::Ok);
+    QTest::mouseClick(attribute(15), Qt::LeftButton);
+    ASSERT_EQ(messageCount(), start + 1);
+    EXPECT_EQ(lastMessage(), asShown(kLevelsNote));
+    for (int index : {14, 15, 16}) {
+        QTest::mouseClick(attribute(index), Qt::LeftButton);
+        QTest::keyClick(attribute(index), Qt::Key_7);
+        EXPECT_EQ(attribute(index)->text(), QStringLiteral("7")) << index;
+    }
+    EXPECT_EQ(messageCount(), start + 1);
 }
 
 TEST_F(FieldCheckTest, FocusingABoxSelectsItsWholeText) {
@@ -268,8 +276,9 @@ TEST_F(EditorTest, AfterACheckMessageTheNextBoxHasItsWholeTextSelected) {
     // A strength refused goes back to 17, which hides the exceptional strength.
     typeInto(box(QStringLiteral("txtAttributes_0")), QStringLiteral("17"),
              box(QStringLiteral("txtAttributes_9")));
-    // Every box leaves the focus where the Tab key or the click took it.
-    for (const Leaving& c : {Leaving{0, "30", -1, 4}, Leaving{2, "40", -1, 3},
+    // Every box leaves the focus where the Tab key (in reading order: the box to the right) or
+    // the click took it.
+    for (const Leaving& c : {Leaving{0, "30", -1, 9}, Leaving{2, "40", -1, 7},
                              Leaving{0, "30", 9, 9}, Leaving{2, "40", 5, 5}}) {
         SCOPED_TRACE(c.box * 100 + c.clicked);
         QLineEdit* left = box(QStringLiteral("txtAttributes_%1").arg(c.box));

@@ -3,6 +3,7 @@
 
 #include "tests/editor/editor_fixture.h"
 
+#include "widgets/focus_order.h"
 #include "widgets/image_button.h"
 #include "widgets/label_button.h"
 
@@ -88,6 +89,78 @@ TEST_F(KeyboardTest, CtrlEExportsACreature) {
     press(Qt::Key_E);
     EXPECT_EQ(shownMessages().back(), "RVH Export|RVH Export completed successfully!");
     EXPECT_TRUE(std::filesystem::exists(game_ / "hero-c.rvh"));
+}
+
+// A text box keeps Ctrl+E (the end of its line) no more: the export comes from any control.
+TEST_F(KeyboardTest, CtrlEExportsFromAnyControl) {
+    const auto hero = openHero();
+    const auto rvh = game_ / "hero-c.rvh";
+    for (const char* name : {"txtName", "txtAttributes_13", "cboSection"}) {
+        SCOPED_TRACE(name);
+        widget(QString::fromLatin1(name))->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(widget(QString::fromLatin1(name))->hasFocus());
+        ui_.answerFile(QString::fromStdString(hero.string()));
+        ui_.answerMessage(MessageAnswer::Ok); // "Save completed successfully!"
+        ui_.answerFile(QString::fromStdString(rvh.string()));
+        ui_.answerMessage(MessageAnswer::Ok); // "RVH Export completed successfully!"
+        press(Qt::Key_E);
+        EXPECT_EQ(shownMessages().back(), "RVH Export|RVH Export completed successfully!");
+        EXPECT_TRUE(std::filesystem::exists(rvh));
+        std::filesystem::remove(rvh);
+    }
+}
+
+// Tab goes row by row, each row from the left, and stops only at controls the player sees.
+TEST_F(KeyboardTest, TabGoesThroughTheVisibleControlsInReadingOrder) {
+    openHero();
+    widget(QStringLiteral("txtName"))->setFocus(Qt::TabFocusReason);
+    const auto focused = [] { return QApplication::focusWidget()->objectName(); };
+    press(Qt::Key_Tab, Qt::NoModifier);
+    EXPECT_EQ(focused(), QStringLiteral("cboSection"));
+    press(Qt::Key_Tab, Qt::NoModifier);
+    EXPECT_EQ(focused(), QStringLiteral("txtAttributes_0")); // Strength, the first field
+    // Right of it: the exceptional strength where it is shown, else Armor Class.
+    press(Qt::Key_Tab, Qt::NoModifier);
+    EXPECT_EQ(focused(), box(QStringLiteral("txtAttributes_1"))->isVisible()
+                             ? QStringLiteral("txtAttributes_1")
+                             : QStringLiteral("txtAttributes_9"));
+
+    // Once round the window: every stop is seen, and each lies below or right of the one before,
+    // but for the one step from the last control back to the top.
+    QWidget* first = QApplication::focusWidget();
+    QPoint before = first->mapTo(window_, first->rect().center());
+    int backwards = 0;
+    int stops = 0;
+    do {
+        press(Qt::Key_Tab, Qt::NoModifier);
+        QWidget* now = QApplication::focusWidget();
+        ASSERT_NE(now, nullptr);
+        EXPECT_TRUE(now->isVisible()) << now->objectName().toStdString();
+        const QPoint at = now->mapTo(window_, now->rect().center());
+        const bool onward =
+            at.y() > before.y() + 6 || (std::abs(at.y() - before.y()) <= 6 && at.x() > before.x());
+        backwards += onward ? 0 : 1;
+        before = at;
+    } while (QApplication::focusWidget() != first && ++stops < 100);
+    EXPECT_LT(stops, 100);
+    EXPECT_EQ(backwards, 1);
+}
+
+// The control with the focus carries a light frame round it, a list as a box or a button.
+TEST_F(KeyboardTest, TheFocusedControlIsMarked) {
+    openHero();
+    for (const char* name : {"cboSection", "txtAttributes_13", "imgOpenBut"}) {
+        SCOPED_TRACE(name);
+        QWidget* control = widget(QString::fromLatin1(name));
+        control->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(control->hasFocus());
+        const QImage shot = window_->grab().toImage();
+        const QPoint left = control->mapTo(window_, QPoint(-2, control->height() / 2));
+        const QPoint below =
+            control->mapTo(window_, QPoint(control->width() / 2, control->height() + 1));
+        EXPECT_EQ(shot.pixelColor(left), kFocusMark);
+        EXPECT_EQ(shot.pixelColor(below), kFocusMark);
+    }
 }
 
 TEST_F(KeyboardTest, CtrlRResetsAndCtrlQAsksBeforeUnsavedWorkIsLost) {

@@ -3,11 +3,15 @@
 // kept file put back.
 
 #include "tests/editor/editor_fixture.h"
+#include "tests/editor/ee_game_fixture.h"
 #include "tests/model/gam_builder.h"
 
 #include "editor/saved_game_dialog.h"
+#include "model/creature_sections.h"
 #include "model/field_map.h"
 #include "shell/tray_menu.h"
+#include "tools/demo_game/demo_game.h"
+#include "tools/demo_game/demo_save.h"
 
 #include <QMenu>
 #include <QPushButton>
@@ -202,6 +206,90 @@ TEST_F(SavedGameTest, TheOpenButtonsRightClickAndThePopUpMenuOfferSavedGames) {
     ui_.answerMessage(MessageAnswer::Ok);
     window_->menu().mnuSavedGame->trigger();
     EXPECT_EQ(shownMessages().back(), "Saved Game|No saved game was found for the game in use.");
+}
+
+} // namespace
+} // namespace tavrin::testing
+
+namespace tavrin::testing {
+namespace {
+
+// An Enhanced Edition game: the saves of its profile, names in UTF-8.
+class EeSavedGameTest : public EditorTest {
+protected:
+    MadeEeGame ee_;
+};
+
+TEST_F(EeSavedGameTest, TheProfilesSavesAreListedAndOpenWithUtf8Names) {
+    const fs::path folder = ee_.profile / "save" / "000000002-Zo\xc3\xab's Camp";
+    fs::create_directories(folder);
+    writeFile(folder / "BALDUR.gam",
+              GamBuilder().member(fighter(13), "Zo\xc3\xab").gold(77).bytes());
+    startWindow();
+    ASSERT_EQ(window_->menu().mnuGames.size(), 2U);
+    window_->menu().mnuGames[1]->trigger();
+    const auto saves = window_->document().savedGames();
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_EQ(saves[0].name, "Zo\xc3\xab's Camp");
+    EXPECT_EQ(saves[0].party, std::vector<std::string>{"Zo\xc3\xab"});
+    ASSERT_EQ(window_->document().openSaveCharacter(saves[0].gam, true, 0), Outcome::Done);
+    EXPECT_EQ(box(QStringLiteral("txtName"))->text(), QString::fromUtf8("Zo\xc3\xab"));
+    EXPECT_EQ(box(QStringLiteral("txtAttributes_13"))->text(), QStringLiteral("77"));
+}
+
+} // namespace
+} // namespace tavrin::testing
+
+namespace tavrin::testing {
+namespace {
+
+// A member that grows: a spell added to the demo save's Kaelis moves everything behind her
+// creature, and every other part of BALDUR.gam is found unchanged where it now lies.
+TEST_F(EditorTest, ASpellAddedToAPartyMemberGrowsHerCreatureInsideTheSave) {
+    TempDir prefix;
+    ASSERT_TRUE(demo::writeDemoPrefix(prefix.path()));
+    std::string demoGam;
+    for (const auto& entry : fs::recursive_directory_iterator(prefix.path()))
+        if (entry.path().filename() == "BALDUR.gam")
+            demoGam = readFile(entry.path());
+    ASSERT_FALSE(demoGam.empty());
+    const fs::path gam = game_ / "save" / demo::kDemoSaveFolder / "BALDUR.gam";
+    fs::create_directories(gam.parent_path());
+    writeFile(gam, demoGam);
+    startWindow();
+    window_->document().setSaveBackupsFolder(game_ / "backups");
+    ASSERT_EQ(window_->document().openSaveCharacter(gam, true, 0), Outcome::Done);
+
+    showSection(QStringLiteral("Spells"));
+    QTest::keyClicks(box(QStringLiteral("txtSpellCode")), "SPWI110");
+    click(control<QPushButton>(QStringLiteral("cmdAddSpell")));
+    ui_.answerMessage(MessageAnswer::Ok);
+    ASSERT_EQ(window_->document().save(), Outcome::Done) << shownMessages().back();
+
+    auto before = SavedGame::parse(demoGam);
+    auto after = SavedGame::parse(readFile(gam));
+    ASSERT_TRUE(before && after);
+    const std::string_view grown = after->creature(after->party()[0]);
+    EXPECT_EQ(grown.size(), before->creature(before->party()[0]).size() +
+                                static_cast<std::size_t>(kKnownSpellSize));
+    const CreatureSections sections = readSections(grown, 0);
+    EXPECT_TRUE(std::ranges::any_of(
+        sections.knownSpells, [](const SectionEntry& spell) { return spell.code() == "SPWI110"; }));
+    for (std::size_t i = 1; i < before->party().size(); ++i)
+        EXPECT_EQ(after->creature(after->party()[i]), before->creature(before->party()[i]));
+    EXPECT_EQ(after->creature(after->others()[0]), before->creature(before->others()[0]));
+    for (std::size_t s = 0; s < before->sections().size(); ++s) {
+        const GamSection& old = before->sections()[s];
+        const GamSection& now = after->sections()[s];
+        if (old.count == 0 || old.entrySize == 0 || old.name.starts_with("party") ||
+            old.name.starts_with("characters"))
+            continue;
+        EXPECT_EQ(now.offset, old.offset + static_cast<std::uint32_t>(kKnownSpellSize)) << old.name;
+        EXPECT_EQ(after->bytes().substr(now.offset, std::size_t{now.count} * now.entrySize),
+                  before->bytes().substr(old.offset, std::size_t{old.count} * old.entrySize))
+            << old.name;
+    }
+    EXPECT_EQ(after->partyGold(), before->partyGold());
 }
 
 } // namespace

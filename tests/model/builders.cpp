@@ -267,6 +267,8 @@ std::string_view nameOf(FaultyFileSystem::Op op) {
         return "names";
     case Op::FlushFolder:
         return "flushFolder";
+    case Op::FlushFiles:
+        return "flushFiles";
     }
     return "?";
 }
@@ -287,9 +289,18 @@ bool FaultyFileSystem::step(Op op, const std::string& what) {
         return true;
     log_.push_back(std::string(testing::nameOf(op)) + " " + what);
     const int nth = ++calls_[op];
-    if (op == killOp_ && nth == killNth_)
+    if (op == killOp_ && nth == killNth_) {
         killed_ = true;
-    return killed_ || (nth == failNth_ && op == failOp_);
+        error_ = std::make_error_code(std::errc::io_error);
+    }
+    if (killed_)
+        return true;
+    for (const Fault& fault : faults_)
+        if (fault.op == op && fault.nth == nth) {
+            error_ = fault.error;
+            return true;
+        }
+    return false;
 }
 
 std::string FaultyFileSystem::logged(const std::filesystem::path& file) {
@@ -306,12 +317,6 @@ std::string FaultyFileSystem::nameOf(FileHandle file) const {
     const auto found = names_.find(file);
     return found == names_.end() ? "?" : found->second;
 }
-
-namespace {
-std::unexpected<std::error_code> injected() {
-    return std::unexpected(std::make_error_code(std::errc::io_error));
-}
-} // namespace
 
 FileResult<FileHandle> FaultyFileSystem::openRead(const std::filesystem::path& file) {
     if (step(Op::OpenRead, logged(file)))
@@ -403,6 +408,15 @@ FileResult<void> FaultyFileSystem::flushFolder(const std::filesystem::path& fold
     if (step(Op::FlushFolder, folder.filename().string()))
         return injected();
     return real_.flushFolder(folder);
+}
+
+FileResult<void> FaultyFileSystem::flushFiles(std::span<const std::filesystem::path> files) {
+    std::string names;
+    for (const std::filesystem::path& file : files)
+        names += " " + logged(file);
+    if (step(Op::FlushFiles, names.empty() ? names : names.substr(1)))
+        return injected();
+    return real_.flushFiles(files);
 }
 
 } // namespace tavrin::testing

@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace tavrin::testing {
@@ -134,12 +136,14 @@ public:
         Remove,
         Kind,
         Names,
-        FlushFolder
+        FlushFolder,
+        FlushFiles
     };
 
-    void failAt(Op op, int nth) {
-        failOp_ = op;
-        failNth_ = nth;
+    // The nth call of `op` fails, with an input/output error unless told otherwise; each call
+    // adds one such fault.
+    void failAt(Op op, int nth, std::error_code error = std::make_error_code(std::errc::io_error)) {
+        faults_.push_back({op, nth, error});
     }
     // From the n-th call of the operation on, as when the process is killed there: that call
     // and every later one fails, and the process counts as ended, so its files are a killed
@@ -169,6 +173,13 @@ public:
     }
     FileResult<std::vector<std::string>> namesIn(const std::filesystem::path& folder) override;
     FileResult<void> flushFolder(const std::filesystem::path& folder) override;
+    FileResult<std::int64_t> modifiedTime(FileHandle file) override {
+        return real_.modifiedTime(file);
+    }
+    FileResult<void> setModifiedTime(FileHandle file, std::int64_t time) override {
+        return real_.setModifiedTime(file, time);
+    }
+    FileResult<void> flushFiles(std::span<const std::filesystem::path> files) override;
     std::uint64_t processId() override { return killNth_ > 0 ? killedId_ : real_.processId(); }
     bool processRunning(std::uint64_t id) override {
         return killNth_ > 0 && id == killedId_ ? !killed_ : real_.processRunning(id);
@@ -176,6 +187,7 @@ public:
 
 private:
     bool step(Op op, const std::string& what); // logs; true when this call must fail
+    std::unexpected<std::error_code> injected() const { return std::unexpected(error_); }
     std::string logged(const std::filesystem::path& file);
     std::string nameOf(FileHandle file) const;
 
@@ -184,8 +196,14 @@ private:
     std::map<FileHandle, std::string> names_;
     std::map<std::string, std::size_t> temporaries_;
     std::vector<std::string> log_;
-    Op failOp_ = Op::OpenRead;
-    int failNth_ = 0;
+    struct Fault {
+        Op op;
+        int nth;
+        std::error_code error;
+    };
+    std::vector<Fault> faults_;
+    // Of the fault the last failing call met; a killed process's calls fail with it too.
+    std::error_code error_ = std::make_error_code(std::errc::io_error);
     Op killOp_ = Op::OpenRead;
     int killNth_ = 0;
     std::uint64_t killedId_ = 0;

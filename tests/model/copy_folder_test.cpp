@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include <algorithm>
+#include <chrono>
 #include <deque>
 #include <string>
 #include <vector>
@@ -184,8 +189,7 @@ INSTANTIATE_TEST_SUITE_P(EveryStep, CopyFolderFaultTest,
                          ::testing::Values(FaultyFileSystem::Op::OpenRead,
                                            FaultyFileSystem::Op::Size, FaultyFileSystem::Op::ReadAt,
                                            FaultyFileSystem::Op::Create,
-                                           FaultyFileSystem::Op::Write, FaultyFileSystem::Op::Flush,
-                                           FaultyFileSystem::Op::Close,
+                                           FaultyFileSystem::Op::Write, FaultyFileSystem::Op::Close,
                                            FaultyFileSystem::Op::Rename),
                          [](const auto& param) { return std::string(nameOf(param.param)); });
 
@@ -212,6 +216,127 @@ TEST_F(CopyFolderTest, FileThatCannotBeKeptIsNotReplaced) {
     EXPECT_EQ(readFile(destination() / "B.chr"), "old b");
     EXPECT_EQ(readFile(destination() / "C.chr"), "new c");
 }
+
+// The files of a batch share one flush: when it fails, none of them replaces its old file.
+TEST_F(CopyFolderTest, FailedFlushReplacesNothingOfTheBatchAndLeavesNoTemporary) {
+    fillDestination();
+    questions_.replaceAnswers = {ReplaceAnswer::YesToAll};
+    FaultyFileSystem faulty;
+    faulty.failAt(FaultyFileSystem::Op::FlushFiles, 1);
+    const CopyOutcome outcome = copy(faulty);
+    ASSERT_TRUE(outcome.firstNotCopied);
+    EXPECT_EQ(outcome.firstNotCopied->reason, NotCopiedReason::Failed);
+    EXPECT_TRUE(outcome.copied.empty());
+    EXPECT_EQ(readFile(destination() / "A.chr"), "old a");
+    EXPECT_EQ(readFile(destination() / "B.chr"), "old b");
+    EXPECT_EQ(destinationNames(), (std::vector<std::string>{"A.chr", "B.chr", "Gone.chr"}));
+}
+
+// However many files, the folder is looked through for stale temporaries once and the files
+// are flushed together, never one by one.
+TEST_F(CopyFolderTest, ACopyListsTheFolderOnceAndFlushesOnce) {
+    for (int i = 0; i < 40; ++i)
+        writeFile(source() / ("M" + std::to_string(i) + ".chr"), "more");
+    fillDestination();
+    questions_.replaceAnswers = {ReplaceAnswer::YesToAll};
+    FaultyFileSystem counting;
+    const CopyOutcome outcome = copy(counting, root_ / "kept");
+    EXPECT_TRUE(outcome.complete());
+    EXPECT_EQ(outcome.copied.size(), 43U);
+    EXPECT_EQ(counting.calls(FaultyFileSystem::Op::Names), 1);
+    EXPECT_EQ(counting.calls(FaultyFileSystem::Op::FlushFiles), 1);
+    EXPECT_EQ(counting.calls(FaultyFileSystem::Op::Flush), 0);
+    EXPECT_EQ(readFile(root_ / "kept" / "A.chr"), "old a");
+}
+
+TEST_F(CopyFolderTest, ModificationTimesAreKeptInTheCopyAndInWhatItReplaces) {
+    fillDestination();
+    const auto newTime = fs::file_time_type::clock::now() - std::chrono::hours(24 * 400);
+    const auto oldTime = newTime - std::chrono::hours(24 * 30);
+    for (const char* name : {"A.chr", "B.chr", "C.chr"})
+        fs::last_write_time(source() / name, newTime);
+    fs::last_write_time(destination() / "A.chr", oldTime);
+    questions_.replaceAnswers = {ReplaceAnswer::YesToAll};
+    const CopyOutcome outcome = copy(realFileSystem(), root_ / "kept");
+    EXPECT_TRUE(outcome.complete());
+    for (const char* name : {"A.chr", "B.chr", "C.chr"})
+        EXPECT_EQ(fs::last_write_time(destination() / name), newTime) << name;
+    EXPECT_EQ(fs::last_write_time(root_ / "kept" / "A.chr"), oldTime);
+}
+
+#ifndef _WIN32
+// Links and special files are neither followed nor written through; the rest is copied.
+TEST_F(CopyFolderTest, LinksAndSpecialFilesAreSkippedAndCounted) {
+    writeFile(root_ / "precious.txt", "not a character");
+    fs::create_symlink(root_ / "precious.txt", source() / "Link.chr");
+    fs::create_directory(root_ / "elsewhere");
+    fs::create_directory_symlink(root_ / "elsewhere", source() / "LinkedFolder");
+    ASSERT_EQ(mkfifo((source() / "Pipe.chr").c_str(), 0600), 0);
+    fs::create_directory(destination());
+    fs::create_symlink(root_ / "precious.txt", destination() / "B.chr");
+    questions_.replaceAnswers = {};
+    const CopyOutcome outcome = copy();
+    EXPECT_EQ(outcome.asked, 6U);
+    EXPECT_EQ(outcome.skipped, 4U);
+    ASSERT_TRUE(outcome.firstNotCopied);
+    EXPECT_EQ(outcome.firstNotCopied->file, source() / "B.chr");
+    EXPECT_EQ(outcome.firstNotCopied->reason, NotCopiedReason::TargetNotRegular);
+    EXPECT_EQ(outcome.copied,
+              (std::vector<fs::path>{destination() / "A.chr", destination() / "C.chr"}));
+    EXPECT_EQ(readFile(root_ / "precious.txt"), "not a character");
+    EXPECT_TRUE(fs::is_symlink(destination() / "B.chr"));
+    EXPECT_EQ(destinationNames(), (std::vector<std::string>{"A.chr", "B.chr", "C.chr"}));
+    EXPECT_TRUE(questions_.log.empty());
+}
+
+TEST(EntriesOfFolder, NamesLinksAndSpecialFilesWithoutFollowingThem) {
+    TempDir root;
+    writeFile(root / "A.chr", "a");
+    fs::create_symlink(root / "A.chr", root / "L.chr");
+    ASSERT_EQ(mkfifo((root / "P.chr").c_str(), 0600), 0);
+    fs::create_directory(root / "Sub");
+    writeFile(root / ".tavrin-1-abcdef.tmp", "a killed save's");
+    const auto entries = entriesOfFolder(root.path());
+    ASSERT_EQ(entries.size(), 3U);
+    EXPECT_EQ(entries[0].kind, EntryKind::RegularFile);
+    EXPECT_EQ(entries[1].path.filename(), "L.chr");
+    EXPECT_EQ(entries[1].kind, EntryKind::Other);
+    EXPECT_TRUE(entries[1].link);
+    EXPECT_EQ(entries[2].kind, EntryKind::Other);
+    EXPECT_FALSE(entries[2].link);
+    EXPECT_EQ(countOrdinaryFiles(root.path()), 1U);
+}
+#endif
+
+// The first "no space" stops the copy there, told once by the outcome, not file by file.
+class CopyFolderDiskFullTest : public CopyFolderTest,
+                               public ::testing::WithParamInterface<FaultyFileSystem::Op> {};
+
+TEST_P(CopyFolderDiskFullTest, StopsAtTheFirstNoSpaceAndLeavesTheOldFiles) {
+    for (int i = 0; i < 5; ++i)
+        writeFile(source() / ("D" + std::to_string(i) + ".chr"), "more");
+    fillDestination();
+    questions_.replaceAnswers = {ReplaceAnswer::YesToAll};
+    FaultyFileSystem faulty;
+    faulty.failAt(GetParam(), GetParam() == FaultyFileSystem::Op::FlushFiles ? 1 : 2,
+                  std::make_error_code(std::errc::no_space_on_device));
+    const CopyOutcome outcome = copy(faulty);
+    ASSERT_TRUE(outcome.firstNotCopied);
+    EXPECT_EQ(outcome.firstNotCopied->reason, NotCopiedReason::DiskFull);
+    EXPECT_EQ(questions_.log, (std::vector<std::string>{"replace A.chr"}));
+    // Nothing after the failing file was tried.
+    EXPECT_EQ(faulty.calls(FaultyFileSystem::Op::OpenRead),
+              GetParam() == FaultyFileSystem::Op::FlushFiles ? 8 : 2);
+    EXPECT_EQ(readFile(destination() / "B.chr"), "old b");
+    for (const auto& name : destinationNames())
+        EXPECT_FALSE(isTemporaryName(name)) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, CopyFolderDiskFullTest,
+                         ::testing::Values(FaultyFileSystem::Op::Create,
+                                           FaultyFileSystem::Op::Write,
+                                           FaultyFileSystem::Op::FlushFiles),
+                         [](const auto& param) { return std::string(nameOf(param.param)); });
 
 TEST(CountOrdinaryFiles, CountsRegularVisibleFilesOnly) {
     TempDir root;

@@ -465,6 +465,15 @@ TEST(CreatureSectionsWriter, ASaveLaysOutEditedSectionsAndPatchesTheFields) {
     EXPECT_EQ(again.knownSpells.size(), 3u);
     EXPECT_TRUE(saved.ends_with("TRAILING"));
     EXPECT_EQ(saved.size(), file.size() + kEffectV2Size + kItemSize + kKnownSpellSize);
+
+    // The record saved holds the new places: it saves again, over the saved file.
+    auto first = saveCharacterFile(request, tlk, {});
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->Sections, again);
+    SaveRequest next{dir / "b.chr", dir / "b.chr", FileKind::Character, *first, dir / "dialog.tlk"};
+    next.record.Sections.setProficiency(90, 4);
+    ASSERT_TRUE(saveCharacterFile(next, tlk, {}));
+    EXPECT_EQ(readSections(readFile(dir / "b.chr"), 100).proficiency(90), 4);
 }
 
 TEST(CreatureSectionsWriter, AFileChangedSinceItWasReadIsNotLaidOut) {

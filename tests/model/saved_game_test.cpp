@@ -305,7 +305,8 @@ TEST_F(SavedGamesTest, ListsTheClassicGamesSavesNewestFirstWithTheirParty) {
     EXPECT_EQ(saves[1].name, "Broken");
     EXPECT_NE(saves[1].error.find("cut short"), std::string::npos);
     EXPECT_EQ(saves[2].name, "Arena");
-    EXPECT_EQ(saves[2].kind, "MPSave");
+    // Found without regard to case (Windows names it as asked).
+    EXPECT_TRUE(saves[2].kind == "MPSave" || saves[2].kind == "mpsave") << saves[2].kind;
     EXPECT_EQ(saves[2].party, (std::vector<std::string>{"Brom", "TORV"}));
     EXPECT_GT(saves[0].time, saves[1].time);
 }

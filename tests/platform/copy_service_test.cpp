@@ -133,7 +133,7 @@ TEST_F(CopyServiceTest, AFileThatCannotBeReadHasItsOwnErrorMessage) {
     ui_.answerMessage(MessageAnswer::Ok);
     const CopyOutcome outcome = copyFilesAsking(faulty, request(), ui_);
     ASSERT_EQ(ui_.messages().size(), 1U);
-    EXPECT_TRUE(ui_.messages()[0].text.startsWith("Cannot copy \"A.chr\": "));
+    EXPECT_TRUE(ui_.messages()[0].text.startsWith("Cannot copy \"A.chr\".\r\n"));
     EXPECT_EQ(ui_.messages()[0].title, "Error Copying File");
     EXPECT_EQ(ui_.messages()[0].icon, MessageIcon::Critical);
     EXPECT_EQ(outcome.copied.size(), 1U);

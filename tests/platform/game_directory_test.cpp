@@ -3,6 +3,7 @@
 
 #include "tests/model/builders.h"
 
+#include <array>
 #include <string>
 #include <sys/stat.h>
 
@@ -204,6 +205,43 @@ TEST(WineRegistry, KeepsTheDefaultValueApartFromNamedOnes) {
     EXPECT_EQ(QueryRegValue(*key, ""), std::optional<std::string>("default"));
     EXPECT_EQ(QueryRegValue(*key, "Path"), std::nullopt);
     EXPECT_EQ(findRegistryKey("[K] 1\n", "K\\Sub"), std::nullopt);
+}
+
+// A registry of the size of a fresh 64-bit prefix's system.reg, read once as a stream: both
+// views' keys are found (their lines straddling the reads' blocks), a line too long to keep is
+// skipped, and the file is read in one pass of whole blocks.
+TEST(RegistryStream, FindsBothViewsInOnePassOverTheFile) {
+    testing::TempDir dir;
+    std::string text = kRegistryHead;
+    for (int i = 0; text.size() < 800000; ++i)
+        text += appPathsKey("Software\\\\Classes\\\\Filler" + std::to_string(i),
+                            "\"Value\"=\"" + std::string(static_cast<std::size_t>(i % 90), 'x') +
+                                "\"\n");
+    text += "[Software\\\\Long] 1\n\"Long\"=\"" + std::string(1200000, 'y') + "\"\n";
+    text += appPathsKey(kKey, "@=\"default\"\n" + kGameValue);
+    for (int i = 0; text.size() < 1700000; ++i)
+        text += appPathsKey("Software\\\\Other" + std::to_string(i), "\"V\"=dword:00000001\n");
+    text += appPathsKey(kWowKey, "\"Path\"=\"D:\\\\Wow\\\\\"\n");
+    testing::writeFile(dir / "system.reg", text);
+
+    testing::FaultyFileSystem fs;
+    const std::array names = {std::string_view("software\\microsoft\\windows\\currentversion\\"
+                                               "app paths\\bg2main.exe"),
+                              std::string_view("Software\\Wow6432Node\\Microsoft\\Windows\\"
+                                               "CurrentVersion\\App Paths\\BG2Main.exe"),
+                              std::string_view("Software\\Absent")};
+    const auto keys = findRegistryKeys(fs, dir / "system.reg", names);
+    ASSERT_EQ(keys.size(), 3U);
+    ASSERT_TRUE(keys[0] && keys[1]);
+    EXPECT_EQ(QueryRegValue(*keys[0], "Path"), "C:\\Program Files\\Black Isle\\BGII - SoA\\");
+    EXPECT_EQ(QueryRegValue(*keys[0], ""), "default");
+    EXPECT_EQ(QueryRegValue(*keys[1], "path"), "D:\\Wow\\");
+    EXPECT_FALSE(keys[2]);
+    EXPECT_EQ(fs.calls(testing::FaultyFileSystem::Op::ReadAt),
+              static_cast<int>((text.size() + kCopyBlockSize - 1) / kCopyBlockSize));
+    // The same as the whole text gives.
+    EXPECT_EQ(QueryRegValue(*findRegistryKey(text, names[0]), "Path"),
+              QueryRegValue(*keys[0], "Path"));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "shell/frm_about.h"
 
 #include "platform/qt_text.h"
+#include "platform/sound.h"
 #include "shell/help_and_links.h"
 #include "tests/support/fake_platform.h"
 #include "widgets/label_button.h"
@@ -68,8 +69,9 @@ protected:
         std::ofstream(toPath(folder_.path()) / "click.wav") << "RIFF";
         owner_.setGeometry(100, 100, 600, 500);
         owner_.show();
-        about_ =
-            std::make_unique<FrmAbout>(platform_, toPath(folder_.path()), "click.wav", &owner_);
+        const std::filesystem::path folder = toPath(folder_.path());
+        about_ = std::make_unique<FrmAbout>(
+            platform_, [this, folder] { PlayWave(platform_, folder, "click.wav"); }, &owner_);
         about_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(about_.get()));
         about_->activateWindow();

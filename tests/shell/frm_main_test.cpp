@@ -91,11 +91,13 @@ TEST_F(WindowTest, BeforeAFileOnlyTheLauncherPanelShowsAndNothingCanBeEdited) {
     const QStringList expectedSections = {"Attributes",
                                           "More Attributes",
                                           "Weapon Proficiencies",
+                                          "BG2 Weapon Proficiencies",
                                           "(Base) Saving Throws",
                                           "(Base) Resistances",
                                           "(Base) Thieving",
                                           "Custom Portraits",
                                           "Inventory Editing",
+                                          "Spells",
                                           "Ravenhold Launcher",
                                           "Changes",
                                           ""};

@@ -1,4 +1,5 @@
 #include "tables/code_tables.h"
+#include "tables/proficiency_limits.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -156,6 +157,31 @@ TEST_F(CodeTables, AMissingOrUnreadableFileFails) {
     fs::create_directory(folder_ / "bg2spells.tv");
     EXPECT_FALSE(LoadSpellCodeTable(folder_ / "bg2spells.tv", spells));
     EXPECT_TRUE(spells.records.empty());
+}
+
+TEST_F(CodeTables, ProficiencyLimitsAreReadByClassAndStat) {
+    ProficiencyLimits limits;
+    EXPECT_TRUE(LoadProficiencyLimits(write("bg2profs.tv", "\"12\",90,\"2\"\r\n\"2\",90,\"5\"\r\n"),
+                                      limits));
+    EXPECT_EQ(limits.limitFor(12, 90), 2);
+    EXPECT_EQ(limits.limitFor(2, 90), 5);
+    EXPECT_EQ(limits.limitFor(1, 90), std::nullopt);
+    EXPECT_FALSE(LoadProficiencyLimits(write("bad.tv", "\"x\",90,\"2\"\n"), limits));
+    EXPECT_FALSE(LoadProficiencyLimits(write("high.tv", "\"2\",90,\"9\"\n"), limits));
+    EXPECT_FALSE(LoadProficiencyLimits(folder_ / "missing.tv", limits));
+}
+
+TEST(ShippedDataFiles, TheProficiencyLimitsAreThoseOfTheUnmoddedGame) {
+    ProficiencyLimits limits;
+    ASSERT_TRUE(LoadProficiencyLimits(TAVRIN_SOURCE_DIR "/data/bg2profs.tv", limits));
+    EXPECT_EQ(limits.stars.size(), 20u * 27u); // classes 1 to 20, stats 89 to 115
+    EXPECT_EQ(limits.limitFor(2, 90), 5);      // a fighter reaches grand mastery
+    EXPECT_EQ(limits.limitFor(12, 90), 2);     // a ranger specialisation
+    EXPECT_EQ(limits.limitFor(12, 114), 3);    // and three stars in two-weapon style
+    EXPECT_EQ(limits.limitFor(1, 90), 0);      // a mage no long sword
+    EXPECT_EQ(limits.limitFor(1, 96), 1);      // but a dagger
+    EXPECT_EQ(limits.limitFor(19, 96), 1);     // as the sorcerer
+    EXPECT_EQ(limits.limitFor(2, 108), 0);     // blackjack has no row in the game's table
 }
 
 TEST(ShippedDataFiles, TheItemFileLoadsWithRealItems) {

@@ -233,12 +233,16 @@ TEST(ValueTables, OnlyClassRaceAndGenderShowZeroAsAnEmptyBox) {
 
 TEST(ValueTables, SectionsEndWithAnEmptyEntry) {
     const auto sections = sectionNames();
-    ASSERT_EQ(sections.size(), 11u);
+    ASSERT_EQ(sections.size(), 13u);
     EXPECT_EQ(sections[0], "Attributes");
-    EXPECT_EQ(sections[3], "(Base) Saving Throws");
-    EXPECT_EQ(sections[8], "Ravenhold Launcher");
-    EXPECT_EQ(sections[9], "Changes");
-    EXPECT_EQ(sections[10], "");
+    EXPECT_EQ(sections[2], "Weapon Proficiencies");
+    EXPECT_EQ(sections[3], "BG2 Weapon Proficiencies");
+    EXPECT_EQ(sections[4], "(Base) Saving Throws");
+    EXPECT_EQ(sections[8], "Inventory Editing");
+    EXPECT_EQ(sections[9], "Spells");
+    EXPECT_EQ(sections[10], "Ravenhold Launcher");
+    EXPECT_EQ(sections[11], "Changes");
+    EXPECT_EQ(sections[12], "");
 }
 
 TEST(ValueTables, SlotRowsAreThirtyEightWithTwoSeparators) {

@@ -6,7 +6,10 @@
 #include "tests/tables_ui/double_click.h"
 #include "widgets/label_button.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -17,8 +20,15 @@ namespace {
 
 using Rows = std::vector<std::array<QString, 4>>;
 
-const QString kIncomplete =
-    QStringLiteral("FULL Inventory Editing is disabled until a future version.");
+// Sections read from a file: the slot table, and an item in each slot given.
+CreatureSections editableSections(const std::vector<std::pair<int, std::string>>& items) {
+    CreatureSections sections;
+    sections.problem.clear();
+    sections.slotTable.raw = std::string(kItemSlotTableSize, '\xFF');
+    for (const auto& [slot, code] : items)
+        sections.addItem(slot, code);
+    return sections;
+}
 
 // A record whose every slot is empty.
 CharacterRecord emptyInventory() {
@@ -177,10 +187,13 @@ void pressAndRelease(QLabel& button) {
     EXPECT_EQ(button.frameShape(), QFrame::NoFrame);
 }
 
-TEST_F(InventoryPanelTest, AddChangeSoundsShowsTheMessageAndReturnsToIdle) {
+TEST_F(InventoryPanelTest, AddChangeOnItemsThatCannotChangeSaysWhyAndReturnsToIdle) {
     CharacterRecord record = emptyInventory();
     putItem(record, 0, 0, "SW1H01", 0);
     panel_.showInventory(record, items_);
+    CreatureSections broken;
+    broken.problem = "the effects run past the end of the file";
+    panel_.editSections(broken);
     const Rows before = rows();
     moveOver(label("Label2"));
     EXPECT_EQ(shape("Shape1").color(), kHoverOutline);
@@ -189,35 +202,100 @@ TEST_F(InventoryPanelTest, AddChangeSoundsShowsTheMessageAndReturnsToIdle) {
     pressAndRelease(label("Label2"));
     EXPECT_EQ(clicks_, 1);
     ASSERT_EQ(ui_.messages().size(), 1U);
-    EXPECT_EQ(ui_.messages().front().text, kIncomplete);
-    EXPECT_EQ(ui_.messages().front().title, "Incomplete Feature");
+    EXPECT_EQ(ui_.messages().front().text,
+              "The items of this file cannot be changed: the effects run past the end of the "
+              "file.");
+    EXPECT_EQ(ui_.messages().front().title, "Inventory Editing");
     EXPECT_EQ(ui_.messages().front().buttons, MessageButtons::Ok);
     EXPECT_EQ(shape("Shape1").color(), idleOutlineColor());
     EXPECT_EQ(rows(), before);
 }
 
-TEST_F(InventoryPanelTest, DeleteSoundsShowsTheMessageAndKeepsItsOutline) {
+TEST_F(InventoryPanelTest, DeleteWithoutAFileSaysWhyAndKeepsItsOutline) {
     ui_.answerMessage(MessageAnswer::Ok);
     pressAndRelease(label("Label3"));
     EXPECT_EQ(clicks_, 1);
     ASSERT_EQ(ui_.messages().size(), 1U);
-    EXPECT_EQ(ui_.messages().front().text, kIncomplete);
-    EXPECT_EQ(ui_.messages().front().title, "Incomplete Feature");
+    EXPECT_EQ(ui_.messages().front().text,
+              "The items of this file cannot be changed: no file with items is open.");
     EXPECT_EQ(shape("Shape2").color(), kHoverOutline);
 }
 
-TEST_F(InventoryPanelTest, DoubleClickOnARowShowsTheMessageWithoutASound) {
+TEST_F(InventoryPanelTest, DoubleClickOnARowPutsTheKeysIntoItsCode) {
     CharacterRecord record = emptyInventory();
     putItem(record, 5, 0, "SW1H01", 0);
     panel_.showInventory(record, items_);
+    CreatureSections sections = editableSections({{5, "SW1H01"}});
+    panel_.editSections(sections);
     const Rows before = rows();
-    ui_.answerMessage(MessageAnswer::Ok);
     QTreeWidgetItem* ring = list().topLevelItem(5);
     testing::doubleClick(list().viewport(), list().visualItemRect(ring).center());
     EXPECT_EQ(clicks_, 0);
-    ASSERT_EQ(ui_.messages().size(), 1U);
-    EXPECT_EQ(ui_.messages().front().text, kIncomplete);
+    EXPECT_TRUE(ui_.messages().empty());
+    EXPECT_TRUE(panel_.txtItemCode->hasFocus());
+    EXPECT_EQ(panel_.txtItemCode->text(), "SW1H01");
     EXPECT_EQ(rows(), before);
+}
+
+// The player's way: choose a row, type, press Add/Change.
+TEST_F(InventoryPanelTest, ANewItemGoesIntoAnEmptySlotWithItsChargesAndFlags) {
+    CharacterRecord record = emptyInventory();
+    panel_.showInventory(record, items_);
+    CreatureSections sections = editableSections({{9, "SW1H01"}});
+    panel_.editSections(sections);
+    QTreeWidgetItem* quick = list().topLevelItem(19);
+    list().scrollToItem(quick);
+    QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, list().visualItemRect(quick).center());
+    panel_.txtItemCode->setFocus();
+    QTest::keyClicks(panel_.txtItemCode, "POTN08");
+    panel_.txtCharges[0]->selectAll();
+    QTest::keyClicks(panel_.txtCharges[0], "5");
+    QTest::mouseClick(panel_.chkItemFlags[2], Qt::LeftButton); // stolen
+    pressAndRelease(label("Label2"));
+    EXPECT_TRUE(ui_.messages().empty());
+    ASSERT_EQ(sections.itemInSlot(19), 1);
+    const SectionEntry& potion = sections.items[1];
+    EXPECT_EQ(potion.code(), "POTN08");
+    EXPECT_EQ(potion.number(entry::ItemCharges, 2), 5);
+    EXPECT_EQ(potion.number(entry::ItemFlags, 4), kItemIdentified | kItemStolen);
+    EXPECT_EQ(rows()[19][2], "Potion of Healing");
+    EXPECT_EQ(rows()[19][3], "POTN08");
+    EXPECT_EQ(rows()[19][1], "5");
+}
+
+TEST_F(InventoryPanelTest, CodesTheFileCannotHoldAreRefused) {
+    CharacterRecord record = emptyInventory();
+    panel_.showInventory(record, items_);
+    CreatureSections sections = editableSections({});
+    panel_.editSections(sections);
+    const CreatureSections before = sections;
+    for (const QString& code : {QStringLiteral("POTION108"), QStringLiteral("PO\u00e9N")}) {
+        list().setCurrentItem(list().topLevelItem(19));
+        panel_.txtItemCode->setText(code);
+        ui_.answerMessage(MessageAnswer::Ok);
+        pressAndRelease(label("Label2"));
+        ASSERT_FALSE(ui_.messages().empty());
+        EXPECT_EQ(ui_.messages().back().title, "Inventory Editing");
+        EXPECT_EQ(sections, before);
+    }
+}
+
+TEST_F(InventoryPanelTest, AnItemMovesToAnotherSlotAndIsRemoved) {
+    CharacterRecord record = emptyInventory();
+    panel_.showInventory(record, items_);
+    CreatureSections sections = editableSections({{9, "SW1H01"}, {18, "POTN08"}});
+    panel_.editSections(sections);
+    list().setCurrentItem(list().topLevelItem(18));
+    panel_.cboMoveTo->setCurrentIndex(20);
+    emit panel_.cboMoveTo->activated(20);
+    EXPECT_EQ(sections.itemInSlot(18), -1);
+    EXPECT_EQ(sections.itemInSlot(20), 1);
+    EXPECT_EQ(rows()[20][3], "POTN08");
+    EXPECT_EQ(list().currentItem(), list().topLevelItem(20));
+    pressAndRelease(label("Label3"));
+    EXPECT_EQ(sections.itemInSlot(20), -1);
+    EXPECT_EQ(sections.items.size(), 1U);
+    EXPECT_EQ(rows()[20][3], "");
 }
 
 TEST_F(InventoryPanelTest, ThePointerOverTheListIdlesBothOutlines) {

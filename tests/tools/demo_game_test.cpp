@@ -1,4 +1,5 @@
 #include "model/character_reader.h"
+#include "model/creature_sections.h"
 #include "model/game_catalog.h"
 #include "model/game_files.h"
 #include "model/path_lookup.h"
@@ -205,6 +206,23 @@ TEST_F(DemoGame, ItsSavedGameHasTheCharactersAsItsPartyAndOneOutsideIt) {
         EXPECT_EQ(member->record.Strength, open(who).record.Strength);
         EXPECT_EQ(member->record.Gold, inParty ? static_cast<std::int32_t>(demo::kDemoPartyGold)
                                                : open(who).record.Gold);
+    }
+}
+
+TEST_F(DemoGame, EveryFileHasProficiencyEffectsAndCastersHaveSpells) {
+    for (const demo::DemoCharacter& who : demo::demoRoster()) {
+        SCOPED_TRACE(std::string(who.fileName));
+        const CreatureSections& sections = open(who).record.Sections;
+        ASSERT_TRUE(sections.editable()) << sections.problem;
+        int proficiencies = 0;
+        for (int stat = kFirstProficiencyStat; stat <= kLastProficiencyStat; ++stat)
+            proficiencies += sections.proficiency(stat) > 0 ? 1 : 0;
+        EXPECT_EQ(proficiencies, 3);
+        const bool caster =
+            who.classCode == 1 || who.classCode == 3 || who.classCode == 7 || who.classCode == 12;
+        EXPECT_EQ(sections.knownSpells.empty(), !caster);
+        EXPECT_EQ(sections.memorized.empty(), !caster);
+        EXPECT_EQ(sections.items.size(), who.items.size());
     }
 }
 

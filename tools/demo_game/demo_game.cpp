@@ -5,8 +5,10 @@
 #include "demo_save.h"
 #include "model/byte_access.h"
 #include "model/character_writer.h"
+#include "model/creature_sections.h"
 #include "model/dialog_tlk.h"
 
+#include <array>
 #include <fstream>
 #include <system_error>
 
@@ -292,9 +294,41 @@ std::expected<void, std::string> writePortraits(const DemoCharacter& who, int se
     return {};
 }
 
+// Proficiency effects, known and memorised spells by class: what a character of the game has.
+std::string withSections(const DemoCharacter& who, const std::string& skeleton) {
+    const std::size_t start = who.isCharacterFile ? kCharacterHeaderSize : 0;
+    CreatureSections sections = readSections(skeleton, start);
+    // Stars each class may have in the unmodded game (data/bg2profs.tv).
+    const bool fighter =
+        who.classCode == 2 || who.classCode == 12 || who.classCode == 7 || who.classCode == 126;
+    const bool cleric = who.classCode == 3;
+    using Stars = std::array<std::pair<int, int>, 3>;
+    const Stars stars = fighter  ? Stars{{{90, 1}, {104, 2}, {114, 2}}}  // Long Sword, Long Bow
+                        : cleric ? Stars{{{101, 1}, {107, 1}, {113, 1}}} // Mace, Sling
+                                 : Stars{{{102, 1}, {106, 1}, {96, 1}}}; // Quarterstaff, Dart
+    for (const auto& [stat, count] : stars)
+        sections.setProficiency(stat, count);
+    const bool wizard = who.classCode == 1 || who.classCode == 7;
+    const bool priest = who.classCode == 3 || who.classCode == 12;
+    if (wizard) {
+        for (const auto& [code, level] : {std::pair{"SPWI112", 1}, {"SPWI104", 1}, {"SPWI203", 2}})
+            sections.addKnownSpell(code, SpellType::Wizard, level);
+        sections.addMemorizedSpell("SPWI112", SpellType::Wizard, 1);
+        sections.addMemorizedSpell("SPWI112", SpellType::Wizard, 1);
+        sections.addMemorizedSpell("SPWI203", SpellType::Wizard, 2);
+    }
+    if (priest) {
+        for (const auto& [code, level] : {std::pair{"SPPR101", 1}, {"SPPR103", 1}, {"SPPR202", 2}})
+            sections.addKnownSpell(code, SpellType::Priest, level);
+        sections.addMemorizedSpell("SPPR103", SpellType::Priest, 1);
+    }
+    auto laidOut = layOutSections(skeleton, start, sections);
+    return laidOut ? *laidOut : skeleton;
+}
+
 std::expected<void, std::string> writeCharacter(const DemoCharacter& who, const fs::path& game) {
     const fs::path file = game / "Characters" / who.fileName;
-    if (auto written = writeBytes(file, skeletonFile(who)); !written)
+    if (auto written = writeBytes(file, withSections(who, skeletonFile(who))); !written)
         return written;
     DialogTlk tlk;
     const SaveRequest request{.currentFile = file,
