@@ -17,6 +17,8 @@ protected:
     void openThief() {
         CreatureBlock block = sampleCreature();
         block.u8(offsetOf("ClassCode"), 4); // Thief
+        // Not 18, whose box sends the focus on to the exceptional strength when it is left.
+        block.u8(offsetOf("Strength"), 17);
         hero_ = putCharacterFile("hero.cre", creatureFile(block));
         openThroughButton(hero_);
         ui_.clear();
@@ -38,6 +40,7 @@ protected:
         QApplication::processEvents();
     }
     void typeGold(const QString& text) {
+        giveWindowBack();
         typeInto(box(QStringLiteral("txtAttributes_13")), text,
                  box(QStringLiteral("txtAttributes_12")));
         QApplication::processEvents();
