@@ -189,6 +189,10 @@ std::filesystem::path largestCorpusCreature() {
     const auto copy = benchFolder() / "largest.cre";
     std::filesystem::copy_file(largest, copy, std::filesystem::copy_options::overwrite_existing,
                                ec);
+    // The corpus is read-only; a save is written like the file it comes from.
+    std::filesystem::permissions(copy, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add, ec);
+    std::filesystem::remove(benchFolder() / "saved.cre", ec);
     return ec ? std::filesystem::path() : copy;
 }
 

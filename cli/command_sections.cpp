@@ -123,8 +123,8 @@ template <typename Edit> int editSections(const Arguments& arguments, Edit edit)
                               texts->encoding,
                               texts->dialogFTlkPath};
     DialogTlk tlk;
-    if (!saveCharacterFile(request, tlk, {}))
-        return failed(kSaveErrorText);
+    if (auto saved = saveCharacterFile(request, tlk, {}); !saved)
+        return failed(withReason(kSaveErrorText, saved.error()));
     return kSucceeded;
 }
 

@@ -42,11 +42,16 @@ constexpr std::string_view kProfileNeedsEeGame =
 
 } // namespace
 
-// A message box's text on standard error; the carriage return that parts its lines ends a line.
+// A message box's text on standard error; the carriage return (and line feed) that parts its
+// lines ends a line.
 void tell(std::string_view text) {
-    std::string line(text);
-    std::ranges::replace(line, '\r', '\n');
-    std::cerr << line << '\n';
+    std::string lines;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n')
+            continue; // the line feed ends the line
+        lines += text[at] == '\r' ? '\n' : text[at];
+    }
+    std::cerr << lines << '\n';
 }
 
 int failed(std::string_view text) {
@@ -220,8 +225,8 @@ int setCommand(std::span<const std::string> words) {
     const SaveSteps steps{[] { tell(kUpdatingTlk); },
                           [](const std::string& errorText) { tell(errorText); }};
     DialogTlk tlk;
-    if (!saveCharacterFile(request, tlk, steps))
-        return failed(kSaveErrorText);
+    if (auto saved = saveCharacterFile(request, tlk, steps); !saved)
+        return failed(withReason(kSaveErrorText, saved.error()));
     return kSucceeded;
 }
 
@@ -247,8 +252,8 @@ int exportRvhCommand(std::span<const std::string> words) {
     }
     const fs::path package = rvhPackagePath(pathFromUtf8(arguments->positional[1]));
     const std::string_view name = trimSpaces(cutAtZero(opened->record.Name));
-    if (!exportRvh(file, utf8Of(file.filename()), name, package))
-        return failed(kRvhErrorText);
+    if (auto exported = exportRvh(file, utf8Of(file.filename()), name, package); !exported)
+        return failed(withReason(kRvhErrorText, exported.error()));
     std::cout << shownPath(package) << '\n';
     return kSucceeded;
 }

@@ -5,6 +5,7 @@
 #include "editor/field_rules.h"
 #include "editor/record_form.h"
 #include "model/game_files.h"
+#include "model/path_text.h"
 #include "model/rvh_export.h"
 #include "platform/qt_text.h"
 #include "platform/ui.h"
@@ -73,6 +74,8 @@ Outcome Document::open() {
 
     const std::filesystem::path candidate = toPath(chosen->path);
     const GameFiles files = gameFiles();
+    // Before the read: a change while it reads makes the next save ask.
+    const FileStamp stamp = stampOf(candidate);
     DialogTlk tlk;
     auto opened =
         readCharacterFile(candidate, files.dialogTlk, tlk, realFileSystem(), files.encoding);
@@ -94,6 +97,7 @@ Outcome Document::open() {
     kind_ = opened->kind;
     CurrentFile = candidate;
     save_.reset();
+    noteStamps(stamp);
     form_.setCharacterFile(isCharacterFilePath(CurrentFile));
     form_.ShowRecord(record_, true, files);
     form_.markShownAsSaved();
@@ -126,6 +130,11 @@ Outcome Document::save() {
     if (!isSameFile(CurrentFile, target) && !mayReplace(ui_, target, QStringLiteral("Save File")))
         return Outcome::Cancelled;
 
+    const bool renamedCreature =
+        kind_ == FileKind::Creature && captured->Name != captured->PreviousName;
+    if (!mayReplaceChanged(target, renamedCreature))
+        return Outcome::Cancelled;
+
     const GameFiles files = gameFiles();
     SaveRequest request{CurrentFile, target, kind_, std::move(*captured), files.dialogTlk};
     request.encoding = files.encoding;
@@ -137,12 +146,14 @@ Outcome Document::save() {
     DialogTlk tlk;
     std::expected<CharacterRecord, SaveFailure> saved = saveCharacterFile(request, tlk, steps);
     if (!saved) {
-        ui_.message(toQString(kSaveErrorText), toQString(kFileErrorTitle));
+        ui_.message(toQString(withReason(kSaveErrorText, saved.error())),
+                    toQString(kFileErrorTitle));
         return Outcome::Failed;
     }
     record_ = std::move(*saved);
     form_.takeSavedSections(record_.Sections);
     CurrentFile = request.target;
+    noteStamps(stampOf(CurrentFile));
     form_.setCharacterFile(isCharacterFilePath(CurrentFile));
     ui_.message(QStringLiteral("Save completed successfully!"), QStringLiteral("FILE SAVE"));
     form_.markShownAsSaved();
@@ -172,8 +183,11 @@ Outcome Document::exportRvh() {
     const std::filesystem::path package = rvhPackagePath(toPath(chosen->path));
     if (!mayReplace(ui_, package, QStringLiteral("Export CRE to RVH file")))
         return Outcome::Cancelled;
-    if (!tavrin::exportRvh(CurrentFile, CurrentTitle.toStdString(), record_.Name, package)) {
-        ui_.message(toQString(kRvhErrorText), toQString(kFileErrorTitle));
+    if (auto exported =
+            tavrin::exportRvh(CurrentFile, CurrentTitle.toStdString(), record_.Name, package);
+        !exported) {
+        ui_.message(toQString(withReason(kRvhErrorText, exported.error())),
+                    toQString(kFileErrorTitle));
         return Outcome::Failed;
     }
     ui_.message(QStringLiteral("RVH Export completed successfully!"), QStringLiteral("RVH Export"));
@@ -182,6 +196,75 @@ Outcome Document::exportRvh() {
 
 void Document::reset() {
     form_.ShowRecord(record_, false, gameFiles());
+}
+
+void Document::noteStamps(FileStamp file) {
+    fileStamp_ = file;
+    tableStamps_.clear();
+    const GameFiles files = gameFiles();
+    tableStamps_.emplace_back(files.dialogTlk, stampOf(files.dialogTlk));
+    if (files.dialogFTlk)
+        tableStamps_.emplace_back(*files.dialogFTlk, stampOf(*files.dialogFTlk));
+}
+
+bool Document::mayReplaceChanged(const std::filesystem::path& target, bool tablesWritten) {
+    // A file gone since is no question: the save then fails and says why.
+    const auto changedSince = [](const std::filesystem::path& file, const FileStamp& stamp) {
+        const FileStamp now = stampOf(file);
+        return now.exists && now != stamp;
+    };
+    std::vector<std::filesystem::path> changed;
+    if (isSameFile(CurrentFile, target) && changedSince(CurrentFile, fileStamp_))
+        changed.push_back(CurrentFile);
+    if (tablesWritten)
+        for (const auto& [table, stamp] : tableStamps_)
+            if (changedSince(table, stamp))
+                changed.push_back(table);
+    for (const std::filesystem::path& file : changed) {
+        const QString question =
+            QStringLiteral("%1 changed on disk since it was opened. Replace it with the values "
+                           "shown?")
+                .arg(toQString(utf8Of(file.filename())));
+        if (ui_.message(question, QStringLiteral("Save File"), MessageButtons::YesNo) !=
+            MessageAnswer::Yes)
+            return false;
+    }
+    return true;
+}
+
+void Document::offerReopenAfterRestore() {
+    if (CurrentFile.empty() || save_ || stampOf(CurrentFile) == fileStamp_)
+        return;
+    const QString question =
+        QStringLiteral("Restore replaced %1, the file being edited. Open it again?%2")
+            .arg(toQString(utf8Of(CurrentFile.filename())),
+                 hasUnsavedWork() ? QStringLiteral("\r\n\r\nThe values not saved are lost.")
+                                  : QString());
+    if (ui_.message(question, QStringLiteral("Restore"), MessageButtons::YesNo) ==
+        MessageAnswer::Yes)
+        readAgain();
+}
+
+// The open file read anew, shown as after an open.
+Outcome Document::readAgain() {
+    const GameFiles files = gameFiles();
+    const FileStamp stamp = stampOf(CurrentFile);
+    DialogTlk tlk;
+    auto opened =
+        readCharacterFile(CurrentFile, files.dialogTlk, tlk, realFileSystem(), files.encoding);
+    if (tlk.TlkFailed)
+        ui_.message(toQString(tlk.TlkErrorText), toQString(kTlkErrorTitle));
+    if (!opened) {
+        const FailureMessage failure = messageFor(opened.error());
+        ui_.message(toQString(failure.text), toQString(failure.title));
+        return Outcome::Failed;
+    }
+    record_ = std::move(opened->record);
+    kind_ = opened->kind;
+    noteStamps(stamp);
+    form_.ShowRecord(record_, true, files);
+    form_.markShownAsSaved();
+    return Outcome::Done;
 }
 
 void Document::close() {

@@ -2,6 +2,7 @@
 
 #include "model/character_reader.h"
 #include "model/character_record.h"
+#include "model/file_stamp.h"
 #include "model/game_files.h"
 #include "model/saved_games.h"
 
@@ -49,6 +50,8 @@ public:
     Outcome exportRvh();
     // The record as it was read or last saved, onto the form again.
     void reset();
+    // After a restore: when it replaced the open file, offers to open it again.
+    void offerReopenAfterRestore();
     // No file open any more: nothing of it can be saved, and it has no unsaved work.
     void close();
 
@@ -79,6 +82,11 @@ public:
 
 private:
     struct OpenSave;
+    // The open file and the string tables a save may write, as they were read or written.
+    void noteStamps(FileStamp file);
+    // A file changed on disk since then is replaced only when the player says so.
+    bool mayReplaceChanged(const std::filesystem::path& target, bool tablesWritten);
+    Outcome readAgain();
     Outcome saveIntoSavedGame(CharacterRecord captured);
     QString withLostChanges(const QString& question) const;
     QString savedFileSuffix() const;
@@ -94,6 +102,8 @@ private:
     QString CurrentTitle;
     bool SaveSucceeded = false;
     std::shared_ptr<OpenSave> save_; // the saved game a character of which is open
+    FileStamp fileStamp_;
+    std::vector<std::pair<std::filesystem::path, FileStamp>> tableStamps_;
     std::filesystem::path backups_;
 };
 

@@ -70,10 +70,7 @@ std::optional<std::string> nameCutToLimit(std::string_view utf8Name, bool charac
 }
 
 bool isCharacterFilePath(const std::filesystem::path& file) {
-    const std::string name = file.filename().string();
-    return name.size() >= 4 &&
-           equalIgnoringAsciiCase(std::string_view(name).substr(name.size() - 4),
-                                  std::string_view(".chr"));
+    return endsWithIgnoringAsciiCase(file.filename().string(), ".chr");
 }
 
 } // namespace tavrin

@@ -17,6 +17,13 @@ bool equalIgnoringAsciiCase(std::basic_string_view<Char> a, std::basic_string_vi
                               [](Char x, Char y) { return foldAsciiCase(x) == foldAsciiCase(y); });
 }
 
+// Whether the text ends in the suffix, letters A to Z compared without regard to case (".CHR"
+// ends in ".chr").
+inline bool endsWithIgnoringAsciiCase(std::string_view text, std::string_view suffix) {
+    return text.size() >= suffix.size() &&
+           equalIgnoringAsciiCase(text.substr(text.size() - suffix.size()), suffix);
+}
+
 // The value of a hexadecimal digit in either case, or -1 for any other character.
 constexpr int hexDigitValue(char c) {
     if (c >= '0' && c <= '9')

@@ -151,20 +151,33 @@ std::optional<std::string> laidOutSections(FileSystem& fs, FileHandle file, std:
 }
 
 // Writes the patched copy of the open file into the replacement, flushed to disk.
+std::unexpected<SaveFailure> saveFailed(std::error_code error, std::filesystem::path file = {}) {
+    return std::unexpected(SaveFailure{error, std::move(file)});
+}
+
+using Written = std::expected<void, SaveFailure>;
+
+// The first failure of a step on `file`, or nothing.
+template <class T> Written onFile(const FileResult<T>& step, const std::filesystem::path& file) {
+    if (step)
+        return {};
+    return saveFailed(step.error(), file);
+}
+
 // `sections` become the sections as the new file holds them, at their new places.
-bool writePatchedCopy(FileSystem& fs, const std::filesystem::path& currentFile, FileKind kind,
-                      CharacterRecord& record, TextEncoding encoding, SafeReplacement& out,
-                      CreatureSections& sections) {
+Written writePatchedCopy(FileSystem& fs, const std::filesystem::path& currentFile, FileKind kind,
+                         CharacterRecord& record, TextEncoding encoding, SafeReplacement& out,
+                         const std::filesystem::path& destination, CreatureSections& sections) {
     auto source = openForReading(fs, currentFile);
     if (!source)
-        return false;
+        return saveFailed(source.error(), currentFile);
     std::optional<std::string> laidOut =
         laidOutSections(fs, source->file.handle(), source->length, kind, record.Sections);
     if (laidOut && laidOut->empty())
-        return false;
+        return saveFailed(make_error_code(SaveRefusal::SectionsChanged), currentFile);
     auto head = readHead(fs, source->file.handle(), source->length, kind);
     if (!head)
-        return false;
+        return saveFailed(std::make_error_code(std::errc::io_error), currentFile);
     const std::uint64_t headLength = head->bytes().size();
     if (laidOut)
         head.emplace(laidOut->substr(0, static_cast<std::size_t>(headLength)));
@@ -174,24 +187,48 @@ bool writePatchedCopy(FileSystem& fs, const std::filesystem::path& currentFile, 
         head->putText(kCharacterNameOffset, encodeText(record.Name, encoding),
                       static_cast<std::size_t>(kCharacterNameWidth));
     patchFields(*head, kind, record, renamedCharacter);
-    if (!out.write(head->bytes()))
-        return false;
+    if (auto wrote = onFile(out.write(head->bytes()), destination); !wrote)
+        return wrote;
     if (laidOut) {
         sections = readSections(*laidOut, static_cast<std::size_t>(CreBaseOf(kind)));
         // The sections were laid out in memory: the rest comes from there, in one pass.
-        return out.write(std::string_view(*laidOut).substr(static_cast<std::size_t>(headLength))) &&
-               source->file.close() && out.finish();
+        if (auto wrote = onFile(
+                out.write(std::string_view(*laidOut).substr(static_cast<std::size_t>(headLength))),
+                destination);
+            !wrote)
+            return wrote;
+    } else {
+        // Everything behind the head, as it is.
+        std::vector<char> buffer(kCopyBlockSize);
+        const std::uint64_t rest = source->length - headLength;
+        auto copied = copyInto(fs, source->file.handle(), headLength, rest, buffer, out);
+        if (!copied)
+            return saveFailed(copied.error(), destination);
+        if (*copied != rest)
+            return saveFailed(std::make_error_code(std::errc::io_error), currentFile);
     }
-    // Everything behind the head, as it is.
-    std::vector<char> buffer(kCopyBlockSize);
-    const std::uint64_t rest = source->length - headLength;
-    auto copied = copyInto(fs, source->file.handle(), headLength, rest, buffer, out);
-    return copied && *copied == rest && source->file.close() && out.finish();
+    if (auto closed = onFile(source->file.close(), currentFile); !closed)
+        return closed;
+    return onFile(out.finish(), destination);
 }
 
-std::unexpected<SaveFailure> saveFailed() {
-    return std::unexpected(SaveFailure::FileSaveError);
-}
+class SaveRefusalCategory final : public std::error_category {
+public:
+    const char* name() const noexcept override { return "tavrin save"; }
+    std::string message(int value) const override {
+        switch (static_cast<SaveRefusal>(value)) {
+        case SaveRefusal::NamesDoNotFit:
+            return "the string table has no more references a creature's name can point at";
+        case SaveRefusal::TableIsTheTarget:
+            return "the file to save is the string table the name goes to";
+        case SaveRefusal::SectionsChanged:
+            return "the file no longer holds the sections that were read";
+        case SaveRefusal::NameTableRefused:
+            return "the string table could not take the name";
+        }
+        return "the save was refused";
+    }
+};
 
 } // namespace
 
@@ -202,6 +239,11 @@ void prepareForSaving(CharacterRecord& record, FileKind kind) {
         record.Name = trimSpaces(cutAtZero(record.Name));
     record.SmallPortraitRef = cutAtZero(record.SmallPortrait);
     record.LargePortraitRef = cutAtZero(record.LargePortrait);
+}
+
+std::error_code make_error_code(SaveRefusal refusal) {
+    static const SaveRefusalCategory category;
+    return {static_cast<int>(refusal), category};
 }
 
 bool isRangerClass(int classCode) {
@@ -231,7 +273,7 @@ std::expected<CharacterRecord, SaveFailure> saveCharacterFile(const SaveRequest&
     const std::filesystem::path& destination =
         isSameFile(request.currentFile, request.target) ? request.currentFile : request.target;
     if (auto readOnly = fs.isReadOnly(replacedFileOf(destination)); readOnly && *readOnly)
-        return saveFailed();
+        return saveFailed(std::make_error_code(std::errc::permission_denied), destination);
     std::vector<PreparedAppend> appends;
     if (renamed) {
         if (steps.beforeTlkAppend)
@@ -244,12 +286,12 @@ std::expected<CharacterRecord, SaveFailure> saveCharacterFile(const SaveRequest&
             tlk.noteFailure(prepared.error());
             if (steps.tlkAppendFailed)
                 steps.tlkAppendFailed(tlk.TlkErrorText);
-            return saveFailed();
+            return saveFailed(make_error_code(SaveRefusal::NameTableRefused), request.tlkPath);
         }
         const std::vector<std::uint32_t>& references = prepared->front().references;
         // Both references must fit the creature's signed 32-bit fields.
         if (references.back() > std::numeric_limits<std::int32_t>::max())
-            return saveFailed();
+            return saveFailed(make_error_code(SaveRefusal::NamesDoNotFit), request.tlkPath);
         saved.LongNameRef = static_cast<std::int32_t>(references[0]);
         saved.ShortNameRef = static_cast<std::int32_t>(references[1]);
         appends = std::move(*prepared);
@@ -259,22 +301,24 @@ std::expected<CharacterRecord, SaveFailure> saveCharacterFile(const SaveRequest&
     if (!appends.empty() && std::ranges::any_of(tables, [&](const std::filesystem::path& table) {
             return isSameFile(destination, table);
         }))
-        return saveFailed();
+        return saveFailed(make_error_code(SaveRefusal::TableIsTheTarget), destination);
     std::vector<std::filesystem::path> reads = tables;
     reads.push_back(request.currentFile);
     auto out = SafeReplacement::begin(fs, destination, request.currentFile, reads);
     if (!out)
-        return saveFailed();
+        return saveFailed(out.error(), destination);
     CreatureSections sections = saved.Sections;
-    if (!writePatchedCopy(fs, request.currentFile, kind, saved, encoding, *out, sections))
-        return saveFailed();
+    if (auto written = writePatchedCopy(fs, request.currentFile, kind, saved, encoding, *out,
+                                        destination, sections);
+        !written)
+        return std::unexpected(written.error());
     // The tables first and the creature file last: a failure puts back what was replaced.
     std::vector<SafeReplacement*> replacements;
     for (PreparedAppend& append : appends)
         replacements.push_back(&append.table);
     replacements.push_back(&*out);
-    if (!commitTogether(replacements))
-        return saveFailed();
+    if (auto committed = commitTogether(replacements); !committed)
+        return saveFailed(committed.error(), destination);
     saved.Sections = std::move(sections);
     return saved;
 }

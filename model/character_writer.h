@@ -44,7 +44,16 @@ struct SaveSteps {
 
 inline constexpr std::string_view kSaveErrorText = "File Save Error...try again.";
 
-enum class SaveFailure { FileSaveError };
+// Why a save failed. The window shows kSaveErrorText with its reason on a second line.
+using SaveFailure = FileFailure;
+// A save refused for a reason of its own, not the system's.
+enum class SaveRefusal {
+    NamesDoNotFit = 1, // the table has no references left that a creature's fields hold
+    TableIsTheTarget,  // the creature file would be the string table the names go to
+    SectionsChanged,   // the file no longer holds the sections that were read
+    NameTableRefused,  // the string table refused the names (its own box said why)
+};
+std::error_code make_error_code(SaveRefusal refusal);
 
 // Saves the record into target, a patched copy of currentFile, replacing target in one step.
 // Only what the record changes is written, each field compared with the open file's bytes:

@@ -1,4 +1,5 @@
 #include "model/rvh_export.h"
+#include "model/ascii_case.h"
 #include "model/path_text.h"
 
 #include "model/byte_access.h"
@@ -6,7 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <limits>
 #include <string>
 #include <vector>
@@ -18,11 +18,6 @@ constexpr std::uint64_t kHeaderSize = 53;
 constexpr std::size_t kTitleAt = 40;
 constexpr std::size_t kTitleLength = 12;
 constexpr std::string_view kSuffix = "-c.rvh";
-
-bool endsInDashC(std::string_view stem) {
-    return stem.size() >= 2 && stem[stem.size() - 2] == '-' &&
-           std::tolower(static_cast<unsigned char>(stem.back())) == 'c';
-}
 
 std::array<char, kHeaderSize> headerFor(std::uint64_t fileLength, std::uint64_t nameLength,
                                         std::string_view title) {
@@ -51,33 +46,46 @@ std::filesystem::path rvhPackagePath(const std::filesystem::path& chosen) {
     if (!chosen.has_extension())
         return chosen.parent_path() / pathFromUtf8(name + std::string(kSuffix));
     const std::size_t keep = name.size() >= 4 ? name.size() - 4 : 0;
-    if (endsInDashC(std::string_view(name).substr(0, keep)))
+    if (endsWithIgnoringAsciiCase(std::string_view(name).substr(0, keep), "-c"))
         return chosen;
     return chosen.parent_path() / pathFromUtf8(name.substr(0, keep) + std::string(kSuffix));
 }
 
-bool exportRvh(const std::filesystem::path& savedFile, std::string_view currentTitle,
-               std::string_view name, const std::filesystem::path& package, FileSystem& fs) {
+std::expected<void, FileFailure> exportRvh(const std::filesystem::path& savedFile,
+                                           std::string_view currentTitle, std::string_view name,
+                                           const std::filesystem::path& package, FileSystem& fs) {
+    const auto failed = [](std::error_code error, const std::filesystem::path& file) {
+        return std::unexpected(FileFailure{error, file});
+    };
     auto source = openForReading(fs, savedFile);
     if (!source)
-        return false;
+        return failed(source.error(), savedFile);
     const std::uint64_t length = source->length;
     const std::string storedName = toWindows1252(name);
     if (kHeaderSize + length + 2 * storedName.size() > std::numeric_limits<std::uint32_t>::max())
-        return false;
+        return failed(std::make_error_code(std::errc::file_too_large), savedFile);
 
     const std::array reads = {savedFile};
     auto out = SafeReplacement::begin(fs, package, {}, reads);
     if (!out)
-        return false;
-    if (!out->write(headerFor(length, storedName.size(), toWindows1252(currentTitle))))
-        return false;
+        return failed(out.error(), package);
+    if (auto wrote = out->write(headerFor(length, storedName.size(), toWindows1252(currentTitle)));
+        !wrote)
+        return failed(wrote.error(), package);
     std::vector<char> buffer(kCopyBlockSize);
     auto copied = copyInto(fs, source->file.handle(), 0, length, buffer, *out);
-    if (!copied || *copied != length)
-        return false;
-    return source->file.close() && out->write(storedName) && out->write(storedName) &&
-           out->commit().has_value();
+    if (!copied)
+        return failed(copied.error(), package);
+    if (*copied != length)
+        return failed(std::make_error_code(std::errc::io_error), savedFile);
+    if (auto closed = source->file.close(); !closed)
+        return failed(closed.error(), savedFile);
+    for (int copy = 0; copy < 2; ++copy)
+        if (auto wrote = out->write(storedName); !wrote)
+            return failed(wrote.error(), package);
+    if (auto committed = out->commit(); !committed)
+        return failed(committed.error(), package);
+    return {};
 }
 
 } // namespace tavrin

@@ -18,6 +18,7 @@ timed() {
     shift
     "$@"
     timings+=("$what: $((SECONDS - from)) s")
+    echo "test.sh: $what took $((SECONDS - from)) s"
 }
 
 "$root/scripts/check_format.sh"

@@ -81,6 +81,7 @@ void FrmMain::backup() {
 
 void FrmMain::restore() {
     RestoreCharacters({ui_, platform_, clickSound_}, document_->gameFiles().characters);
+    document_->offerReopenAfterRestore();
 }
 
 void FrmMain::showOpenFile() {

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPalette>
 
+#include <algorithm>
+
 namespace tavrin {
 
 QColor idleOutlineColor() {
@@ -99,6 +101,18 @@ void LabelButton::keyPressEvent(QKeyEvent* event) {
     emit released();
 }
 
+void LabelButton::setRoomBesideCaption(int pixels) {
+    roomBesideCaption_ = pixels;
+    updateGeometry();
+}
+
+QSize LabelButton::minimumSizeHint() const {
+    QSize least = QLabel::minimumSizeHint();
+    if (roomBesideCaption_ >= 0)
+        least.setWidth(std::max(least.width(), sizeHint().width() + roomBesideCaption_));
+    return least;
+}
+
 void LabelButton::paintEvent(QPaintEvent* event) {
     QLabel::paintEvent(event);
     if (hasFocus())
@@ -124,7 +138,7 @@ LabelButton* dialogLabelButton(const QString& text, const char* objectName, cons
     QFont font = button->font();
     font.setPointSizeF(font.pointSizeF() * 1.25);
     button->setFont(font);
-    button->setMinimumWidth(button->sizeHint().width() + 32);
+    button->setRoomBesideCaption(32);
     return button;
 }
 

@@ -52,6 +52,11 @@ public:
 
     void setOutline(OutlineShape* outline);
     OutlineShape* outline() const { return outline_; }
+    // Room beside the caption, in pixels: the button is never narrower than its caption and
+    // this. Measured when a layout first asks, so a dialog built but not yet shown does no font
+    // work for it.
+    void setRoomBesideCaption(int pixels);
+    QSize minimumSizeHint() const override;
 
 signals:
     void released(); // a mouse button released over the label: the button's action
@@ -68,6 +73,7 @@ private:
     void setPressedLook(bool pressed);
 
     QPointer<OutlineShape> outline_;
+    int roomBesideCaption_ = -1; // none set
 };
 
 // A label-button with a bold caption in the given colour.

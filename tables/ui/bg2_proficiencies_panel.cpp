@@ -31,6 +31,9 @@ Bg2ProficienciesPanel::Bg2ProficienciesPanel(Ui& ui, const ProficiencyLimits& li
     tblBg2Proficiencies->setHorizontalHeaderLabels(
         {QStringLiteral("Proficiency"), QStringLiteral("Stars"), QStringLiteral("Original Class")});
     tblBg2Proficiencies->verticalHeader()->hide();
+    // Rows as close as the inventory's, so that more of the 27 show at once.
+    tblBg2Proficiencies->verticalHeader()->setDefaultSectionSize(
+        tblBg2Proficiencies->fontMetrics().height() + 4);
     tblBg2Proficiencies->setGeometry(twipsRect(*this, 120, 120, 5775, 2175));
     tblBg2Proficiencies->setSelectionMode(QAbstractItemView::SingleSelection);
     tblBg2Proficiencies->setEditTriggers(QAbstractItemView::DoubleClicked |

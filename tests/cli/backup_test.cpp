@@ -34,7 +34,10 @@ protected:
 };
 
 TEST_F(BackupCli, ABackupAfterABadEditKeepsTheGoodCopyWithItsDate) {
-    const auto goodTime = fs::file_time_type::clock::now() - std::chrono::hours(48);
+    // Whole seconds: the MinGW library reads a file's time to the second.
+    const auto goodTime =
+        std::chrono::floor<std::chrono::seconds>(fs::file_time_type::clock::now()) -
+        std::chrono::hours(48);
     fs::last_write_time(characters() / "Kaelis.chr", goodTime);
     const CliRun first = run("backup");
     EXPECT_EQ(first.status, 0) << first.err;

@@ -124,7 +124,9 @@ TEST_F(EeGame, ARenameIsRefusedWhenTheLanguagesTwoTablesDifferInLength) {
                            (game / "lang/de_DE/dialog.tlk").string() +
                            " cannot take new texts: it holds 2 entries and " + dialogF.string() +
                            " holds 3, and the two tables must hold the same number.\nFile Save "
-                           "Error...try again.\n");
+                           "Error...try again.\n" +
+                           (game / "lang/de_DE/dialog.tlk").string() +
+                           ": the string table could not take the name\n");
     EXPECT_EQ(readFile(game / "lang/de_DE/dialog.tlk"), german());
     EXPECT_EQ(readFile(dialogF), female);
     EXPECT_EQ(readFile(cre), before);

@@ -53,7 +53,9 @@ TEST_F(ExportRvh, WritesThePackageOfTheFileOnDiskAndPrintsItsPath) {
     // A package that cannot be written.
     const auto run = runInGame({"export-rvh", file.string(), (dir / "no" / "x.rvh").string()});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "RVH Export Error...try again.\n");
+    EXPECT_EQ(run.err,
+              "RVH Export Error...try again.\n" + (dir / "no" / "x-c.rvh").string() + ": " +
+                  std::make_error_code(std::errc::no_such_file_or_directory).message() + "\n");
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(readFile(file), creature);
 }

@@ -282,6 +282,24 @@ TEST_F(Set, ChecksRangesAsTheWindowDoesUnlessUnchecked) {
     EXPECT_EQ(readFile(file), original);
 }
 
+// A failed save says why, under the message box's text: the file and the system's words.
+TEST_F(Set, AFailedSaveTellsItsReason) {
+    const fs::path missing = dir / "nonexistent" / "dir" / "x.cre";
+    const auto run = runInGame({"set", file.string(), "--output", missing.string(), "Gold=5"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "File Save Error...try again.\n" + missing.string() + ": " +
+                           std::make_error_code(std::errc::no_such_file_or_directory).message() +
+                           "\n");
+#ifndef _WIN32
+    const auto device = runInGame({"set", file.string(), "--output", "/proc/version", "Gold=5"});
+    EXPECT_EQ(device.status, 1);
+    EXPECT_TRUE(device.err.starts_with("File Save Error...try again.\n/proc/version"))
+        << device.err;
+    EXPECT_NE(device.err, run.err);
+#endif
+    EXPECT_EQ(readFile(file), original);
+}
+
 TEST_F(Set, RefusesABadPairNamingItAndWritesNothing) {
     const auto chr = write("ajantis.chr", characterFile(sampleCreature(), "Ajantis"));
     const std::string character = readFile(chr);
@@ -367,7 +385,9 @@ TEST_F(Set, AFailedAppendStopsTheSaveAndWritesNothing) {
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.err.starts_with("Updating DIALOG.TLK\nThere has been an error in the program."))
         << run.err;
-    EXPECT_TRUE(run.err.ends_with("\nFile Save Error...try again.\n")) << run.err;
+    EXPECT_TRUE(run.err.ends_with("\nFile Save Error...try again.\n" + tlk.string() +
+                                  ": the string table could not take the name\n"))
+        << run.err;
     EXPECT_EQ(tableBytes(), table);
     EXPECT_EQ(readFile(file), original);
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"game", "imoen.cre"}));
@@ -410,13 +430,14 @@ TEST_F(Set, ARenameIsRefusedWhenDialogFTlkHoldsAnotherNumberOfEntries) {
     // Named as the game folder's lookup names them (on Windows, as asked for).
     const GameFiles files = classicGameFiles(game);
     ASSERT_TRUE(files.dialogFTlk);
-    EXPECT_EQ(run.err, "Updating DIALOG.TLK\nThere has been an error in the program. The specific "
-                       "information for this error is as follows:\n" +
-                           files.dialogTlk.string() +
-                           " cannot take new texts: it holds 5 entries and " +
-                           files.dialogFTlk->string() +
-                           " holds 2, and the two tables must hold the same number.\nFile Save "
-                           "Error...try again.\n");
+    EXPECT_EQ(run.err,
+              "Updating DIALOG.TLK\nThere has been an error in the program. The specific "
+              "information for this error is as follows:\n" +
+                  files.dialogTlk.string() + " cannot take new texts: it holds 5 entries and " +
+                  files.dialogFTlk->string() +
+                  " holds 2, and the two tables must hold the same number.\nFile Save "
+                  "Error...try again.\n" +
+                  files.dialogTlk.string() + ": the string table could not take the name\n");
     EXPECT_EQ(tableBytes(), table);
     EXPECT_EQ(readFile(dialogF), female);
     EXPECT_EQ(readFile(file), original);

@@ -87,8 +87,9 @@ TEST_F(SpecialFiles, AFifoTableIsToldAndNeitherWaitedForNorReplaced) {
 
     const auto renamed = runInGame({"set", file.string(), "Name=Viconia"});
     EXPECT_EQ(renamed.status, 1);
-    EXPECT_EQ(renamed.err,
-              told + "Updating DIALOG.TLK\n" + told + "File Save Error...try again.\n");
+    EXPECT_EQ(renamed.err, told + "Updating DIALOG.TLK\n" + told +
+                               "File Save Error...try again.\n" + tlk.string() +
+                               ": the string table could not take the name\n");
     EXPECT_EQ(readFile(file), creature);
     EXPECT_TRUE(fs::is_fifo(tlk));
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"game", "imoen.cre"}));
@@ -190,7 +191,9 @@ TEST_F(SpecialFiles, AFailedSaveLeavesTheTableAndTheFileByteForByte) {
         const auto run = runInGame(
             {"set", file.string(), "Name=Viconia", "--output", (dir / "out.cre").string()});
         EXPECT_EQ(run.status, 1);
-        EXPECT_TRUE(run.err.ends_with("File Save Error...try again.\n")) << run.err;
+        EXPECT_TRUE(run.err.ends_with("File Save Error...try again.\n" +
+                                      (dir / "out.cre").string() + " is not a regular file\n"))
+            << run.err;
         EXPECT_EQ(tableBytes(), table);
         EXPECT_EQ(readFile(file), creature);
     }

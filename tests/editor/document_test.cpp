@@ -70,7 +70,10 @@ TEST_F(DocumentTest, ExportSaysWhetherItWasCancelledFailedOrDone) {
     ui_.answerFile(QString::fromStdString((game_ / "no such folder" / "hero-c.rvh").string()));
     ui_.answerMessage(MessageAnswer::Ok); // the export's error
     EXPECT_EQ(document().exportRvh(), Outcome::Failed);
-    EXPECT_EQ(shownMessages().back(), "FILE ERROR|" + std::string(kRvhErrorText));
+    EXPECT_EQ(shownMessages().back(),
+              "FILE ERROR|" + std::string(kRvhErrorText) + "\r\n" +
+                  (game_ / "no such folder" / "hero-c.rvh").string() + ": " +
+                  std::make_error_code(std::errc::no_such_file_or_directory).message());
 
     ui_.answerFile(QString::fromStdString((game_ / "hero-c.rvh").string()));
     ui_.answerMessage(MessageAnswer::Ok); // "RVH Export completed successfully!"

@@ -176,7 +176,11 @@ TEST_F(SaveTest, AFailedSaveLeavesTheRecordSoTheNextSaveStillRenames) {
     ui_.answerMessage(MessageAnswer::Ok); // "Updating DIALOG.TLK"
     ui_.answerMessage(MessageAnswer::Ok); // the failure
     saveThroughButton(game_ / "no such folder" / "xzar.cre", false);
-    EXPECT_EQ(shownMessages().back(), "FILE ERROR|File Save Error...try again.");
+    // The reason on a second line: the file and the system's words.
+    EXPECT_EQ(shownMessages().back(),
+              "FILE ERROR|File Save Error...try again.\r\n" +
+                  (game_ / "no such folder" / "xzar.cre").string() + ": " +
+                  std::make_error_code(std::errc::no_such_file_or_directory).message());
     EXPECT_EQ(label(QStringLiteral("lblCurrent"))->text(),
               QStringLiteral("File Being Edited: hero.cre"));
 
@@ -216,7 +220,8 @@ TEST_F(SaveTest, ARenameWhoseDialogTableVanishedSavesNothing) {
         "Error Message|" + std::string(kTlkErrorLead) + "\rDialog.tlk in " + game_.path().string() +
         ": " + std::make_error_code(std::errc::no_such_file_or_directory).message() + ".";
     EXPECT_EQ(messages[1], tableError);
-    EXPECT_EQ(messages[2], "FILE ERROR|File Save Error...try again.");
+    EXPECT_EQ(messages[2], "FILE ERROR|File Save Error...try again.\r\n" + tlkPath().string() +
+                               ": the string table could not take the name");
     EXPECT_EQ(readFile(file), before);
     EXPECT_FALSE(std::filesystem::exists(tlkPath()));
     EXPECT_EQ(label(QStringLiteral("lblCurrent"))->text(),
@@ -583,7 +588,141 @@ TEST_F(SaveTest, ExportEndsWhenItsSaveIsCancelledAndReportsAFailedPackage) {
     ui_.answerMessage(MessageAnswer::Ok);
     releaseOnSaveButton(Qt::LeftButton);
     chooseFromSaveMenu("mnuExportRVH");
-    EXPECT_EQ(shownMessages().back(), "FILE ERROR|RVH Export Error...try again.");
+    EXPECT_EQ(shownMessages().back(),
+              "FILE ERROR|RVH Export Error...try again.\r\n" +
+                  (game_ / "no such folder" / "gorion-c.rvh").string() + ": " +
+                  std::make_error_code(std::errc::no_such_file_or_directory).message());
+}
+
+} // namespace
+} // namespace tavrin::testing
+
+namespace tavrin::testing {
+namespace {
+
+using ChangedOnDisk = SaveTest;
+
+// Another program, the game or a restore changed the file between the open and the save: the
+// save asks before it replaces it, No the default, and only Yes writes the values shown.
+TEST_F(ChangedOnDisk, TheSaveAsksBeforeReplacingIt) {
+    startWindow();
+    const auto file = openSample();
+    typeInto(box(QStringLiteral("txtAttributes_13")), QStringLiteral("999"),
+             box(QStringLiteral("txtAttributes_9")));
+    CreatureBlock other = sampleCreature();
+    other.i32(offsetOf("Experience"), 5);
+    const std::string changed = creatureFile(other);
+    writeFile(file, changed);
+
+    const std::string question =
+        "Save File|hero.cre changed on disk since it was opened. Replace it with the values shown?";
+    ui_.clear();
+    ui_.answerMessage(MessageAnswer::No);
+    saveThroughButton(file, false);
+    EXPECT_EQ(shownMessages(), std::vector<std::string>{question});
+    EXPECT_EQ(ui_.messages().back().buttons, MessageButtons::YesNo);
+    EXPECT_EQ(readFile(file), changed);
+
+    ui_.answerMessage(MessageAnswer::Yes);
+    saveCompleting(file);
+    const std::string saved = readFile(file);
+    EXPECT_EQ(numberAt(saved, static_cast<std::size_t>(offsetOf("Gold")), 4), 999);
+    EXPECT_EQ(numberAt(saved, static_cast<std::size_t>(offsetOf("Experience")), 4), 89000);
+
+    // Saved, the file is the one last written: the next save asks nothing.
+    ui_.clear();
+    saveCompleting(file);
+    EXPECT_EQ(shownMessages(), std::vector<std::string>{"FILE SAVE|Save completed successfully!"});
+}
+
+// A renamed creature's save writes Dialog.tlk too: a table changed since the open is asked
+// about by its name.
+TEST_F(ChangedOnDisk, ATableARenameWritesIsAskedAboutToo) {
+    startWindow();
+    const auto file = openSample();
+    typeInto(box(QStringLiteral("txtName")), QStringLiteral("Xzar"),
+             box(QStringLiteral("txtAttributes_4")));
+    const std::string table =
+        TlkBuilder().text("Gorion").text("Gorion of Candlekeep").text("New").bytes();
+    writeFile(tlkPath(), table);
+    const std::string before = readFile(file);
+    ui_.clear();
+    ui_.answerMessage(MessageAnswer::No);
+    saveThroughButton(file, false);
+    EXPECT_EQ(shownMessages(),
+              std::vector<std::string>{"Save File|" + tlkPath().filename().string() +
+                                       " changed on disk since it was opened. Replace it with "
+                                       "the values shown?"});
+    EXPECT_EQ(readFile(tlkPath()), table);
+    EXPECT_EQ(readFile(file), before);
+}
+
+// After a restore put another copy of the open file in place, the editor offers to open it
+// again; Yes shows what the file now holds.
+TEST_F(ChangedOnDisk, ARestoreThatReplacedTheOpenFileOffersToOpenItAgain) {
+    startWindow();
+    const auto file = openSample();
+    // A restore that left the open file alone asks nothing.
+    window_->document().offerReopenAfterRestore();
+    CreatureBlock restored = sampleCreature();
+    restored.i32(offsetOf("Gold"), 4242);
+    writeFile(file, creatureFile(restored));
+
+    ui_.clear();
+    ui_.answerMessage(MessageAnswer::Yes);
+    window_->document().offerReopenAfterRestore();
+    EXPECT_EQ(shownMessages(),
+              std::vector<std::string>{
+                  "Restore|Restore replaced hero.cre, the file being edited. Open it again?"});
+    EXPECT_EQ(box(QStringLiteral("txtAttributes_13"))->text(), QStringLiteral("4242"));
+    EXPECT_FALSE(window_->document().hasUnsavedWork());
+
+    // Read again, the save asks nothing.
+    ui_.clear();
+    saveCompleting(file);
+    EXPECT_EQ(shownMessages(), std::vector<std::string>{"FILE SAVE|Save completed successfully!"});
+    EXPECT_EQ(readFile(file), creatureFile(restored));
+}
+
+// A female character saved from the window gets the female voice: the window's gender reaches
+// the save.
+TEST_F(SaveTest, AWindowSaveOfAFemaleCharacterGivesHerTheFemaleSounds) {
+    startWindow();
+    const auto file =
+        putCharacterFile("Imoen.chr", characterFile(sampleCreature(FileKind::Character), "Imoen"));
+    const std::string before = readFile(file);
+    openThroughButton(file);
+    showSection(QStringLiteral("More Attributes"));
+    choose(list(QStringLiteral("cboSex")), QStringLiteral("Female"));
+    saveCompleting(file, true);
+    const std::string saved = readFile(file);
+    const std::vector<std::pair<int, int>> sounds = {
+        {0xBC, 108},  {0xC0, 109},  {0xC4, 110},  {0xC8, 107},  {0xEC, 118},
+        {0xF0, 119},  {0xF4, 111},  {0x10C, 112}, {0x110, 113}, {0x114, 114},
+        {0x124, 115}, {0x128, 116}, {0x12C, 117}};
+    for (const auto& [at, reference] : sounds)
+        EXPECT_EQ(numberAt(saved, static_cast<std::size_t>(100 + at), 4), reference + 13) << at;
+    EXPECT_EQ(numberAt(saved, 100 + 0x275, 1, false), 2); // the gender
+    EXPECT_EQ(numberAt(saved, 100 + 0x237, 1, false), 2); // the sex byte the game reads
+}
+
+// A rename from the window with dialogF.tlk beside Dialog.tlk appends the name to both.
+TEST_F(SaveTest, AWindowRenameKeepsDialogFTlkInStep) {
+    const auto female = game_ / "dialogF.tlk";
+    writeFile(female, TlkBuilder().text("Gorion").text("Gorion of Candlekeep").bytes());
+    startWindow();
+    const auto file = openSample();
+    typeInto(box(QStringLiteral("txtName")), QStringLiteral("Xzar"),
+             box(QStringLiteral("txtAttributes_4")));
+    ui_.answerMessage(MessageAnswer::Ok); // "Updating DIALOG.TLK"
+    saveCompleting(file);
+    const std::string saved = readFile(file);
+    EXPECT_EQ(numberAt(saved, static_cast<std::size_t>(offsetOf("LongNameRef")), 4), 2);
+    EXPECT_EQ(numberAt(saved, static_cast<std::size_t>(offsetOf("ShortNameRef")), 4), 3);
+    const std::string expected =
+        tlkWithAppended({"Gorion", "Gorion of Candlekeep"}, {"Xzar", "Xzar"});
+    EXPECT_EQ(readFile(tlkPath()), expected);
+    EXPECT_EQ(readFile(female), expected);
 }
 
 } // namespace

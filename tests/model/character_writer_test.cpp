@@ -426,7 +426,8 @@ TEST_F(WriterTest, AFailedAppendStopsTheSaveAndWritesNothing) {
         request.record.Gold = 1;
         auto saved = save(request);
         ASSERT_FALSE(saved);
-        EXPECT_EQ(saved.error(), SaveFailure::FileSaveError);
+        EXPECT_EQ(saved.error().error, make_error_code(SaveRefusal::NameTableRefused));
+        EXPECT_EQ(saved.error().file, tlkPath);
         ASSERT_EQ(events.size(), 2u);
         EXPECT_EQ(events[0], "updating");
         EXPECT_EQ(events[1], "There has been an error in the program. The specific information "

@@ -251,7 +251,10 @@ TEST_F(CopyFolderTest, ACopyListsTheFolderOnceAndFlushesOnce) {
 
 TEST_F(CopyFolderTest, ModificationTimesAreKeptInTheCopyAndInWhatItReplaces) {
     fillDestination();
-    const auto newTime = fs::file_time_type::clock::now() - std::chrono::hours(24 * 400);
+    // Whole seconds: the MinGW library reads a file's time to the second.
+    const auto newTime =
+        std::chrono::floor<std::chrono::seconds>(fs::file_time_type::clock::now()) -
+        std::chrono::hours(24 * 400);
     const auto oldTime = newTime - std::chrono::hours(24 * 30);
     for (const char* name : {"A.chr", "B.chr", "C.chr"})
         fs::last_write_time(source() / name, newTime);

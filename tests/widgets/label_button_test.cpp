@@ -1,6 +1,8 @@
 #include "widgets/label_button.h"
 
 #include <QDialog>
+#include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -89,6 +91,22 @@ TEST(ResetOutlines, PutsTheInventoryAndLauncherOutlinesBackToIdle) {
         EXPECT_EQ(shape->color(), idleOutlineColor()) << shape->objectName().toStdString();
     EXPECT_EQ(other->color(), kHoverOutline);
     EXPECT_EQ(dialogOutline->color(), kHoverOutline);
+}
+
+// A dialog's button, laid out among others, keeps room beside its caption however little its
+// layout gives it, in the bold, larger font it shows.
+TEST(DialogLabelButton, KeepsRoomBesideItsCaptionInALayout) {
+    QDialog dialog;
+    auto* ok = dialogLabelButton(QStringLiteral("OK"), "Label1", Qt::white, &dialog);
+    auto* layout = new QHBoxLayout(&dialog);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(ok);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const QFontMetrics metrics(ok->font());
+    EXPECT_TRUE(ok->font().bold());
+    EXPECT_GE(ok->width(), metrics.horizontalAdvance(QStringLiteral("OK")) + 32);
+    EXPECT_GE(ok->width(), ok->sizeHint().width() + 32);
 }
 
 } // namespace
