@@ -138,9 +138,31 @@ TlkResultOf<std::string> readText(FileSystem& fs, const Table& table,
 }
 
 // Copies `length` bytes of the table from `offset` through the buffer.
-TlkResultOf<void> copyRange(FileSystem& fs, const Table& table, const std::filesystem::path& path,
-                            std::uint64_t offset, std::uint64_t length, std::span<char> buffer,
+// Copies the entries in the kernel where the file system can: the check has read them once,
+// and in the new table they stand where they stood, so the copy is of whole pages.
+TlkResultOf<void> copyEntries(const Table& table, const std::filesystem::path& path,
+                              SafeReplacement& out) {
+    const std::uint64_t length = kEntrySize * std::uint64_t{table.count()};
+    auto copied = out.copyFrom(table.file.handle(), kHeaderSize, length);
+    if (!copied)
+        return systemFailure(path, copied.error());
+    if (*copied != length)
+        return failed(shownPath(path) + " became shorter while it was being copied");
+    return {};
+}
+
+// The buffer through which the texts are streamed: large, so a big table takes few calls.
+constexpr std::size_t kTextsBlockSize = std::size_t{1} << 20;
+
+// Copies the texts through the buffer, each write ending at a whole block of the new table:
+// they stand behind the new entries, off their pages in the old table, and a copy in the
+// kernel of pages that straddle others takes half as long again.
+TlkResultOf<void> copyTexts(FileSystem& fs, const Table& table, const std::filesystem::path& path,
                             SafeReplacement& out) {
+    const std::uint64_t offset = table.dataOffset();
+    const std::uint64_t length = table.length - offset;
+    std::vector<char> buffer(
+        static_cast<std::size_t>(std::min<std::uint64_t>(length, kTextsBlockSize)));
     auto copied = copyInto(fs, table.file.handle(), offset, length, buffer, out);
     if (!copied)
         return systemFailure(path, copied.error());
@@ -196,9 +218,7 @@ TlkResultOf<PreparedAppend> prepareOn(FileSystem& fs, Table& table,
     if (auto written = out->write(header); !written)
         return systemFailure(tlkPath, written.error());
 
-    std::vector<char> buffer(kCopyBlockSize);
-    if (auto copied = copyRange(fs, table, tlkPath, kHeaderSize, kEntrySize * count, buffer, *out);
-        !copied)
+    if (auto copied = copyEntries(table, tlkPath, *out); !copied)
         return std::unexpected(copied.error());
 
     std::vector<char> entries(kEntrySize * texts.size(), '\0');
@@ -215,9 +235,7 @@ TlkResultOf<PreparedAppend> prepareOn(FileSystem& fs, Table& table,
     if (auto written = out->write(entries); !written)
         return systemFailure(tlkPath, written.error());
 
-    if (auto copied =
-            copyRange(fs, table, tlkPath, dataOffset, table.length - dataOffset, buffer, *out);
-        !copied)
+    if (auto copied = copyTexts(fs, table, tlkPath, *out); !copied)
         return std::unexpected(copied.error());
     for (const std::string& text : texts)
         if (auto written = out->write(text); !written)

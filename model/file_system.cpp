@@ -89,6 +89,26 @@ auto onFreshName(FileSystem& fs, const std::filesystem::path& folder, Make make)
 
 } // namespace
 
+FileResult<std::uint64_t> FileSystem::copyData(FileHandle from, std::uint64_t offset,
+                                               std::uint64_t length, FileHandle to) {
+    std::vector<char> buffer(
+        static_cast<std::size_t>(std::min<std::uint64_t>(length, kCopyBlockSize)));
+    std::uint64_t copied = 0;
+    while (copied < length) {
+        const auto block = std::span(buffer).first(
+            static_cast<std::size_t>(std::min<std::uint64_t>(length - copied, buffer.size())));
+        auto got = readAt(from, offset + copied, block);
+        if (!got)
+            return std::unexpected(got.error());
+        if (auto written = write(to, block.first(*got)); !written)
+            return std::unexpected(written.error());
+        copied += *got;
+        if (*got < block.size())
+            break;
+    }
+    return copied;
+}
+
 bool isSameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
     if (!a.empty() && a.lexically_normal() == b.lexically_normal())
         return true;
@@ -605,6 +625,16 @@ FileResult<void> SafeReplacement::write(std::span<const char> bytes) {
     return written;
 }
 
+FileResult<std::uint64_t> SafeReplacement::copyFrom(FileHandle file, std::uint64_t offset,
+                                                    std::uint64_t length) {
+    if (!open_)
+        return std::unexpected(std::make_error_code(std::errc::bad_file_descriptor));
+    auto copied = fs_->copyData(file, offset, length, handle_);
+    if (copied)
+        written_ += *copied;
+    return copied;
+}
+
 FileResult<void> SafeReplacement::finish() {
     if (finished_)
         return {};
@@ -688,9 +718,16 @@ FileResult<void> commitTogether(std::span<SafeReplacement* const> replacements) 
         return written;
     }
 
+    // Each folder once, however many of the targets it holds.
     const auto flushFolders = [&](std::size_t count) {
-        for (std::size_t i = 0; i < count; ++i)
-            (void)fs.flushFolder(folderOf(replacements[i]->target_));
+        std::vector<std::filesystem::path> flushed;
+        for (std::size_t i = 0; i < count; ++i) {
+            std::filesystem::path folder = folderOf(replacements[i]->target_);
+            if (std::ranges::find(flushed, folder) != flushed.end())
+                continue;
+            (void)fs.flushFolder(folder);
+            flushed.push_back(std::move(folder));
+        }
     };
     for (std::size_t i = 0; i < replacements.size(); ++i) {
         SafeReplacement& replacement = *replacements[i];

@@ -70,6 +70,11 @@ public:
     virtual FileResult<std::vector<std::string>> namesIn(const std::filesystem::path& folder) = 0;
     // Makes the folder's entries (a rename into it) reach the disk.
     virtual FileResult<void> flushFolder(const std::filesystem::path& folder) = 0;
+    // Appends up to `length` bytes of `from`, from the offset, to the file being written; in
+    // the kernel where the file system can (no copy passes through this process), else through
+    // one buffer. Returns how many were copied: fewer only when the file ends first.
+    virtual FileResult<std::uint64_t> copyData(FileHandle from, std::uint64_t offset,
+                                               std::uint64_t length, FileHandle to);
 
     // When the open file's content last changed, in the system's own units, and giving that
     // time to another open file (a copy keeps its original's). A file system that keeps no
@@ -182,6 +187,9 @@ public:
     ~SafeReplacement();
 
     FileResult<void> write(std::span<const char> bytes);
+    // Appends up to `length` bytes of the open file from the offset (FileSystem::copyData);
+    // returns how many were copied.
+    FileResult<std::uint64_t> copyFrom(FileHandle file, std::uint64_t offset, std::uint64_t length);
     // How many bytes have been written so far.
     std::uint64_t written() const { return written_; }
     // Flushes and closes the temporary file, so it holds the whole new content on disk.

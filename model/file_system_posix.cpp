@@ -265,6 +265,34 @@ public:
         return {};
     }
 
+    FileResult<std::uint64_t> copyData(FileHandle from, std::uint64_t offset, std::uint64_t length,
+                                       FileHandle to) override {
+        std::uint64_t copied = 0;
+        while (copied < length) {
+            auto in = static_cast<off_t>(offset + copied);
+            const ssize_t done = ::copy_file_range(from, &in, to, nullptr,
+                                                   static_cast<std::size_t>(length - copied), 0);
+            if (done < 0) {
+                if (errno == EINTR)
+                    continue;
+                // A file system (or a pair of them) that cannot copy in the kernel: through a
+                // buffer, from where the kernel stopped.
+                if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP ||
+                    errno == EBADF) {
+                    auto rest = FileSystem::copyData(from, offset + copied, length - copied, to);
+                    if (!rest)
+                        return rest;
+                    return copied + *rest;
+                }
+                return failure();
+            }
+            if (done == 0)
+                break;
+            copied += static_cast<std::uint64_t>(done);
+        }
+        return copied;
+    }
+
     std::uint64_t processId() override {
         return static_cast<std::uint64_t>(::getpid());
     }
