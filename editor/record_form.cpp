@@ -146,6 +146,9 @@ void RecordForm::layOutSections() {
     SectionPanel& spells = *fraSection[section::Spells];
     spells_ = new SpellsPanel(ui_, &spells);
     spells_->setGeometry(spells.rect());
+    // Where a code is typed, the game's own items and spells are offered by name or code.
+    offerGameCodes(*inventory_->txtItemCode, GameKind::Item, [this] { return game_.get(); });
+    offerGameCodes(*spells_->txtSpellCode, GameKind::Spell, [this] { return game_.get(); });
 }
 
 void RecordForm::showSection(int position) {

@@ -9,6 +9,8 @@
 #include "tables/field_changes.h"
 #include "tables/proficiency_limits.h"
 #include "tables/ui/code_names.h"
+#include "tables/ui/game_code_names.h"
+#include "tables/ui/game_items.h"
 #include "tables/value_tables.h"
 
 #include <QDialog>
@@ -21,6 +23,7 @@
 #include <expected>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -265,6 +268,11 @@ private:
     GameFiles files_;
     // The form's values as last opened or saved, the "Changes" section's "Was".
     std::optional<CharacterRecord> savedRecord_;
+    // The player's own game (its chitin.key, BIFFs and override), read again when a record of
+    // another game is shown; its names come first, the tables' where the game has none.
+    std::unique_ptr<GameItems> game_;
+    std::unique_ptr<GameCodeNames> gameNames_;
+    void useGame(const GameFiles& files, const CreatureSections& sections);
     FrmState* frmState = nullptr;
     QPointer<QDialog> frmAnimate_;
     // Built once the controls exist, in the order the record is shown and taken back.

@@ -177,9 +177,27 @@ RecordForm::FieldRow RecordForm::rowFor(const FieldInfo& field, int i, QWidget& 
             }};
 }
 
+void RecordForm::useGame(const GameFiles& files, const CreatureSections& sections) {
+    if (!game_ || !game_->isFor(files.resources, files)) {
+        game_ = std::make_unique<GameItems>(files.resources, files);
+        gameNames_ = std::make_unique<GameCodeNames>(*game_, codeNames_);
+    }
+    // One pass through the string table for the whole inventory and spell book.
+    std::vector<std::string> items;
+    for (const SectionEntry& item : sections.items)
+        items.push_back(item.code());
+    game_->prepare(GameKind::Item, items);
+    std::vector<std::string> spells;
+    for (const SectionEntry& spell : sections.knownSpells)
+        spells.push_back(spell.code());
+    game_->prepare(GameKind::Spell, spells);
+    inventory_->setCodeNames(gameNames_.get());
+}
+
 void RecordForm::ShowRecord(CharacterRecord& record, bool FreshRead, const GameFiles& files) {
     record_ = &record;
     files_ = files;
+    useGame(files, record.Sections);
     showOnForm(record, FreshRead);
     history_->restart();
 }
@@ -218,7 +236,7 @@ void RecordForm::showOnForm(CharacterRecord& record, bool FreshRead) {
     inventory_->editSections(sections_);
     bg2Proficiencies_->showProficiencies(sections_, record.ClassCode,
                                          encoding_ == TextEncoding::Utf8);
-    spells_->showSpells(sections_, codeNames_);
+    spells_->showSpells(sections_, *gameNames_);
     acceptShownTexts();
 }
 

@@ -21,6 +21,8 @@ public:
     virtual QString spellDescription(std::string_view) const { return {}; }
     virtual QIcon itemIcon(std::string_view) const { return {}; }
     virtual QIcon spellIcon(std::string_view) const { return {}; }
+    // Whether rows get icons: rows of codes without one then keep their names in line.
+    virtual bool showsIcons() const { return false; }
 };
 
 // The names of bg2items.tv and bg2spells.tv.

@@ -9,6 +9,8 @@
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 
+#include <algorithm>
+
 namespace tavrin {
 namespace {
 
@@ -56,6 +58,15 @@ std::uint64_t nextSerial() {
 }
 
 } // namespace
+
+QIcon blankRowIcon() {
+    static const QIcon blank = [] {
+        QPixmap clear(kRowIconSide, kRowIconSide);
+        clear.fill(Qt::transparent);
+        return QIcon(clear);
+    }();
+    return blank;
+}
 
 GameItems::GameItems() : serial_(nextSerial()) {}
 
@@ -149,6 +160,12 @@ GameCodeCompleter::GameCodeCompleter(GameItems& game, GameKind kind, QObject* pa
     setCompletionMode(QCompleter::PopupCompletion);
     setMaxVisibleItems(12);
     popup()->setIconSize(QSize(kListIconSide, kListIconSide));
+    // The list is as wide as its longest name needs (up to a limit), not as narrow as the box.
+    int widest = 0;
+    for (int row = 0; row < model->rowCount(); ++row)
+        widest =
+            std::max(widest, popup()->fontMetrics().horizontalAdvance(model->item(row)->text()));
+    popup()->setMinimumWidth(std::min(widest + kListIconSide + 48, 520));
     popup()->setObjectName(kind == GameKind::Item ? QStringLiteral("lstGameItems")
                                                   : QStringLiteral("lstGameSpells"));
 }

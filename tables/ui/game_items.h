@@ -32,6 +32,9 @@ inline constexpr int kListIconSide = 32;
 // whole multiples of the picture are enlarged pixel for pixel, never blurred.
 QIcon crispIcon(const RgbaImage& image);
 
+// A clear icon of a row's size, for the rows of codes that have none.
+QIcon blankRowIcon();
+
 enum class GameKind { Item, Spell };
 
 // The player's own game for the panels: names, descriptions and icons of item and spell

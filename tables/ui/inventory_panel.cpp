@@ -6,6 +6,8 @@
 #include "platform/qt_text.h"
 #include "platform/ui.h"
 #include "tables/code_tables.h"
+#include "tables/ui/code_names.h"
+#include "tables/ui/game_items.h"
 #include "tables/value_tables.h"
 #include "widgets/label_button.h"
 #include "widgets/twips.h"
@@ -87,6 +89,7 @@ InventoryPanel::InventoryPanel(Ui& ui, std::function<void()> clickSound, QWidget
     lstvInv->setRootIsDecorated(false);
     lstvInv->setUniformRowHeights(true);
     lstvInv->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstvInv->setIconSize(QSize(kRowIconSide, kRowIconSide));
     lstvInv->setGeometry(twipsRect(*this, 120, 120, 5775, 1575));
     // A little smaller than the window's text, so that the four columns fit the panel's width.
     QFont smaller = lstvInv->font();
@@ -179,6 +182,7 @@ void InventoryPanel::showInventory(CharacterRecord& record, const ItemCodeTable&
         for (int column : {StackColumn, DescriptionColumn, CodeColumn})
             row->setText(column, QString());
         row->setToolTip(DescriptionColumn, QString());
+        row->setIcon(DescriptionColumn, QIcon());
     }
     if (record.ItemCount <= 0)
         return;
@@ -193,10 +197,7 @@ void InventoryPanel::showInventory(CharacterRecord& record, const ItemCodeTable&
         QTreeWidgetItem* row = lstvInv->topLevelItem(k);
         row->setText(CodeColumn, toQString(code));
         row->setText(StackColumn, stackText(record.ItemStacks[e]));
-        // A long description is cut short in its column; its tool tip shows it whole.
-        const QString description = toQString(FindItemDescription(items, code));
-        row->setText(DescriptionColumn, description);
-        row->setToolTip(DescriptionColumn, description);
+        describe(*row, code);
     }
     // Every item code shows whole, up to its eight letters; the description gives the room.
     int widest = 0;
@@ -258,6 +259,7 @@ void InventoryPanel::fillRowsFromSections() {
             for (int column : {StackColumn, DescriptionColumn, CodeColumn})
                 row->setText(column, QString());
             row->setToolTip(DescriptionColumn, QString());
+            row->setIcon(DescriptionColumn, QIcon());
             continue;
         }
         const SectionEntry& entry = sections_->items[static_cast<std::size_t>(item)];
@@ -268,11 +270,29 @@ void InventoryPanel::fillRowsFromSections() {
         row->setText(CodeColumn, toQString(code));
         row->setText(StackColumn,
                      stackText(static_cast<std::int16_t>(entry.number(stackAt, 2, true))));
-        const QString description =
-            items_ != nullptr ? toQString(FindItemDescription(*items_, code)) : QString();
-        row->setText(DescriptionColumn, description);
-        row->setToolTip(DescriptionColumn, description);
+        describe(*row, code);
     }
+}
+
+void InventoryPanel::describe(QTreeWidgetItem& row, const std::string& code) const {
+    QString description;
+    QString whole;
+    QIcon icon;
+    if (names_ != nullptr) {
+        description = names_->itemName(code);
+        whole = names_->itemDescription(code);
+        icon = names_->itemIcon(code);
+        if (icon.isNull() && names_->showsIcons())
+            icon = blankRowIcon();
+    } else if (items_ != nullptr) {
+        description = toQString(FindItemDescription(*items_, code));
+    }
+    row.setText(DescriptionColumn, description);
+    // A long name is cut short in its column; its tool tip shows it whole, and the game's
+    // description of the item below it.
+    row.setToolTip(DescriptionColumn,
+                   whole.isEmpty() ? description : description + QStringLiteral("\n\n") + whole);
+    row.setIcon(DescriptionColumn, icon);
 }
 
 int InventoryPanel::chosenSlot() const {

@@ -11,6 +11,7 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace tavrin {
 
@@ -18,6 +19,7 @@ class LabelButton;
 class OutlineShape;
 class Ui;
 struct ItemCodeTable;
+class CodeNames;
 
 // The "Inventory Editing" section: the 38 slots of the record. With sections that may be edited,
 // an item's code, charges and flags are changed, items are moved, added and removed.
@@ -36,6 +38,9 @@ public:
     // After showInventory: the rows from the sections, which the edits change (the caller keeps
     // them). Sections that may not be edited leave the rows as shown, and say why on a change.
     void editSections(CreatureSections& sections);
+    // The names, descriptions and icons of the player's own game, kept by the caller; null:
+    // the item table's names alone.
+    void setCodeNames(const CodeNames* names) { names_ = names; }
 
     QLineEdit* txtItemCode = nullptr;
     std::array<QLineEdit*, 3> txtCharges{};
@@ -64,6 +69,9 @@ private:
     LabelButton* Label3 = nullptr; // "Delete"
     CreatureSections* sections_ = nullptr;
     const ItemCodeTable* items_ = nullptr;
+    const CodeNames* names_ = nullptr;
+    // Shows the item's name (its whole description in the tool tip) and icon in the row.
+    void describe(QTreeWidgetItem& row, const std::string& code) const;
 };
 
 } // namespace tavrin

@@ -5,6 +5,7 @@
 #include "platform/qt_text.h"
 #include "platform/ui.h"
 #include "tables/ui/code_names.h"
+#include "tables/ui/game_items.h"
 #include "widgets/twips.h"
 
 #include <QComboBox>
@@ -76,6 +77,7 @@ SpellsPanel::SpellsPanel(Ui& ui, QWidget* parent) : QWidget(parent), ui_(ui) {
                                  QStringLiteral("Spell"), QStringLiteral("Code"),
                                  QStringLiteral("Memorised")});
     lstvSpells->setRootIsDecorated(false);
+    lstvSpells->setIconSize(QSize(kRowIconSide, kRowIconSide));
     lstvSpells->setGeometry(twipsRect(*this, 120, 120, 5775, 1800));
     lstvSpells->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     lstvSpells->header()->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
@@ -143,10 +145,16 @@ void SpellsPanel::fillRows() {
     for (const SectionEntry& known : sections_->knownSpells) {
         const std::string code = fromWindows1252(known.code());
         const QString name = names_->spellName(code);
-        rows << new QTreeWidgetItem({typeText(known.number(entry::SpellType, 2)),
-                                     QString::number(known.number(entry::SpellLevel, 2) + 1), name,
-                                     toQString(code),
-                                     QString::number(memorizedCopies(*sections_, known).size())});
+        auto* row = new QTreeWidgetItem(
+            {typeText(known.number(entry::SpellType, 2)),
+             QString::number(known.number(entry::SpellLevel, 2) + 1), name, toQString(code),
+             QString::number(memorizedCopies(*sections_, known).size())});
+        const QIcon icon = names_->spellIcon(code);
+        row->setIcon(NameColumn, icon.isNull() && names_->showsIcons() ? blankRowIcon() : icon);
+        const QString description = names_->spellDescription(code);
+        row->setToolTip(NameColumn,
+                        description.isEmpty() ? name : name + QStringLiteral("\n\n") + description);
+        rows << row;
     }
     lstvSpells->addTopLevelItems(rows);
     if (keep >= 0 && keep < lstvSpells->topLevelItemCount())

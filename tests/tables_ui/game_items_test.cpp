@@ -1,5 +1,12 @@
 #include "tables/ui/game_items.h"
 
+#include "model/creature_sections.h"
+#include "tables/code_tables.h"
+#include "tables/ui/game_code_names.h"
+#include "tables/ui/inventory_panel.h"
+#include "tables/ui/spells_panel.h"
+#include "tests/support/scripted_ui.h"
+
 #include "model/resource_key.h"
 #include "model/resource_writer.h"
 #include "tests/model/builders.h"
@@ -8,6 +15,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -137,6 +145,75 @@ TEST_F(GameItemsTest, AGameNotKnownOffersNothing) {
     QTest::keyClicks(&box, "mag");
     EXPECT_EQ(box.completer(), nullptr);
     EXPECT_EQ(box.text(), "mag");
+}
+
+// The shipped tables of the panel tests: SW1H01 and MISC01 only.
+struct Tables {
+    ItemCodeTable items{{{"SW1H01", 0, "Bastard Sword"}, {"MISC01", 0, "Winter Wolf Pelt"}}};
+    SpellCodeTable spells{{{"SPWI112", 0, "Magic Missile (table)"}, {"SPPR101", 0, "Bless"}}};
+    TableCodeNames names{items, spells};
+};
+
+TEST_F(GameItemsTest, TheInventoryShowsTheGamesNamesAndMarksCodesItLacks) {
+    GameItems game(dir.path(), classicGameFiles(dir.path()));
+    Tables tables;
+    GameCodeNames names(game, tables.names);
+    testing::ScriptedUi ui;
+    QWidget window;
+    InventoryPanel panel(
+        ui, [] {}, &window);
+    panel.setCodeNames(&names);
+    CharacterRecord record;
+    record.SlotItems.fill(-1);
+    const std::vector<std::pair<int, std::string>> carried = {
+        {9, "SW1H05"}, {10, "SW1H01"}, {18, "MISC01"}, {19, "NOSUCH"}};
+    for (std::size_t i = 0; i < carried.size(); ++i) {
+        record.SlotItems[static_cast<std::size_t>(carried[i].first)] = static_cast<std::int16_t>(i);
+        record.ItemCodes[i] = carried[i].second;
+    }
+    record.ItemCount = static_cast<int>(carried.size());
+    panel.showInventory(record, tables.items);
+    const auto row = [&](int slot) { return panel.lstvInv->topLevelItem(slot); };
+    EXPECT_EQ(row(9)->text(2), "Long Sword +2"); // a mod's item the table does not know
+    EXPECT_EQ(row(9)->toolTip(2), "Long Sword +2\n\nA straight blade.");
+    EXPECT_FALSE(row(9)->icon(2).isNull());
+    EXPECT_EQ(row(10)->text(2), "Long Sword"); // the game's name over the table's
+    EXPECT_EQ(row(18)->text(2), "Winter Wolf Pelt (not in this game)");
+    EXPECT_EQ(row(19)->text(2), "Manual Entry - No Description ---> (not in this game)");
+    EXPECT_FALSE(row(18)->icon(2).isNull()); // a clear one: the names stay in line
+    EXPECT_EQ(row(0)->text(2), "");
+    EXPECT_TRUE(row(0)->icon(2).isNull());
+
+    // Without the game's resources the table's names show as before, without icons.
+    fs::remove(dir / "chitin.key");
+    GameItems none(dir.path(), classicGameFiles(dir.path()));
+    GameCodeNames tableNames(none, tables.names);
+    panel.setCodeNames(&tableNames);
+    panel.showInventory(record, tables.items);
+    EXPECT_EQ(row(10)->text(2), "Bastard Sword");
+    EXPECT_EQ(row(18)->text(2), "Winter Wolf Pelt");
+    EXPECT_TRUE(row(10)->icon(2).isNull());
+}
+
+TEST_F(GameItemsTest, TheSpellsShowTheGamesNamesAndMarksCodesItLacks) {
+    GameItems game(dir.path(), classicGameFiles(dir.path()));
+    Tables tables;
+    GameCodeNames names(game, tables.names);
+    testing::ScriptedUi ui;
+    QWidget window;
+    SpellsPanel panel(ui, &window);
+    CreatureSections sections;
+    sections.addKnownSpell("SPWI112", SpellType::Wizard, 1);
+    sections.addKnownSpell("SPPR101", SpellType::Priest, 1);
+    panel.showSpells(sections, names);
+    auto* list = panel.findChild<QTreeWidget*>(QStringLiteral("lstvSpells"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    QStringList shown;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        shown << list->topLevelItem(i)->text(2);
+    EXPECT_TRUE(shown.contains("Magic Missile")) << shown.join(", ").toStdString();
+    EXPECT_TRUE(shown.contains("Bless (not in this game)")) << shown.join(", ").toStdString();
 }
 
 } // namespace

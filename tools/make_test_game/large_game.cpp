@@ -29,7 +29,7 @@ std::expected<void, std::string> write(const std::filesystem::path& file, std::s
 std::vector<std::string> inventoryCodes() {
     std::vector<std::string> codes;
     for (std::size_t i = 0; i < 38; ++i)
-        codes.push_back(codeOf("ITEM", i * 97));
+        codes.push_back(codeOf("IT", i * 97));
     return codes;
 }
 
@@ -51,7 +51,7 @@ std::expected<void, std::string> writeLargeGame(const std::filesystem::path& fol
         MadeResource resource;
         if (i % 10 == 0) {
             const auto number = i / 10;
-            resource = {codeOf("ITEM", number), kResourceItm, {}};
+            resource = {codeOf("IT", number), kResourceItm, {}};
             const auto name = static_cast<std::uint32_t>(texts.size());
             texts.push_back("Item number " + std::to_string(number));
             texts.push_back("The description of item " + std::to_string(number) + ".");
