@@ -317,8 +317,10 @@ std::expected<CharacterRecord, SaveFailure> saveCharacterFile(const SaveRequest&
     for (PreparedAppend& append : appends)
         replacements.push_back(&append.table);
     replacements.push_back(&*out);
+    // With tables beside it, which replacement failed is not known: no file is named then.
     if (auto committed = commitTogether(replacements); !committed)
-        return saveFailed(committed.error(), destination);
+        return saveFailed(committed.error(),
+                          appends.empty() ? destination : std::filesystem::path());
     saved.Sections = std::move(sections);
     return saved;
 }

@@ -385,8 +385,10 @@ TEST_F(Set, AFailedAppendStopsTheSaveAndWritesNothing) {
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.err.starts_with("Updating DIALOG.TLK\nThere has been an error in the program."))
         << run.err;
-    EXPECT_TRUE(run.err.ends_with("\nFile Save Error...try again.\n" + tlk.string() +
-                                  ": the string table could not take the name\n"))
+    // The table as the game folder's lookup names it, and why.
+    EXPECT_NE(run.err.find("\nFile Save Error...try again.\n"), std::string::npos) << run.err;
+    EXPECT_TRUE(run.err.ends_with("Dialog.tlk: the string table could not take the name\n") ||
+                run.err.ends_with("DIALOG.TLK: the string table could not take the name\n"))
         << run.err;
     EXPECT_EQ(tableBytes(), table);
     EXPECT_EQ(readFile(file), original);

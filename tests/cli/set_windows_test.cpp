@@ -4,6 +4,8 @@
 
 #include "model/path_text.h"
 
+#include <algorithm>
+
 #include <windows.h>
 
 namespace tavrin::testing {
@@ -45,7 +47,9 @@ TEST_F(SetOnWindows, AFileHeldOpenOrReadOnlyIsRefusedAndLeftAsItWas) {
     const auto refused = [&](const char* what) {
         const auto run = runInGame({"set", utf8Of(file), "Gold=77"});
         EXPECT_EQ(run.status, 1) << what;
-        EXPECT_EQ(run.err, "File Save Error...try again.\n") << what;
+        // The message, then why: the file and the system's reason.
+        EXPECT_TRUE(run.err.starts_with("File Save Error...try again.\n" + utf8Of(file) + ": "))
+            << what << run.err;
         EXPECT_EQ(readFile(file), original) << what;
         EXPECT_EQ(namesInFolder(), std::vector<std::string>{"imoen.cre"}) << what;
     };
@@ -72,7 +76,9 @@ TEST_F(SetOnWindows, ATableHeldOpenStopsARenameAndWritesNothing) {
     CloseHandle(running);
     EXPECT_EQ(run.status, 1);
     // The table and the file are put in place together, so the held table stops the save.
-    EXPECT_EQ(run.err, "Updating DIALOG.TLK\nFile Save Error...try again.\n");
+    EXPECT_TRUE(run.err.starts_with("Updating DIALOG.TLK\nFile Save Error...try again.\n"))
+        << run.err;
+    EXPECT_EQ(std::ranges::count(run.err, '\n'), 3) << run.err; // and one line of reason
     EXPECT_EQ(tableBytes(), table);
     EXPECT_EQ(readFile(file), original);
 }

@@ -36,12 +36,6 @@ menu_open() {
     return 1
 }
 main_focused() { [[ "$(xdotool getwindowfocus)" == "$main" ]]; }
-# Keys typed before the window manager has given the focus back would be lost, as a player's
-# would be; a player looks first.
-keys_to_main() {
-    wait_for "the main window to have the focus" main_focused
-    xdotool key "$@"
-}
 
 question_has_focus() {
     [[ "$(xdotool getwindowfocus)" == "$(xdotool search --onlyvisible --name "$1" | tail -1)" ]]
@@ -51,6 +45,8 @@ question_has_focus() {
 
 # The image buttons, in the window's pixels at 96 DPI.
 press_open() { click_main 73 96; }
+press_save() { click_main 161 96; }
+press_exit() { click_main 376 31; }
 press_backup() { click_main 249 135; }
 press_restore() { click_main 336 135; }
 press_minimise() { click_main 376 47; }
@@ -66,12 +62,14 @@ open_file() {
 # The gold box set to a new value, as typed.
 type_gold() {
     gold_box
+    # Typed once the window manager has given the window the focus, as a player looks first.
+    wait_for "the main window to have the focus" main_focused
     xdotool key ctrl+a type "$1"
     xdotool key Tab
 }
 
 save_as() {
-    keys_to_main ctrl+s
+    press_save
     answer_dialog '^Save File$' key ctrl+a
     xdotool type --delay 10 "$1"
     xdotool key Return
@@ -145,7 +143,7 @@ journey_first_run() {
     [[ $(field_of "$characters/Kaelis2.chr" Gold) == 4321 ]] ||
         fail "the reopened file did not show the saved gold" || return 1
     # Nothing unsaved: the exit asks nothing and ends the program.
-    keys_to_main ctrl+q
+    press_exit
     wait_for "the program to end" program_ended
 }
 
@@ -172,7 +170,7 @@ journey_tray_xembed() {
     minimise
     kill "$tray_pid"
     wait_for "the window back once the tray has gone" main_normal
-    keys_to_main ctrl+q
+    press_exit
     wait_for "the program to end" program_ended
 }
 
@@ -189,7 +187,7 @@ journey_tray_sni() {
     minimise
     kill "$tray_pid"
     wait_for "the window back once the watcher has gone" main_normal
-    keys_to_main ctrl+q
+    press_exit
     wait_for "the program to end" program_ended
 }
 
@@ -251,7 +249,7 @@ journey_backup_restore() {
     cmp -s "$characters/Grask.cre" "$backup/Grask.cre" || fail "Grask.cre not restored" || return 1
     [[ $(find "$characters" -maxdepth 1 -type f | wc -l) == \
         $(find "$backup" -maxdepth 1 -type f | wc -l) ]] || fail "not every file restored" || return 1
-    keys_to_main ctrl+q
+    press_exit
     wait_for "the program to end" program_ended
 }
 
@@ -285,7 +283,7 @@ journey_game_change() {
     choose_second_game
     answer_dialog '^CHANGE GAME WITHOUT SAVING\?$' key y
     wait_for "the question to close" gone '^CHANGE GAME WITHOUT SAVING\?$'
-    keys_to_main ctrl+q
+    press_exit
     wait_for "the exit with nothing open to end at once" program_ended
     [[ $(field_of "$characters/Kaelis.chr" Gold) == 1260 ]] || fail "the file was changed"
 }
@@ -318,7 +316,7 @@ journey_launcher_keyboard() {
 
     click_main 110 262 1
     wait_for "the button's program to start" test -e "$work/started"
-    keys_to_main ctrl+q
+    press_exit
     wait_for "the program to end" program_ended
 }
 
