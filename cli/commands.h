@@ -50,6 +50,10 @@ std::expected<GameTexts, int> gameTextsFor(const Arguments& arguments);
 // Reads the file; a failed name lookup is told and leaves the name empty.
 std::expected<OpenedFile, int> openFile(const std::filesystem::path& file, const GameTexts& texts);
 
+// The values that differ between two files (cli/command_diff.cpp): status 0 when none, 1 when
+// some do.
+int diffCommand(std::span<const std::string> words);
+
 // Saved games (command_saves.cpp).
 int savesCommand(std::span<const std::string> words);
 int exportChrCommand(std::span<const std::string> words);

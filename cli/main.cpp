@@ -102,6 +102,8 @@ int main(int argc, char* argv[]) {
         return addSpellCommand(rest);
     if (command == "remove-spell")
         return removeSpellCommand(rest);
+    if (command == "diff")
+        return diffCommand(rest);
     if (command == "items")
         return itemsCommand(rest);
     if (command == "spells")

@@ -13,6 +13,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace tavrin {
 namespace {
 
@@ -279,9 +281,28 @@ bool Document::hasUnsavedWork() const {
     return form_.hasUnsavedWork();
 }
 
+// The question, then how many changes would be lost and the first few of them.
+QString Document::withLostChanges(const QString& question) const {
+    constexpr std::size_t kNamed = 3;
+    const std::vector<FieldChange> changes = form_.unsavedChanges();
+    if (changes.empty())
+        return question;
+    QString text =
+        question + QStringLiteral("\r\n\r\n") +
+        (changes.size() == 1 ? QStringLiteral("1 change would be lost:")
+                             : QStringLiteral("%1 changes would be lost:").arg(changes.size()));
+    for (std::size_t i = 0; i < std::min(changes.size(), kNamed); ++i)
+        text += QStringLiteral("\r\n%1: %2 to %3")
+                    .arg(toQString(changes[i].label), toQString(changes[i].before),
+                         toQString(changes[i].after));
+    if (changes.size() > kNamed)
+        text += QStringLiteral("\r\n... and %1 more.").arg(changes.size() - kNamed);
+    return text;
+}
+
 bool Document::mayDiscardUnsavedWork(const QString& question, const QString& title) {
-    return !hasUnsavedWork() ||
-           ui_.message(question, title, MessageButtons::YesNo) == MessageAnswer::Yes;
+    return !hasUnsavedWork() || ui_.message(withLostChanges(question), title,
+                                            MessageButtons::YesNo) == MessageAnswer::Yes;
 }
 
 } // namespace tavrin

@@ -88,6 +88,7 @@ private:
     bool mayReplaceChanged(const std::filesystem::path& target, bool tablesWritten);
     Outcome readAgain();
     Outcome saveIntoSavedGame(CharacterRecord captured);
+    QString withLostChanges(const QString& question) const;
     QString savedFileSuffix() const;
     QString charactersFolder() const;
 

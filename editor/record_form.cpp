@@ -3,6 +3,8 @@
 
 #include "editor/record_form.h"
 
+#include "editor/changes_panel.h"
+#include "editor/edit_history.h"
 #include "editor/panel_layout.h"
 #include "editor/portraits_panel.h"
 #include "editor/section_panel.h"
@@ -24,8 +26,18 @@ namespace {
 const QColor kLightGrey{0xC0, 0xC0, 0xC0};
 
 // The panels in the order of cboSection: the new ones stand beside those of the same kind.
-constexpr std::array<int, section::Count> kPanelsInOrder = {
-    0, 1, 2, section::Bg2Proficiencies, 3, 4, 5, 6, 7, section::Spells, section::Launcher};
+constexpr std::array<int, section::Count> kPanelsInOrder = {0,
+                                                            1,
+                                                            2,
+                                                            section::Bg2Proficiencies,
+                                                            3,
+                                                            4,
+                                                            5,
+                                                            6,
+                                                            7,
+                                                            section::Spells,
+                                                            section::Launcher,
+                                                            section::Changes};
 
 } // namespace
 
@@ -50,6 +62,8 @@ RecordForm::RecordForm(QWidget& window, Ui& ui, std::function<void()> clickSound
     rows_ = fieldRows();
     installFieldChecks();
     guardLists();
+    history_ = new EditHistory(*this);
+    connect(history_, &EditHistory::changed, this, &RecordForm::showChanges);
     showEmptyState();
 }
 
@@ -118,6 +132,9 @@ void RecordForm::layOutSections() {
     SectionPanel& inventory = *fraSection[section::Inventory];
     inventory_ = new InventoryPanel(ui_, clickSound_, &inventory);
     inventory_->setGeometry(inventory.rect());
+    SectionPanel& changes = *fraSection[section::Changes];
+    changes_ = new ChangesPanel([this](const FieldChange& change) { takeBack(change); }, &changes);
+    changes_->setGeometry(changes.rect());
     // Both fill their section; following the pointer, they pass its moves on to the section.
     portraits_->setMouseTracking(true);
     inventory_->setMouseTracking(true);
@@ -157,6 +174,8 @@ void RecordForm::close() {
             box->clear();
     txtName->clear();
     savedValues_.reset();
+    savedRecord_.reset();
+    history_->stop();
     acceptShownTexts(); // emptied boxes refuse nothing
     showEmptyState();
 }

@@ -6,6 +6,7 @@
 #include "model/field_map.h"
 #include "model/game_files.h"
 #include "tables/code_tables.h"
+#include "tables/field_changes.h"
 #include "tables/proficiency_limits.h"
 #include "tables/ui/code_names.h"
 #include "tables/ui/game_code_names.h"
@@ -34,6 +35,8 @@ class QWidget;
 
 namespace tavrin {
 
+class ChangesPanel;
+class EditHistory;
 class Bg2ProficienciesPanel;
 class FrmState;
 class InventoryPanel;
@@ -78,7 +81,8 @@ inline constexpr int Inventory = 7;
 inline constexpr int Launcher = 8;
 inline constexpr int Bg2Proficiencies = 9;
 inline constexpr int Spells = 10;
-inline constexpr int Count = 11;
+inline constexpr int Changes = 11;
+inline constexpr int Count = 12;
 // The place of a panel in cboSection, and the panel at a place.
 int positionOf(int panel);
 int panelAt(int position);
@@ -107,6 +111,14 @@ public:
     // The record onto the form. The form keeps the record: choosing a class clears its racial
     // enemy, as a fresh read fixes its portrait names.
     void ShowRecord(CharacterRecord& record, bool FreshRead, const GameFiles& files);
+    // Values onto the form, the open file's record staying as it was read: an undo or a redo.
+    void showValues(const CharacterRecord& values);
+    // The form's values, none while a box or list holds a text that cannot be taken.
+    std::optional<CharacterRecord> currentValues() const;
+    // What differs from the file as last opened or saved, as the "Changes" section lists it.
+    std::vector<FieldChange> unsavedChanges() const;
+    EditHistory& history() { return *history_; }
+    QWidget& window() { return window_; }
     // A value that cannot be saved and the control that holds it.
     struct Refusal {
         CaptureFailure failure;
@@ -168,6 +180,9 @@ private:
     void layOutResistancesPanel(QWidget& panel);
     void layOutThievingPanel(QWidget& panel);
     void showEmptyState();
+    void showOnForm(CharacterRecord& record, bool FreshRead);
+    void showChanges();
+    void takeBack(const FieldChange& change);
     void showSection(int position);
 
     // A box and the label that names it in the "Value Not Valid" message.
@@ -247,6 +262,12 @@ private:
     // The shown record's sections as the panels edit them; the capture takes them.
     CreatureSections sections_;
     TableCodeNames codeNames_{codeTables_.items, codeTables_.spells};
+    ChangesPanel* changes_ = nullptr;
+    EditHistory* history_ = nullptr;
+    // The portraits' folders of the shown file.
+    GameFiles files_;
+    // The form's values as last opened or saved, the "Changes" section's "Was".
+    std::optional<CharacterRecord> savedRecord_;
     // The player's own game (its chitin.key, BIFFs and override), read again when a record of
     // another game is shown; its names come first, the tables' where the game has none.
     std::unique_ptr<GameItems> game_;

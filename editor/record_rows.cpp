@@ -1,6 +1,7 @@
 // The one table between the record and the form, and the two directions it is walked in.
 
 #include "editor/coded_lists.h"
+#include "editor/edit_history.h"
 #include "editor/number_text.h"
 #include "editor/portraits_panel.h"
 #include "editor/record_form.h"
@@ -195,7 +196,25 @@ void RecordForm::useGame(const GameFiles& files, const CreatureSections& section
 
 void RecordForm::ShowRecord(CharacterRecord& record, bool FreshRead, const GameFiles& files) {
     record_ = &record;
+    files_ = files;
     useGame(files, record.Sections);
+    showOnForm(record, FreshRead);
+    history_->restart();
+}
+
+void RecordForm::showValues(const CharacterRecord& values) {
+    CharacterRecord shown = values;
+    showOnForm(shown, false);
+}
+
+std::optional<CharacterRecord> RecordForm::currentValues() const {
+    std::expected<CharacterRecord, Refusal> captured = CaptureRecord();
+    if (!captured)
+        return std::nullopt;
+    return std::move(*captured);
+}
+
+void RecordForm::showOnForm(CharacterRecord& record, bool FreshRead) {
     inventory_->showInventory(record, codeTables_.items);
     txtName->setEnabled(true);
     cboSection->setEnabled(true);
@@ -211,7 +230,7 @@ void RecordForm::ShowRecord(CharacterRecord& record, bool FreshRead, const GameF
     else
         unlistedSpecialty_ = record.Specialty; // a kit: "Non-Specialized" keeps it
 
-    portraits_->showPortraits(record, FreshRead, files, characterFile_);
+    portraits_->showPortraits(record, FreshRead, files_, characterFile_);
 
     sections_ = record.Sections;
     inventory_->editSections(sections_);

@@ -1,5 +1,7 @@
 // Whether the form holds work that a save has not stored yet.
 
+#include "editor/changes_panel.h"
+#include "editor/edit_history.h"
 #include "editor/portraits_panel.h"
 #include "editor/record_form.h"
 #include "tables/ui/frm_state.h"
@@ -40,6 +42,32 @@ QStringList RecordForm::shownValues() const {
 
 void RecordForm::markShownAsSaved() {
     savedValues_ = shownValues();
+    savedRecord_ = currentValues();
+    history_->restart();
+}
+
+std::vector<FieldChange> RecordForm::unsavedChanges() const {
+    if (!savedRecord_)
+        return {};
+    // A box being typed into counts with what it holds, when that can be taken.
+    const std::optional<CharacterRecord> now = currentValues();
+    if (now)
+        return fieldChanges(*savedRecord_, *now);
+    const std::optional<CharacterRecord>& last = history_->current();
+    return last ? fieldChanges(*savedRecord_, *last) : std::vector<FieldChange>{};
+}
+
+void RecordForm::showChanges() {
+    changes_->showChanges(unsavedChanges());
+}
+
+// The one value as it was last opened or saved, the rest as the form shows it: a step too.
+void RecordForm::takeBack(const FieldChange& change) {
+    const std::optional<CharacterRecord>& now = history_->current();
+    if (!savedRecord_ || !now)
+        return;
+    history_->apply(withChangeTakenBack(*now, *savedRecord_, change),
+                    QStringLiteral("Undo %1").arg(QString::fromStdString(change.label)));
 }
 
 bool RecordForm::hasUnsavedWork() const {

@@ -86,6 +86,8 @@ struct CharacterRecord {
     // The variable sections, edited in place; the writer lays them out again when they differ
     // from the file's.
     CreatureSections Sections;
+
+    bool operator==(const CharacterRecord&) const = default;
 };
 
 } // namespace tavrin

@@ -1,6 +1,7 @@
 // The window's chrome: the drag band, the title, the image buttons, the save menu, the link
 // areas, the pop-up menu with the tray icon, and the launcher in its section.
 
+#include "editor/edit_history.h"
 #include "editor/panel_layout.h"
 #include "editor/section_panel.h"
 #include "launcher/launcher_panel.h"
@@ -238,6 +239,14 @@ void FrmMain::wireMenu() {
     connect(mnuTray->mnuExit, &QAction::triggered, this, &FrmMain::exitSequence);
     connect(mnuTray->mnuSavedGame, &QAction::triggered, this, &FrmMain::openSavedGame);
     connect(mnuTray->mnuRestoreSave, &QAction::triggered, this, &FrmMain::restoreSavedGame);
+    EditHistory& history = form_->history();
+    connect(mnuTray->mnuUndo, &QAction::triggered, &history, &EditHistory::undo);
+    connect(mnuTray->mnuRedo, &QAction::triggered, &history, &EditHistory::redo);
+    connect(mnuTray, &QMenu::aboutToShow, this, [this] {
+        const QUndoStack& steps = form_->history().stack();
+        mnuTray->mnuUndo->setEnabled(steps.canUndo());
+        mnuTray->mnuRedo->setEnabled(steps.canRedo());
+    });
 }
 
 // The keys of a desktop program, each through its button: the same sound, the same command,

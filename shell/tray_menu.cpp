@@ -69,6 +69,10 @@ TrayMenu::TrayMenu(QWidget* parent) : QMenu(parent) {
         item(*this, QStringLiteral("mnuRestoreSave"), QStringLiteral("Restore Saved Game..."));
 
     addSeparator();
+    // The keys are the window's: shown here, not taken a second time.
+    mnuUndo = item(*this, QStringLiteral("mnuUndo"), QStringLiteral("Undo\tCtrl+Z"));
+    mnuRedo = item(*this, QStringLiteral("mnuRedo"), QStringLiteral("Redo\tCtrl+Shift+Z"));
+    addSeparator();
     mnuWebSite = item(*this, QStringLiteral("mnuWebSite"), QStringLiteral("Goto Web Site..."));
     addSeparator();
     mnuHelp = item(*this, QStringLiteral("mnuHelp"), QStringLiteral("Help..."));

@@ -29,6 +29,8 @@ public:
     QAction* mnuOtherGame = nullptr;     // "Other Enhanced Edition folder..."
     QAction* mnuSavedGame = nullptr;     // "Saved Game..."
     QAction* mnuRestoreSave = nullptr;   // "Restore Saved Game..."
+    QAction* mnuUndo = nullptr;          // "Undo": the last change of the open file
+    QAction* mnuRedo = nullptr;          // "Redo"
     QAction* mnuWebSite = nullptr;       // "Goto Web Site..."
     QAction* mnuHelp = nullptr;          // "Help..."
     QAction* mnuAbout = nullptr;         // "About..."

@@ -279,12 +279,19 @@ bool showsZeroAsEmpty(CodedList list) {
 }
 
 std::span<const std::string_view> sectionNames() {
-    static constexpr std::array kSections = {"Attributes"sv,           "More Attributes"sv,
-                                             "Weapon Proficiencies"sv, "BG2 Weapon Proficiencies"sv,
-                                             "(Base) Saving Throws"sv, "(Base) Resistances"sv,
-                                             "(Base) Thieving"sv,      "Custom Portraits"sv,
-                                             "Inventory Editing"sv,    "Spells"sv,
-                                             "Ravenhold Launcher"sv,   ""sv};
+    static constexpr std::array kSections = {"Attributes"sv,
+                                             "More Attributes"sv,
+                                             "Weapon Proficiencies"sv,
+                                             "BG2 Weapon Proficiencies"sv,
+                                             "(Base) Saving Throws"sv,
+                                             "(Base) Resistances"sv,
+                                             "(Base) Thieving"sv,
+                                             "Custom Portraits"sv,
+                                             "Inventory Editing"sv,
+                                             "Spells"sv,
+                                             "Ravenhold Launcher"sv,
+                                             "Changes"sv,
+                                             ""sv};
     return kSections;
 }
 

@@ -39,9 +39,15 @@ protected:
     std::filesystem::path hero_;
 };
 
+// The question as it names the one change that would be lost.
+QString losing(const QString& question, const QString& change) {
+    return question + QStringLiteral("\r\n\r\n1 change would be lost:\r\n") + change;
+}
+
 struct Edit {
     const char* what;
     std::function<void()> make;
+    const char* lost; // as the question names it
 };
 
 // Each kind of control the record is saved from counts, also the ones that live in dialogs or
@@ -53,19 +59,23 @@ TEST_F(UnsavedWorkTest, EveryKindOfEditMakesTheExitAsk) {
          [this] {
              typeInto(box(QStringLiteral("txtName")), QStringLiteral("Xan"),
                       box(QStringLiteral("txtAttributes_0")));
-         }},
+         },
+         "Name: Gorion to Xan"},
         {"a list",
          [this] {
              showSection(QStringLiteral("More Attributes"));
              choose(list(QStringLiteral("cboRace")), QStringLiteral("Dwarf"));
-         }},
-        {"a state check box", [this] { frmState().chkState[5]->setChecked(true); }},
+         },
+         "Race: Human to Dwarf"},
+        {"a state check box", [this] { frmState().chkState[5]->setChecked(true); },
+         "State: 0x9 to 0x29"},
         {"the animation",
          [this] {
              showSection(QStringLiteral("More Attributes"));
              typeInto(box(QStringLiteral("txtAnimate")), QStringLiteral("7F0C"),
                       box(QStringLiteral("txtAttributes_12")));
-         }},
+         },
+         "Animation: 6000 to 7F0C"},
         {"a portrait choice",
          [this] {
              showSection(QStringLiteral("Custom Portraits"));
@@ -74,7 +84,8 @@ TEST_F(UnsavedWorkTest, EveryKindOfEditMakesTheExitAsk) {
              QTest::mouseClick(files->viewport(), Qt::LeftButton, {},
                                files->visualItemRect(files->item(0)).center());
              ASSERT_EQ(label(QStringLiteral("lblPortraitS"))->text(), "NEWS.bmp");
-         }},
+         },
+         "Small Portrait: HEROS.bmp to NEWS.bmp"},
     };
     for (const Edit& edit : edits) {
         SCOPED_TRACE(edit.what);
@@ -85,7 +96,7 @@ TEST_F(UnsavedWorkTest, EveryKindOfEditMakesTheExitAsk) {
         EXPECT_TRUE(window_->document().hasUnsavedWork());
         ASSERT_TRUE(exitAsks(MessageAnswer::No));
         const auto question = ui_.messages().back();
-        EXPECT_EQ(question.text, kExitQuestion);
+        EXPECT_EQ(question.text, losing(kExitQuestion, QString::fromLatin1(edit.lost)));
         EXPECT_EQ(question.title, QStringLiteral("EXIT WITHOUT SAVING?"));
         EXPECT_EQ(question.buttons, MessageButtons::YesNo);
         EXPECT_TRUE(window_->isVisible());
@@ -120,7 +131,8 @@ TEST_F(UnsavedWorkTest, AnEditAfterASaveIsUnsavedAgain) {
     EXPECT_TRUE(window_->document().hasUnsavedWork());
     ui_.answerMessage(MessageAnswer::No);
     EXPECT_FALSE(window_->close()); // as the window manager closes it
-    EXPECT_EQ(ui_.messages().back().text, kExitQuestion);
+    EXPECT_EQ(ui_.messages().back().text,
+              losing(kExitQuestion, QStringLiteral("Gold Pieces: 99 to 77")));
     EXPECT_TRUE(window_->isVisible());
 }
 
@@ -135,7 +147,7 @@ TEST_F(UnsavedWorkTest, OpeningAnotherFileAsksFirst) {
     ui_.answerMessage(MessageAnswer::No);
     openThroughButton(other);
     const auto question = ui_.messages().back();
-    EXPECT_EQ(question.text, kOpenQuestion);
+    EXPECT_EQ(question.text, losing(kOpenQuestion, QStringLiteral("Gold Pieces: 1234 to 99")));
     EXPECT_EQ(question.title, QStringLiteral("OPEN WITHOUT SAVING?"));
     EXPECT_EQ(question.buttons, MessageButtons::YesNo);
     EXPECT_EQ(box(QStringLiteral("txtAttributes_13"))->text(), QStringLiteral("99"));

@@ -88,12 +88,19 @@ TEST_F(WindowTest, BeforeAFileOnlyTheLauncherPanelShowsAndNothingCanBeEdited) {
     EXPECT_EQ(label(QStringLiteral("lblCurrent"))->text(),
               QStringLiteral("File Being Edited: -none-"));
     EXPECT_EQ(label(QStringLiteral("lblState"))->text(), QStringLiteral("Normal"));
-    const QStringList expectedSections = {"Attributes",           "More Attributes",
-                                          "Weapon Proficiencies", "BG2 Weapon Proficiencies",
-                                          "(Base) Saving Throws", "(Base) Resistances",
-                                          "(Base) Thieving",      "Custom Portraits",
-                                          "Inventory Editing",    "Spells",
-                                          "Ravenhold Launcher",   ""};
+    const QStringList expectedSections = {"Attributes",
+                                          "More Attributes",
+                                          "Weapon Proficiencies",
+                                          "BG2 Weapon Proficiencies",
+                                          "(Base) Saving Throws",
+                                          "(Base) Resistances",
+                                          "(Base) Thieving",
+                                          "Custom Portraits",
+                                          "Inventory Editing",
+                                          "Spells",
+                                          "Ravenhold Launcher",
+                                          "Changes",
+                                          ""};
     QStringList shown;
     for (int i = 0; i < sections->count(); ++i)
         shown << sections->itemText(i);

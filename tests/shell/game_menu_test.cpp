@@ -97,7 +97,8 @@ TEST_F(GameMenuTest, UnsavedWorkIsKeptUnlessThePlayerLetsItGo) {
     menu().mnuGames[1]->trigger();
     EXPECT_EQ(shownMessages(),
               std::vector<std::string>{"CHANGE GAME WITHOUT SAVING?|Are you sure you want to "
-                                       "CHANGE THE GAME WITHOUT SAVING?"});
+                                       "CHANGE THE GAME WITHOUT SAVING?\r\n\r\n1 change would be "
+                                       "lost:\r\nIntelligence: 12 to 17"});
     EXPECT_EQ(games().front(), kClassic + " [x]");
     EXPECT_TRUE(window_->document().hasUnsavedWork());
     EXPECT_TRUE(widget(QStringLiteral("imgSaveBut"))->isVisible());

@@ -20,7 +20,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const QString kExitQuestion = QStringLiteral("Are you sure you want to EXIT WITHOUT SAVING?");
+// The exit question as it names the name edited in each of these tests.
+const QString kExitQuestion =
+    QStringLiteral("Are you sure you want to EXIT WITHOUT SAVING?\r\n\r\n1 change would be "
+                   "lost:\r\nName: Gorion to Edited");
 
 class TrayAndExitTest : public ShellTest {
 protected:

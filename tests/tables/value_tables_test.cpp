@@ -233,7 +233,7 @@ TEST(ValueTables, OnlyClassRaceAndGenderShowZeroAsAnEmptyBox) {
 
 TEST(ValueTables, SectionsEndWithAnEmptyEntry) {
     const auto sections = sectionNames();
-    ASSERT_EQ(sections.size(), 12u);
+    ASSERT_EQ(sections.size(), 13u);
     EXPECT_EQ(sections[0], "Attributes");
     EXPECT_EQ(sections[2], "Weapon Proficiencies");
     EXPECT_EQ(sections[3], "BG2 Weapon Proficiencies");
@@ -241,7 +241,8 @@ TEST(ValueTables, SectionsEndWithAnEmptyEntry) {
     EXPECT_EQ(sections[8], "Inventory Editing");
     EXPECT_EQ(sections[9], "Spells");
     EXPECT_EQ(sections[10], "Ravenhold Launcher");
-    EXPECT_EQ(sections[11], "");
+    EXPECT_EQ(sections[11], "Changes");
+    EXPECT_EQ(sections[12], "");
 }
 
 TEST(ValueTables, SlotRowsAreThirtyEightWithTwoSeparators) {
