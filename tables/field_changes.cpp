@@ -8,7 +8,7 @@ namespace {
 std::string elementKey(const FieldInfo& field, int index) {
     std::string key(field.name);
     if (field.count > 1)
-        key += "[" + std::to_string(index) + "]";
+        key.append("[").append(std::to_string(index)).append("]"); // GCC 12 -O3: no "[" + &&
     return key;
 }
 

@@ -408,7 +408,8 @@ TEST_F(BackupTest, LinksAndSpecialFilesAreNotBackedUpAndTheMessageNamesTheFirst)
 
 TEST_F(BackupTest, AFullDiskStopsTheCopyWithOneMessage) {
     for (int i = 0; i < 20; ++i)
-        writeFile(characters() / ("M" + std::to_string(i) + ".chr"), "more");
+        writeFile(characters() / (std::string("M").append(std::to_string(i)).append(".chr")),
+                  "more");
     fs::create_directory(backup());
     FaultyFileSystem faulty;
     faulty.failAt(FaultyFileSystem::Op::Write, 3,

@@ -200,7 +200,9 @@ protected:
     KillBackup() { fs::create_directory(characters()); }
     fs::path characters() const { return game / "Characters"; }
     fs::path backup() const { return game / "CharactersBACKUP"; }
-    static std::string name(int i) { return "C" + std::to_string(i) + ".chr"; }
+    static std::string name(int i) {
+        return std::string("C").append(std::to_string(i)).append(".chr");
+    }
     static std::string oldContent(int i) { return std::string(2000, 'o') + std::to_string(i); }
     static std::string newContent(int i) { return std::string(3000, 'n') + std::to_string(i); }
     void reset() const {

@@ -163,8 +163,9 @@ TEST(NameLimit, CutsCharacterNamesToTheir32ByteField) {
     EXPECT_EQ(nameCutToLimit(accented, true, TextEncoding::Windows1252), accented.substr(0, 64));
     // In UTF-8 the field holds 32 bytes, never cut inside a letter: 16 e-acute.
     EXPECT_EQ(nameCutToLimit(accented, true, TextEncoding::Utf8), accented.substr(0, 32));
-    EXPECT_EQ(nameCutToLimit("a" + accented.substr(0, 32), true, TextEncoding::Utf8),
-              "a" + accented.substr(0, 30));
+    // Built by append: GCC 12 at -O3 warns (-Wrestrict) on "literal" + std::string&&.
+    EXPECT_EQ(nameCutToLimit(std::string("a").append(accented, 0, 32), true, TextEncoding::Utf8),
+              std::string("a").append(accented, 0, 30));
 }
 
 TEST(CharacterFilePath, IsTheChrEndingInAnyCase) {

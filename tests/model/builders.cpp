@@ -413,7 +413,7 @@ FileResult<void> FaultyFileSystem::flushFolder(const std::filesystem::path& fold
 FileResult<void> FaultyFileSystem::flushFiles(std::span<const std::filesystem::path> files) {
     std::string names;
     for (const std::filesystem::path& file : files)
-        names += " " + logged(file);
+        names.append(" ").append(logged(file)); // GCC 12 -O3: no " " + std::string&&
     if (step(Op::FlushFiles, names.empty() ? names : names.substr(1)))
         return injected();
     return real_.flushFiles(files);

@@ -236,7 +236,7 @@ TEST_F(CopyFolderTest, FailedFlushReplacesNothingOfTheBatchAndLeavesNoTemporary)
 // are flushed together, never one by one.
 TEST_F(CopyFolderTest, ACopyListsTheFolderOnceAndFlushesOnce) {
     for (int i = 0; i < 40; ++i)
-        writeFile(source() / ("M" + std::to_string(i) + ".chr"), "more");
+        writeFile(source() / (std::string("M").append(std::to_string(i)).append(".chr")), "more");
     fillDestination();
     questions_.replaceAnswers = {ReplaceAnswer::YesToAll};
     FaultyFileSystem counting;
@@ -317,7 +317,7 @@ class CopyFolderDiskFullTest : public CopyFolderTest,
 
 TEST_P(CopyFolderDiskFullTest, StopsAtTheFirstNoSpaceAndLeavesTheOldFiles) {
     for (int i = 0; i < 5; ++i)
-        writeFile(source() / ("D" + std::to_string(i) + ".chr"), "more");
+        writeFile(source() / (std::string("D").append(std::to_string(i)).append(".chr")), "more");
     fillDestination();
     questions_.replaceAnswers = {ReplaceAnswer::YesToAll};
     FaultyFileSystem faulty;
