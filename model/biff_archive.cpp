@@ -115,7 +115,8 @@ std::expected<std::string, std::string> BiffArchive::readUnpacked(std::uint64_t 
         return readFile(offset, count);
 
     std::string out;
-    out.reserve(static_cast<std::size_t>(count));
+    // A length the header claims is room to fill, not a promise: what unpacks is appended.
+    out.reserve(static_cast<std::size_t>(std::min(count, kMostUnpackedBytes)));
     const std::uint64_t end = offset + count;
     // Takes the part of unpacked bytes starting at `start` that falls within [offset, end).
     auto take = [&](std::uint64_t start, std::span<const char> bytes) {

@@ -445,6 +445,16 @@ TEST(HostileResources, ForgedLengthsAreRefused) {
     const auto damaged = BiffArchive::open(realFileSystem(), dir / "c.bif");
     ASSERT_FALSE(damaged);
     EXPECT_TRUE(damaged.error().starts_with("c.bif has a damaged block: ")) << damaged.error();
+    // A .cbf claiming to unpack to 4 GB and to hold four billion entries: its real entries, and
+    // no room taken for what it only claims.
+    std::string biffOfOne = makeBiff(std::vector<MadeResource>{item("A", {})});
+    writeNumber(biffOfOne, 8, 4, 0xffffffff);
+    std::string cbf = makeCbf(biffOfOne, "d.bif");
+    writeNumber(cbf, 12 + 6, 4, 0xfffffff0);
+    writeFile(dir / "d.bif", cbf);
+    archive = BiffArchive::open(realFileSystem(), dir / "d.bif");
+    ASSERT_TRUE(archive) << archive.error();
+    EXPECT_EQ(archive->fileCount(), 8u);
     // A BAMC claiming to unpack to 4 GB.
     std::string bamc = makeBamc(makeBam(1, 1, palette(), std::vector<std::uint8_t>{1}, false));
     writeNumber(bamc, 8, 4, 0xffffffff);
