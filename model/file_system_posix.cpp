@@ -270,6 +270,14 @@ public:
         return {};
     }
 
+#ifdef __linux__
+    void startWriting(FileHandle file, std::uint64_t offset, std::uint64_t length) override {
+        // Only starts the writing; a failure shows at the flush.
+        (void)::sync_file_range(file, static_cast<off_t>(offset), static_cast<off_t>(length),
+                                SYNC_FILE_RANGE_WRITE);
+    }
+#endif
+
     FileResult<std::uint64_t> copyData(FileHandle from, std::uint64_t offset, std::uint64_t length,
                                        FileHandle to) override {
         std::uint64_t copied = 0;
