@@ -137,6 +137,15 @@ void EditorTest::choose(QComboBox* target, const QString& entry) {
     ASSERT_FALSE(view->isVisible());
 }
 
+void EditorTest::showEverySection() const {
+    auto* sections = window_->findChild<QComboBox*>(QStringLiteral("cboSection"));
+    ASSERT_NE(sections, nullptr);
+    const int shown = sections->currentIndex();
+    for (int i = 0; i < sections->count(); ++i)
+        sections->setCurrentIndex(i);
+    sections->setCurrentIndex(shown);
+}
+
 void EditorTest::showSection(const QString& section) {
     choose(list(QStringLiteral("cboSection")), section);
 }
