@@ -56,7 +56,6 @@ int section::panelAt(int position) {
 
 RecordForm::RecordForm(QWidget& window, Ui& ui, std::function<void()> clickSound)
     : window_(window), ui_(ui), clickSound_(std::move(clickSound)) {
-    frmState = new FrmState(&window_, clickSound_);
     layOutSections();
     layOutTopRow();
     rows_ = fieldRows();
@@ -270,7 +269,8 @@ QWidget* RecordForm::stateDialog() const {
 
 void RecordForm::close() {
     open_ = false;
-    frmState->close();
+    if (frmState != nullptr)
+        frmState->close();
     for (const FieldRow& row : rows_)
         if (auto* box = qobject_cast<QLineEdit*>(row.control))
             box->clear();

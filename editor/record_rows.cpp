@@ -76,8 +76,7 @@ std::vector<RecordForm::FieldRow> RecordForm::fieldRows() {
             if (element.control.empty() || field.name == "Specialty")
                 continue; // the portraits panel and the specialty list take their own
             QWidget* control = window_.findChild<QWidget*>(toQString(element.control));
-            // The state flags live in their dialog, whether or not the button is built.
-            if (control != nullptr || field.shown == FieldShown::Flags)
+            if (control != nullptr)
                 rows.push_back(rowFor(field, i, control));
             else
                 rows.push_back(pendingRow(field, i));
