@@ -91,6 +91,9 @@ protected:
     FrmMain* window_ = nullptr;
 };
 
+// Starts the start-up and waits for its end: what finished() said, nullopt when it did not end.
+std::optional<bool> runStartUp(StartUp& startUp);
+
 // The file offset of a creature field.
 int offsetOf(std::string_view field, FileKind kind = FileKind::Creature);
 
