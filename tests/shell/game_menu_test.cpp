@@ -52,7 +52,7 @@ protected:
         buildWindow(ui_);
         window_->gameSearch().useFileSystem(std::move(files), bound);
         ui_.answerMessage(MessageAnswer::Ok); // the start-up warning
-        ASSERT_TRUE(startUp_->run());
+        ASSERT_EQ(runStartUp(*startUp_), true);
     }
     // Steam's libraryfolders.vdf listing the Steam folder and then `library`.
     void listLibrary(const fs::path& library) {
