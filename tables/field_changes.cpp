@@ -469,6 +469,30 @@ void restoreEffect(CreatureSections& sections, const CreatureSections& original,
                    original.effects[static_cast<std::size_t>(change.originalIndex)]);
 }
 
+// The stars of the proficiency as the original has them; effects it lost come back byte for
+// byte where they stood.
+void restoreProficiency(CreatureSections& sections, const CreatureSections& original, int stat) {
+    const auto ofStat = [stat](const CreatureSections& s, std::size_t i) {
+        const Effect e = s.effect(i);
+        return e.opcode == kProficiencyOpcode && e.parameter2 == stat;
+    };
+    bool edited = false;
+    for (std::size_t i = 0; i < sections.effects.size(); ++i)
+        edited = edited || ofStat(sections, i);
+    if (edited || sections.effectsV2 != original.effectsV2) {
+        sections.setProficiency(stat, original.proficiency(stat));
+        return;
+    }
+    for (std::size_t i = 0; i < original.effects.size(); ++i) {
+        if (!ofStat(original, i))
+            continue;
+        const auto partner = partners(rawOf(original.effects), rawOf(sections.effects));
+        const std::size_t place = placeFor(partner, i, sections.effects.size());
+        sections.effects.insert(sections.effects.begin() + static_cast<std::ptrdiff_t>(place),
+                                original.effects[i]);
+    }
+}
+
 } // namespace
 
 std::vector<FieldChange> fieldChanges(const CharacterRecord& before, const CharacterRecord& after,
@@ -504,7 +528,7 @@ CharacterRecord withChangeTakenBack(const CharacterRecord& edited, const Charact
         result.Name = original.Name;
         return result;
     case ChangeOf::Proficiency:
-        sections.setProficiency(change.index, was.proficiency(change.index));
+        restoreProficiency(sections, was, change.index);
         return result;
     case ChangeOf::ItemSlot: {
         const SectionEntry* item = itemIn(was, change.index);
