@@ -46,15 +46,33 @@ void RecordForm::markShownAsSaved() {
     history_->restart();
 }
 
+namespace {
+
+// The names the inventory and the Spells section give codes; an item they have no name for
+// shows its code.
+CodeNaming namingOf(const CodeNames& names) {
+    return {[&names](std::string_view code) {
+                const QString name = names.itemName(code);
+                return name.startsWith(QString::fromUtf8(kNoItemDescription)) ? std::string()
+                                                                              : name.toStdString();
+            },
+            [&names](std::string_view code) { return names.spellName(code).toStdString(); }};
+}
+
+} // namespace
+
 std::vector<FieldChange> RecordForm::unsavedChanges() const {
     if (!savedRecord_)
         return {};
+    const CodeNaming names =
+        namingOf(gameNames_ ? static_cast<const CodeNames&>(*gameNames_) : codeNames_);
     // A box being typed into counts with what it holds, when that can be taken.
     const std::optional<CharacterRecord> now = currentValues();
     if (now)
-        return fieldChanges(*savedRecord_, *now);
+        return fieldChanges(*savedRecord_, *now, ChangeScope::Shown, names);
     const std::optional<CharacterRecord>& last = history_->current();
-    return last ? fieldChanges(*savedRecord_, *last) : std::vector<FieldChange>{};
+    return last ? fieldChanges(*savedRecord_, *last, ChangeScope::Shown, names)
+                : std::vector<FieldChange>{};
 }
 
 void RecordForm::showChanges() {
