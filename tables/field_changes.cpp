@@ -397,8 +397,9 @@ void restoreMemorized(CreatureSections& sections, const CreatureSections& origin
         static_cast<std::size_t>(sections.memorization[info].number(entry::MemoFirst, 4));
     const auto count =
         static_cast<std::size_t>(sections.memorization[info].number(entry::MemoCount, 4));
+    const std::size_t last = std::min(first + count, sections.memorized.size());
     const std::size_t place =
-        std::clamp(placeFor(partner, was, sections.memorized.size()), first, first + count);
+        std::clamp(placeFor(partner, was, sections.memorized.size()), std::min(first, last), last);
     sections.memorized.insert(sections.memorized.begin() + static_cast<std::ptrdiff_t>(place),
                               original.memorized[was]);
     // The levels after it start one later: those that start behind the place, and of those
@@ -493,6 +494,32 @@ void restoreProficiency(CreatureSections& sections, const CreatureSections& orig
     }
 }
 
+// Whether an entry's change names entries the two records hold: one of fieldChanges(original,
+// edited) does.
+bool entriesHeld(const CreatureSections& edited, const CreatureSections& original,
+                 const FieldChange& change) {
+    std::size_t now = 0;
+    std::size_t was = 0;
+    switch (change.of) {
+    case ChangeOf::KnownSpell:
+        now = edited.knownSpells.size();
+        was = original.knownSpells.size();
+        break;
+    case ChangeOf::MemorizedSpell:
+        now = edited.memorized.size();
+        was = original.memorized.size();
+        break;
+    case ChangeOf::Effect:
+        now = edited.effects.size();
+        was = original.effects.size();
+        break;
+    default:
+        return true;
+    }
+    return (change.index < 0 || static_cast<std::size_t>(change.index) < now) &&
+           (change.originalIndex < 0 || static_cast<std::size_t>(change.originalIndex) < was);
+}
+
 } // namespace
 
 std::vector<FieldChange> fieldChanges(const CharacterRecord& before, const CharacterRecord& after,
@@ -521,6 +548,8 @@ CharacterRecord withChangeTakenBack(const CharacterRecord& edited, const Charact
     CharacterRecord result = edited;
     CreatureSections& sections = result.Sections;
     const CreatureSections& was = original.Sections;
+    if (!entriesHeld(sections, was, change))
+        return result;
     switch (change.of) {
     case ChangeOf::Field:
         break;

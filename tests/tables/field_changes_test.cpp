@@ -233,5 +233,17 @@ TEST(FieldChanges, TheSectionWithoutPanelsOnlyInTheWholeComparison) {
     EXPECT_EQ(fieldChanges(before, after, ChangeScope::All).size(), 2u);
 }
 
+// A change of other records (a list shown before the record changed) takes nothing back.
+TEST(FieldChanges, AChangeOfEntriesTheRecordsDoNotHoldChangesNothing) {
+    const CharacterRecord before = spellcaster();
+    CharacterRecord after = before;
+    after.Sections.effects.push_back(effectV1(12, -4, 0));
+    after.Sections.addMemorizedSpell("SPWI112", SpellType::Wizard, 1);
+    const auto changes = fieldChanges(before, after, ChangeScope::All);
+    ASSERT_EQ(changes.size(), 2u);
+    for (const FieldChange& change : changes)
+        EXPECT_EQ(withChangeTakenBack(before, before, change), before) << change.key;
+}
+
 } // namespace
 } // namespace tavrin
