@@ -41,7 +41,14 @@ int main(int argc, char* argv[]) {
         QObject::connect(&instance, &tavrin::SingleInstance::broughtForward, &window,
                          &tavrin::FrmMain::bringToFront);
     });
-    if (!startUp.run())
-        return 0;
+    // Queued: a start-up that ends the program before the event loop runs still ends it.
+    QObject::connect(
+        &startUp, &tavrin::StartUp::finished, &app,
+        [](bool started) {
+            if (!started)
+                QCoreApplication::exit(0);
+        },
+        Qt::QueuedConnection);
+    startUp.start();
     return QApplication::exec();
 }

@@ -17,6 +17,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
@@ -95,7 +96,10 @@ struct OpenBench {
         startUp = std::make_unique<StartUp>(
             ui, platform, toPath(QCoreApplication::applicationDirPath()), work / "settings");
         ui.answerMessage(MessageAnswer::Ok); // the start-up warning
-        if (!startUp->run()) {
+        QSignalSpy finished(startUp.get(), &StartUp::finished);
+        startUp->start();
+        if (!QTest::qWaitFor([&] { return !finished.isEmpty(); }, 10000) ||
+            !finished.front().front().toBool()) {
             error = "the start-up ended the program";
             return;
         }

@@ -29,11 +29,7 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kUpdatingTlk = "Updating DIALOG.TLK";
 
-// --member N (a party member) or --npc N (a character outside the party), N from 1.
-struct Choice {
-    bool inParty = true;
-    std::size_t index = 0;
-};
+using Choice = SaveChoice;
 
 // The choice taken out of the words; nullopt when there is none or it is malformed (then
 // `malformed` is set).
@@ -46,22 +42,32 @@ std::optional<Choice> takeChoice(std::span<const std::string> words, std::vector
             rest.push_back(words[i]);
             continue;
         }
-        std::size_t number = 0;
-        const std::string_view value = i + 1 < words.size() ? words[i + 1] : std::string_view();
-        const auto [end, error] =
-            std::from_chars(value.data(), value.data() + value.size(), number);
-        if (choice || value.empty() || error != std::errc() || end != value.data() + value.size() ||
-            number == 0) {
+        const auto taken =
+            saveChoice(words[i], i + 1 < words.size() ? words[i + 1] : std::string_view());
+        if (choice || !taken) {
             malformed = true;
             return std::nullopt;
         }
-        choice = Choice{words[i] == "--member", number - 1};
+        choice = taken;
         ++i;
     }
     return choice;
 }
 
 constexpr std::array kGameOptions = {Option::Game, Option::Profile};
+
+// Why the saved game has no such character, nullopt when it has.
+std::optional<std::string> missingCharacter(const SavedGame& game, Choice choice) {
+    const auto& list = choice.inParty ? game.party() : game.others();
+    if (choice.index < list.size())
+        return std::nullopt;
+    const bool one = list.size() == 1;
+    const std::string_view held =
+        choice.inParty ? (one ? " party member" : " party members")
+                       : (one ? " character outside the party" : " characters outside the party");
+    return "The saved game has " + std::to_string(list.size()) + std::string(held) +
+           ", no number " + std::to_string(choice.index + 1) + ".";
+}
 
 // The saved game and its character named by the command line.
 struct Chosen {
@@ -90,23 +96,23 @@ std::expected<Chosen, int> choose(std::span<const std::string> words, std::size_
     auto game = readSavedGame(gam);
     if (!game)
         return std::unexpected(failed(game.error().text));
-    const auto& list = choice->inParty ? game->party() : game->others();
-    if (choice->index >= list.size())
-        return std::unexpected(
-            failed("The saved game has " + std::to_string(list.size()) +
-                   (choice->inParty ? " party members" : " characters outside the party") +
-                   ", no number " + std::to_string(choice->index + 1) + "."));
+    if (const auto missing = missingCharacter(*game, *choice))
+        return std::unexpected(failed(*missing));
     return Chosen{gam, std::move(*game), *choice, std::move(*texts), std::move(*arguments)};
 }
 
-std::expected<MemberRecord, int> readChosen(const Chosen& chosen) {
+std::expected<MemberRecord, int> readCharacter(const SavedGame& game, Choice choice,
+                                               const GameTexts& texts) {
     DialogTlk tlk;
-    auto member =
-        readMember(chosen.game, *chosen.game.character(chosen.choice.inParty, chosen.choice.index),
-                   chosen.texts.tlkPath, tlk, chosen.texts.encoding);
+    auto member = readMember(game, *game.character(choice.inParty, choice.index), texts.tlkPath,
+                             tlk, texts.encoding);
     if (!member)
         return std::unexpected(failed(member.error().text));
     return std::move(*member);
+}
+
+std::expected<MemberRecord, int> readChosen(const Chosen& chosen) {
+    return readCharacter(chosen.game, chosen.choice, chosen.texts);
 }
 
 std::int64_t now() {
@@ -129,6 +135,30 @@ std::string saveJson(const SaveEntry& save) {
 }
 
 } // namespace
+
+std::optional<SaveChoice> saveChoice(std::string_view option, std::string_view number) {
+    if (option != "--member" && option != "--npc")
+        return std::nullopt;
+    std::size_t value = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (number.empty() || error != std::errc() || end != number.data() + number.size() ||
+        value == 0)
+        return std::nullopt;
+    return SaveChoice{option == "--member", value - 1};
+}
+
+std::expected<OpenedFile, int> openCharacterOfSave(const fs::path& gam, SaveChoice choice,
+                                                   const GameTexts& texts) {
+    const auto game = readSavedGame(gam);
+    if (!game)
+        return std::unexpected(failed(game.error().text));
+    if (const auto missing = missingCharacter(*game, choice))
+        return std::unexpected(failed(*missing));
+    auto member = readCharacter(*game, choice, texts);
+    if (!member)
+        return std::unexpected(member.error());
+    return OpenedFile{FileKind::Creature, std::move(member->record)};
+}
 
 bool namesCharacterOfSave(std::span<const std::string> words) {
     return std::ranges::any_of(

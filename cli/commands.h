@@ -7,6 +7,7 @@
 
 #include <expected>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -55,6 +56,18 @@ std::expected<OpenedFile, int> openFile(const std::filesystem::path& file, const
 int diffCommand(std::span<const std::string> words);
 
 // Saved games (command_saves.cpp).
+// A character of a saved game: --member N (a party member) or --npc N (one outside the party).
+struct SaveChoice {
+    bool inParty = true;
+    std::size_t index = 0; // N - 1
+};
+// The choice the option and its number name; nullopt for another option or a number that is
+// not 1 or more.
+std::optional<SaveChoice> saveChoice(std::string_view option, std::string_view number);
+// The chosen character of the saved game GAM as a creature; a failure (a damaged file, no such
+// character) is told.
+std::expected<OpenedFile, int> openCharacterOfSave(const std::filesystem::path& gam,
+                                                   SaveChoice choice, const GameTexts& texts);
 int savesCommand(std::span<const std::string> words);
 int exportChrCommand(std::span<const std::string> words);
 // True when the words name a character of a saved game (--member N or --npc N).

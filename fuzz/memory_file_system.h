@@ -4,21 +4,19 @@
 // kind (a FIFO), and a fault that makes the n-th changing step fail.
 
 #include "model/file_system.h"
+#include "model/memory_files.h"
 
 #include <map>
-#include <memory>
 #include <string>
 
 namespace tavrin::fuzz {
 
 class MemoryFileSystem final : public FileSystem {
 public:
-    void put(const std::string& path, std::string bytes) {
-        files_[path] = std::make_shared<std::string>(std::move(bytes));
-    }
+    void put(const std::string& path, std::string bytes) { files_.put(path, std::move(bytes)); }
     void putSpecial(const std::string& path) { special_[path] = true; }
     // Every name with the content it stands for.
-    std::map<std::string, std::string> files() const;
+    std::map<std::string, std::string> files() const { return files_.contents(); }
     // The n-th step that writes, renames, links or removes fails (0: none fails).
     void failChangeAt(int nth) { failAt_ = nth; }
     bool failed() const { return failed_; }
@@ -52,18 +50,10 @@ public:
     bool processRunning(std::uint64_t id) override { return id == process_ && !killed_; }
 
 private:
-    struct Open {
-        std::string path;
-        std::string bytes; // what a reader sees: the content when it was opened
-        bool writing;
-    };
     bool change(); // true when this changing step must fail
 
-    // A name's data; a second name (a hard link) shares it.
-    std::map<std::string, std::shared_ptr<std::string>> files_;
+    MemoryFiles files_{3};
     std::map<std::string, bool> special_;
-    std::map<FileHandle, Open> open_;
-    FileHandle next_ = 3;
     int failAt_ = 0;
     int killAt_ = 0;
     int changes_ = 0;

@@ -5,24 +5,28 @@
 // write a creature held in memory (a saved game's) while Dialog.tlk stays the real one.
 
 #include "model/file_system.h"
+#include "model/memory_files.h"
 
-#include <map>
 #include <string>
 
 namespace tavrin {
 
 class MemoryOverlay final : public FileSystem {
 public:
-    explicit MemoryOverlay(FileSystem& base) : base_(base) {}
+    explicit MemoryOverlay(FileSystem& base) : base_(base), files_(kFirstHandle) {}
 
     // The folder whose files live in memory: a name no real folder has.
     static std::filesystem::path folder();
     // A file of that folder.
     static std::filesystem::path file(std::string_view name) { return folder() / name; }
 
-    void put(const std::filesystem::path& file, std::string bytes);
+    void put(const std::filesystem::path& file, std::string bytes) {
+        files_.put(file.generic_string(), std::move(bytes));
+    }
     // The file's bytes, or null when there is no such file.
-    const std::string* find(const std::filesystem::path& file) const;
+    const std::string* find(const std::filesystem::path& file) const {
+        return files_.find(file.generic_string());
+    }
 
     FileResult<FileHandle> openRead(const std::filesystem::path& file) override;
     FileResult<std::uint64_t> size(FileHandle file) override;
@@ -51,17 +55,10 @@ private:
     static bool inMemory(const std::filesystem::path& path);
     static bool isOwnHandle(FileHandle handle) { return handle >= kFirstHandle; }
 
-    struct Open {
-        std::string path;
-        std::string bytes; // what a reader sees: the content when it was opened
-        bool writing;
-    };
     static constexpr FileHandle kFirstHandle = 1 << 30;
 
     FileSystem& base_;
-    std::map<std::string, std::string> files_;
-    std::map<FileHandle, Open> open_;
-    FileHandle next_ = kFirstHandle;
+    MemoryFiles files_;
 };
 
 } // namespace tavrin

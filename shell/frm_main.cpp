@@ -139,10 +139,12 @@ bool FrmMain::exitSequence() {
 }
 
 void FrmMain::closeOtherForms() {
-    const std::vector<QWidget*> forms = otherForms(); // frmSplash, frmAbout, frmPath, ...
-    for (const std::size_t i : {3u, 1u, 2u, 0u, 4u})
-        if (forms[i])
-            forms[i]->close();
+    // frmAnimate, frmAbout, frmPath, frmSplash, frmState: the exit's order.
+    QWidget* const order[] = {form_->animationPicker(), frmAbout_.data(), launcher_->frmPath(),
+                              frmSplash_.data(), form_->stateDialog()};
+    for (QWidget* form : order)
+        if (form)
+            form->close();
 }
 
 // Every way of closing the window, the window manager's included, is the exit sequence.

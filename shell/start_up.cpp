@@ -8,9 +8,6 @@
 #include "shell/frm_splash.h"
 #include "shell/tray_menu.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-
 namespace tavrin {
 namespace {
 
@@ -35,16 +32,13 @@ StartUp::StartUp(Ui& ui, Platform& platform, std::filesystem::path programFolder
     : ui_(ui), platform_(platform), programFolder_(std::move(programFolder)),
       preferences_(std::move(preferencesFolder)), frmSplash_(std::make_unique<FrmSplash>()) {
     // Queued: the paint reaches the screen before the count is written to the disk.
-    QObject::connect(
-        frmSplash_.get(), &FrmSplash::firstPainted, frmSplash_.get(),
-        [this] {
-            preferences_.CountStart();
-            counted_ = true;
-            handOver();
-        },
-        Qt::QueuedConnection);
-    QObject::connect(frmSplash_.get(), &FrmSplash::clicked, frmSplash_.get(),
-                     [this] { handOver(); });
+    QObject::connect(frmSplash_.get(), &FrmSplash::firstPainted, this, &StartUp::counted,
+                     Qt::QueuedConnection);
+    QObject::connect(frmSplash_.get(), &FrmSplash::clicked, this, &StartUp::handOver);
+    paintWait_.setSingleShot(true);
+    paintWait_.setTimerType(Qt::PreciseTimer); // a coarse timer may end up to 5% early
+    // A window that is never painted does not hold the program up for long.
+    QObject::connect(&paintWait_, &QTimer::timeout, this, &StartUp::runSteps);
 }
 
 StartUp::~StartUp() = default;
@@ -62,57 +56,77 @@ FrmMain& StartUp::window() {
 // The start-up sequence, its steps in their order. ApplySounds sets the sound names before its
 // first touch of the menu, which builds and loads the main window, and only then checks the
 // menu: so the load step plays the chosen start sound.
-bool StartUp::run() {
-    Preferences& values = preferences_.values;
+std::vector<StartUp::Step> StartUp::steps() {
     const auto step = [](const char* name, std::function<void()> run) {
         return Step{name, [run = std::move(run)] {
                         run();
                         return true;
                     }};
     };
-    const Step steps[] = {
+    // The start is counted on the start-up window's first paint, which the window system may
+    // not have asked for yet.
+    const auto waitForFirstPaint = [](const char* name, int longestMs) {
+        return Step{name, nullptr, longestMs};
+    };
+    return {
         step("LoadPreferences", [this] { preferences_.LoadPreferences(); }),
         // On the screen while the start-up runs, so the player sees the program coming.
-        step("ShowSplash",
-             [this] {
-                 frmSplash_->show();
-                 waitForFirstPaint(kSplashPaintWaitMs);
-             }),
+        step("ShowSplash", [this] { frmSplash_->show(); }),
+        waitForFirstPaint("ShowSplash: the first paint", kSplashPaintWaitMs),
         step("ApplySounds: the sound names",
-             [this, &values] {
+             [this] {
+                 Preferences& values = preferences_.values;
                  values.SoundMode = correctedSoundMode(values.SoundMode);
                  window().sounds() = soundRolesFor(values.SoundMode);
              }),
         Step{"The main window's load", [this] { return load(); }},
-        step(
-            "ApplySounds: the check mark",
-            [this, &values] { ApplySounds(values.SoundMode, window_->sounds(), window_->menu()); }),
+        step("ApplySounds: the check mark",
+             [this] {
+                 ApplySounds(preferences_.values.SoundMode, window_->sounds(), window_->menu());
+             }),
         step("ApplyScreenLimits", [this] { window_->applyScreenLimits(); }),
         step("ApplyBackground", [this] { window_->applyBackground(); }),
         step("LoadLaunchButtons", [this] { window_->LoadLaunchButtons(); }),
-        step("HandOver",
-             [this] {
-                 started_ = true;
-                 waitForFirstPaint(kLongestPaintWaitMs);
-                 handOver();
-             }),
+        // From here a click on the start-up window, or its first paint, hands over at once.
+        step("HandOver: the start-up has run", [this] { started_ = true; }),
+        waitForFirstPaint("HandOver: the first paint", kLongestPaintWaitMs),
+        step("HandOver", [this] { handOver(); }),
     };
-    for (const Step& next : steps) {
-        if (!next.run()) {
-            frmSplash_->hide();
-            return false;
-        }
-    }
-    return true;
 }
 
-// The start is counted on the start-up window's first paint, which the window system may not
-// have asked for yet; a window that is never painted does not hold the program up for long.
-void StartUp::waitForFirstPaint(int longestMs) {
-    QElapsedTimer waited;
-    waited.start();
-    while (!counted_ && waited.elapsed() < longestMs)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+void StartUp::start() {
+    steps_ = steps();
+    next_ = 0;
+    runSteps();
+}
+
+void StartUp::runSteps() {
+    while (next_ < steps_.size()) {
+        const Step& step = steps_[next_++];
+        if (!step.run) {
+            if (!counted_) {
+                paintWait_.start(step.paintWaitMs);
+                return; // counted() or the timer goes on
+            }
+            continue;
+        }
+        if (!step.run()) {
+            frmSplash_->hide();
+            emit finished(false);
+            return;
+        }
+    }
+    emit finished(true);
+}
+
+void StartUp::counted() {
+    preferences_.CountStart();
+    counted_ = true;
+    handOver();
+    if (paintWait_.isActive()) {
+        paintWait_.stop();
+        runSteps();
+    }
 }
 
 void StartUp::handOver() {

@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace tavrin::testing {
@@ -53,7 +54,7 @@ void EditorTest::endWindow() {
 void EditorTest::startWindow(const std::filesystem::path& programFolder) {
     buildWindow(ui_, programFolder);
     ui_.answerMessage(MessageAnswer::Ok); // the start-up warning
-    ASSERT_TRUE(startUp_->run());
+    ASSERT_EQ(runStartUp(*startUp_), true);
     window_->show();
     window_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
@@ -137,6 +138,15 @@ void EditorTest::choose(QComboBox* target, const QString& entry) {
     ASSERT_FALSE(view->isVisible());
 }
 
+void EditorTest::showEverySection() const {
+    auto* sections = window_->findChild<QComboBox*>(QStringLiteral("cboSection"));
+    ASSERT_NE(sections, nullptr);
+    const int shown = sections->currentIndex();
+    for (int i = 0; i < sections->count(); ++i)
+        sections->setCurrentIndex(i);
+    sections->setCurrentIndex(shown);
+}
+
 void EditorTest::showSection(const QString& section) {
     choose(list(QStringLiteral("cboSection")), section);
 }
@@ -146,6 +156,16 @@ std::vector<std::string> EditorTest::shownMessages() const {
     for (const ScriptedUi::Call& call : ui_.messages())
         shown.push_back((call.title + QLatin1Char('|') + call.text).toStdString());
     return shown;
+}
+
+std::optional<bool> runStartUp(StartUp& startUp) {
+    QSignalSpy finished(&startUp, &StartUp::finished);
+    startUp.start();
+    // The longest the steps wait for the first paint is 2.1 s.
+    if (!QTest::qWaitFor([&] { return !finished.isEmpty(); }, 10000))
+        return std::nullopt;
+    EXPECT_EQ(finished.size(), 1);
+    return finished.front().front().toBool();
 }
 
 int offsetOf(std::string_view field, FileKind kind) {

@@ -58,12 +58,19 @@ protected:
     void chooseFromSaveMenu(const char* actionName);
     void releaseOnSaveButton(Qt::MouseButton button);
 
-    // Controls by their objectNames.
+    // Controls by their objectNames; a section's controls are built when it is first shown, so
+    // one not found yet is looked for after every section has been shown once.
     template <class T> T* control(const QString& name) const {
         T* found = window_->findChild<T*>(name);
+        if (found == nullptr) {
+            showEverySection();
+            found = window_->findChild<T*>(name);
+        }
         EXPECT_NE(found, nullptr) << name.toStdString();
         return found;
     }
+    // Each section shown in turn, then the one shown before again.
+    void showEverySection() const;
     QLineEdit* box(const QString& name) const { return control<QLineEdit>(name); }
     QComboBox* list(const QString& name) const { return control<QComboBox>(name); }
     QLabel* label(const QString& name) const { return control<QLabel>(name); }
@@ -90,6 +97,9 @@ protected:
     std::unique_ptr<StartUp> startUp_;
     FrmMain* window_ = nullptr;
 };
+
+// Starts the start-up and waits for its end: what finished() said, nullopt when it did not end.
+std::optional<bool> runStartUp(StartUp& startUp);
 
 // The file offset of a creature field.
 int offsetOf(std::string_view field, FileKind kind = FileKind::Creature);

@@ -20,6 +20,7 @@ protected:
     // The window started on the classic game, then the install chosen in the menu.
     void startOnEeGame() {
         startWindow();
+        ASSERT_TRUE(gamesFound(*window_));
         ASSERT_EQ(window_->menu().mnuGames.size(), 2U);
         window_->menu().mnuGames[1]->trigger();
         ASSERT_TRUE(window_->menu().mnuGames[1]->isChecked());
@@ -118,6 +119,8 @@ TEST_F(EeGameTest, ThePortraitListsShowTheProfilesPortraits) {
     ASSERT_NE(small, nullptr);
     ASSERT_EQ(small->count(), 1);
     EXPECT_EQ(small->item(0)->text(), QStringLiteral("IMOENS.bmp"));
+    ASSERT_TRUE(gamesFound(*window_));
+    ASSERT_EQ(window_->menu().mnuGames.size(), 2U);
     window_->menu().mnuGames[1]->trigger();
     ASSERT_EQ(small->count(), 1);
     EXPECT_EQ(small->item(0)->text(), QStringLiteral("ZOES.bmp"));

@@ -226,6 +226,7 @@ TEST_F(EeSavedGameTest, TheProfilesSavesAreListedAndOpenWithUtf8Names) {
     writeFile(folder / "BALDUR.gam",
               GamBuilder().member(fighter(13), "Zo\xc3\xab").gold(77).bytes());
     startWindow();
+    ASSERT_TRUE(gamesFound(*window_));
     ASSERT_EQ(window_->menu().mnuGames.size(), 2U);
     window_->menu().mnuGames[1]->trigger();
     const auto saves = window_->document().savedGames();

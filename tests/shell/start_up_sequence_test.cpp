@@ -7,6 +7,8 @@
 #include "model/preferences_file.h"
 #include "shell/frm_splash.h"
 
+#include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace tavrin::testing {
@@ -94,7 +96,7 @@ TEST_F(StartUpSequenceTest, BuildsTheMainWindowOnceTheSplashIsPaintedAndTheStart
         built.window = &window;
     });
     ui_.answerMessage(MessageAnswer::Ok); // the start-up warning
-    ASSERT_TRUE(startUp.run());
+    ASSERT_EQ(runStartUp(startUp), true);
     EXPECT_TRUE(built.splashShown);
     EXPECT_EQ(built.messages, 0u);
     ASSERT_EQ(built.cfg.size(), 5001u);
@@ -102,6 +104,59 @@ TEST_F(StartUpSequenceTest, BuildsTheMainWindowOnceTheSplashIsPaintedAndTheStart
     EXPECT_EQ(built.window, &startUp.window());
     EXPECT_EQ(built.times, 1);
     EXPECT_EQ(ui_.messages().size(), 1u);
+}
+
+// The steps go on from the event loop: start() returns with the start-up window shown and the
+// main window not built yet, and finished() comes once the hand-over is done.
+TEST_F(StartUpSequenceTest, StartReturnsAtOnceAndTheEventLoopRunsTheSteps) {
+    StartUp startUp(ui_, platform_, fullProgramFolder(), preferencesFolder_);
+    int built = 0;
+    startUp.onWindowBuilt([&](FrmMain&) { ++built; });
+    QSignalSpy finished(&startUp, &StartUp::finished);
+    ui_.answerMessage(MessageAnswer::Ok); // the start-up warning
+    startUp.start();
+    EXPECT_TRUE(startUp.splash().isVisible());
+    EXPECT_EQ(built, 0);
+    EXPECT_TRUE(ui_.messages().empty());
+    EXPECT_TRUE(finished.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !finished.isEmpty(); }, 10000));
+    ASSERT_EQ(finished.size(), 1);
+    EXPECT_TRUE(finished.front().front().toBool());
+    EXPECT_EQ(built, 1);
+    EXPECT_TRUE(startUp.window().isVisible());
+    EXPECT_FALSE(startUp.splash().isVisible());
+}
+
+// Paint events that never reach the start-up window, as on a screen that never shows it.
+class NoPaint : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        return event->type() == QEvent::Paint || event->type() == QEvent::UpdateRequest;
+    }
+};
+
+// A start-up window never painted holds the main window back 100 ms and the hand-over 2 s,
+// and then the start-up goes on without counting the start.
+TEST_F(StartUpSequenceTest, AStartUpWindowNeverPaintedHoldsTheStartUpForTheBoundsOnly) {
+    StartUp startUp(ui_, platform_, fullProgramFolder(), preferencesFolder_);
+    NoPaint noPaint;
+    startUp.splash().installEventFilter(&noPaint);
+    QElapsedTimer clock;
+    qint64 builtAt = -1;
+    startUp.onWindowBuilt([&](FrmMain&) { builtAt = clock.elapsed(); });
+    QSignalSpy finished(&startUp, &StartUp::finished);
+    ui_.answerMessage(MessageAnswer::Ok); // the start-up warning
+    clock.start();
+    startUp.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !finished.isEmpty(); }, 10000));
+    const qint64 finishedAt = clock.elapsed();
+    EXPECT_TRUE(finished.front().front().toBool());
+    EXPECT_GE(builtAt, 100);
+    EXPECT_LT(builtAt, 1500);
+    EXPECT_GE(finishedAt - builtAt, 2000);
+    EXPECT_LT(finishedAt, 6000);
+    EXPECT_TRUE(startUp.window().isVisible());
+    EXPECT_FALSE(std::filesystem::exists(cfg())); // not counted: never painted
 }
 
 struct CountCase {

@@ -60,7 +60,7 @@ TEST_F(StartUpTest, ALookupThatMustEndTheProgramStopsBeforeAnythingElse) {
     platform_.lookup.mustExit = true;
     ui_.answerMessage(MessageAnswer::Ok);
     StartUp startUp(ui_, platform_, binFolder());
-    EXPECT_FALSE(startUp.run());
+    EXPECT_EQ(runStartUp(startUp), false);
     EXPECT_EQ(shownMessages(), (std::vector<std::string>{"|Error closing key."}));
     EXPECT_TRUE(platform_.sounds.empty());
 }
