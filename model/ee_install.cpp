@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <iterator>
 #include <system_error>
 
@@ -28,26 +29,46 @@ constexpr std::size_t kMaxLanguageLength = 16;
 
 constexpr std::string_view kFlatpakSteamApp = ".var/app/com.valvesoftware.Steam";
 
-bool isFile(const fs::path& file) {
-    std::error_code error;
-    return fs::is_regular_file(file, error);
+// A search through the file system that can be told to stop: asked before each step that
+// touches the disk, the stop request ends it there.
+class Search {
+public:
+    Search(FileSystem& files, const std::function<bool()>& stop) : files_(files), stop_(stop) {}
+
+    FileSystem& files() { return files_; }
+    // False once stopping was asked for.
+    bool goOn() {
+        if (!stopped_ && stop_ && stop_())
+            stopped_ = true;
+        return !stopped_;
+    }
+    bool stopped() const { return stopped_; }
+
+private:
+    FileSystem& files_;
+    const std::function<bool()>& stop_;
+    bool stopped_ = false;
+};
+
+bool isFile(FileSystem& files, const fs::path& file) {
+    const auto kind = files.targetKindOf(file);
+    return kind && *kind == TargetKind::RegularFile;
 }
 
-bool isFolder(const fs::path& folder) {
-    std::error_code error;
-    return fs::is_directory(folder, error);
+bool isFolder(FileSystem& files, const fs::path& folder) {
+    const auto kind = files.targetKindOf(folder);
+    return kind && *kind == TargetKind::Folder;
 }
 
 // The content of a small regular file (never a pipe or a device, which could block).
-std::optional<std::string> readSettingsFile(const fs::path& file) {
-    if (!isFile(file))
+std::optional<std::string> readSettingsFile(FileSystem& files, const fs::path& file) {
+    if (!isFile(files, file))
         return std::nullopt;
-    FileSystem& fs = realFileSystem();
-    auto opened = openForReading(fs, file);
+    auto opened = openForReading(files, file);
     if (!opened || opened->length > kMaxSettingsFileSize)
         return std::nullopt;
     std::string text(static_cast<std::size_t>(opened->length), '\0');
-    if (!readPaddedAt(fs, opened->file.handle(), 0, text))
+    if (!readPaddedAt(files, opened->file.handle(), 0, text))
         return std::nullopt;
     return text;
 }
@@ -58,32 +79,37 @@ bool isLanguageCharacter(char c) {
 }
 
 // The folders among the first kMaxFolderEntries entries of the folder, sorted.
-std::vector<fs::path> foldersIn(const fs::path& folder) {
+std::vector<fs::path> foldersIn(Search& search, const fs::path& folder) {
     std::vector<fs::path> found;
-    std::error_code error;
-    std::size_t looked = 0;
-    for (fs::directory_iterator it(folder, error), end;
-         !error && it != end && looked < kMaxFolderEntries; it.increment(error), ++looked)
-        if (isFolder(it->path()))
-            found.push_back(it->path());
+    if (!search.goOn())
+        return found;
+    auto names = search.files().namesIn(folder);
+    if (!names)
+        return found;
+    const std::size_t looked = std::min(names->size(), kMaxFolderEntries);
+    for (std::size_t i = 0; i < looked && search.goOn(); ++i) {
+        fs::path entry = folder / pathFromUtf8((*names)[i]);
+        if (isFolder(search.files(), entry))
+            found.push_back(std::move(entry));
+    }
     std::ranges::sort(found);
     return found;
 }
 
 // The real folder behind the path. Only an existing folder has one: a path that no longer
 // exists (a library moved away, "/h/gone/../lib") may not take the name of a real one.
-std::optional<fs::path> identityOf(const fs::path& folder) {
-    std::error_code error;
-    fs::path canonical = fs::canonical(folder, error);
-    if (error || !isFolder(canonical))
+std::optional<fs::path> identityOf(FileSystem& files, const fs::path& folder) {
+    auto real = files.realPathOf(folder);
+    if (!real || !isFolder(files, *real))
         return std::nullopt;
-    return canonical;
+    return std::move(*real);
 }
 
 // Adds the path of an existing folder unless a path naming the same folder is there already;
 // true when added.
-bool addOnce(std::vector<fs::path>& paths, std::vector<fs::path>& seen, const fs::path& path) {
-    std::optional<fs::path> identity = identityOf(path);
+bool addOnce(FileSystem& files, std::vector<fs::path>& paths, std::vector<fs::path>& seen,
+             const fs::path& path) {
+    std::optional<fs::path> identity = identityOf(files, path);
     if (!identity || std::ranges::find(seen, *identity) != seen.end())
         return false;
     seen.push_back(std::move(*identity));
@@ -91,10 +117,16 @@ bool addOnce(std::vector<fs::path>& paths, std::vector<fs::path>& seen, const fs
     return true;
 }
 
+bool isEeInstallFolderIn(FileSystem& files, const fs::path& folder) {
+    return isFile(files, findIgnoringCase(files, folder, "chitin.key")) &&
+           isFile(files, findIgnoringCase(files, folder, "engine.lua"));
+}
+
 // The libraries of one Steam folder: itself and those its libraryfolders.vdf lists.
-std::vector<fs::path> librariesOf(const fs::path& steam) {
+std::vector<fs::path> librariesOf(FileSystem& files, const fs::path& steam) {
     std::vector<fs::path> libraries = {steam};
-    const auto vdf = readSettingsFile(findIgnoringCase(steam, "steamapps/libraryfolders.vdf"));
+    const auto vdf =
+        readSettingsFile(files, findIgnoringCase(files, steam, "steamapps/libraryfolders.vdf"));
     if (vdf)
         for (fs::path& library : steamLibraryFolders(*vdf))
             libraries.push_back(std::move(library));
@@ -110,9 +142,79 @@ std::vector<fs::path> dataHomesFor(const fs::path& steam, const UserFolders& use
     return {flatpak / "data", flatpak / ".local/share", user.dataHome};
 }
 
-struct Candidate {
-    fs::path folder;
-    std::vector<fs::path> dataHomes;
+std::expected<EeInstall, std::string> readEeInstallIn(FileSystem& files, const fs::path& folder,
+                                                      const std::vector<fs::path>& dataHomes,
+                                                      const std::optional<fs::path>& profile) {
+    if (!isEeInstallFolderIn(files, folder))
+        return std::unexpected(shownPath(folder) +
+                               " holds no chitin.key and engine.lua of an Enhanced Edition game.");
+    EeInstall install;
+    install.folder = folder;
+    const auto engineLua = readSettingsFile(files, findIgnoringCase(files, folder, "engine.lua"));
+    if (auto name = engineLua ? engineNameOf(*engineLua) : std::nullopt)
+        install.engineName = std::move(*name);
+    std::vector<fs::path> homes;
+    std::ranges::copy_if(dataHomes, std::back_inserter(homes),
+                         [](const fs::path& home) { return !home.empty(); });
+    if (profile) {
+        install.profile = *profile;
+    } else if (install.engineName.empty()) {
+        return std::unexpected("engine.lua of " + shownPath(folder) +
+                               " names no engine_name that could be the profile folder's name.");
+    } else if (homes.empty()) {
+        return std::unexpected("The profile folder of " + shownPath(folder) +
+                               " is unknown: neither HOME nor XDG_DATA_HOME names a folder.");
+    } else {
+        const auto existing = std::ranges::find_if(homes, [&](const fs::path& home) {
+            return isFolder(files, home / install.engineName);
+        });
+        install.profile =
+            (existing != homes.end() ? *existing : homes.front()) / install.engineName;
+    }
+    const auto baldurLua =
+        readSettingsFile(files, findIgnoringCase(files, install.profile, "baldur.lua"));
+    const auto language = baldurLua ? languageOf(*baldurLua) : std::nullopt;
+    install.language = language.value_or(std::string(kDefaultLanguage));
+    return install;
+}
+
+std::vector<fs::path> steamFoldersIn(FileSystem& files, const UserFolders& user) {
+    std::vector<fs::path> folders;
+    std::vector<fs::path> seen;
+    std::vector<fs::path> candidates;
+    if (!user.dataHome.empty())
+        candidates.push_back(user.dataHome / "Steam");
+    if (!user.home.empty()) {
+        candidates.push_back(user.home / ".local/share/Steam");
+        candidates.push_back(user.home / ".steam/steam");
+        candidates.push_back(user.home / kFlatpakSteamApp / ".local/share/Steam");
+    }
+    for (const fs::path& steam : candidates)
+        if (isFolder(files, steam))
+            addOnce(files, folders, seen, steam);
+    return folders;
+}
+
+// The installs found, each handed on once and in the order of the candidates that lead to it.
+class Installs {
+public:
+    Installs(Search& search, const std::function<void(EeInstall)>& found)
+        : search_(search), found_(found) {}
+
+    void tryFolder(const fs::path& folder, const std::vector<fs::path>& dataHomes) {
+        FileSystem& files = search_.files();
+        if (!search_.goOn() || !isEeInstallFolderIn(files, folder) ||
+            !addOnce(files, folders_, seen_, folder))
+            return;
+        if (auto install = readEeInstallIn(files, folder, dataHomes, std::nullopt))
+            found_(std::move(*install));
+    }
+
+private:
+    Search& search_;
+    const std::function<void(EeInstall)>& found_;
+    std::vector<fs::path> folders_;
+    std::vector<fs::path> seen_;
 };
 
 } // namespace
@@ -133,8 +235,7 @@ UserFolders userFolders() {
 }
 
 bool isEeInstallFolder(const fs::path& folder) {
-    return isFile(findIgnoringCase(folder, "chitin.key")) &&
-           isFile(findIgnoringCase(folder, "engine.lua"));
+    return isEeInstallFolderIn(realFileSystem(), folder);
 }
 
 std::optional<std::string> engineNameOf(std::string_view engineLua) {
@@ -165,83 +266,43 @@ std::optional<std::string> languageOf(std::string_view baldurLua) {
 std::expected<EeInstall, std::string> readEeInstall(const fs::path& folder,
                                                     const std::vector<fs::path>& dataHomes,
                                                     const std::optional<fs::path>& profile) {
-    if (!isEeInstallFolder(folder))
-        return std::unexpected(shownPath(folder) +
-                               " holds no chitin.key and engine.lua of an Enhanced Edition game.");
-    EeInstall install;
-    install.folder = folder;
-    const auto engineLua = readSettingsFile(findIgnoringCase(folder, "engine.lua"));
-    if (auto name = engineLua ? engineNameOf(*engineLua) : std::nullopt)
-        install.engineName = std::move(*name);
-    std::vector<fs::path> homes;
-    std::ranges::copy_if(dataHomes, std::back_inserter(homes),
-                         [](const fs::path& home) { return !home.empty(); });
-    if (profile) {
-        install.profile = *profile;
-    } else if (install.engineName.empty()) {
-        return std::unexpected("engine.lua of " + shownPath(folder) +
-                               " names no engine_name that could be the profile folder's name.");
-    } else if (homes.empty()) {
-        return std::unexpected("The profile folder of " + shownPath(folder) +
-                               " is unknown: neither HOME nor XDG_DATA_HOME names a folder.");
-    } else {
-        const auto existing = std::ranges::find_if(
-            homes, [&](const fs::path& home) { return isFolder(home / install.engineName); });
-        install.profile =
-            (existing != homes.end() ? *existing : homes.front()) / install.engineName;
-    }
-    const auto baldurLua = readSettingsFile(findIgnoringCase(install.profile, "baldur.lua"));
-    const auto language = baldurLua ? languageOf(*baldurLua) : std::nullopt;
-    install.language = language.value_or(std::string(kDefaultLanguage));
-    return install;
+    return readEeInstallIn(realFileSystem(), folder, dataHomes, profile);
 }
 
 std::vector<fs::path> steamFolders(const UserFolders& user) {
-    std::vector<fs::path> folders;
-    std::vector<fs::path> seen;
-    std::vector<fs::path> candidates;
-    if (!user.dataHome.empty())
-        candidates.push_back(user.dataHome / "Steam");
-    if (!user.home.empty()) {
-        candidates.push_back(user.home / ".local/share/Steam");
-        candidates.push_back(user.home / ".steam/steam");
-        candidates.push_back(user.home / kFlatpakSteamApp / ".local/share/Steam");
-    }
-    for (const fs::path& steam : candidates)
-        if (isFolder(steam))
-            addOnce(folders, seen, steam);
-    return folders;
+    return steamFoldersIn(realFileSystem(), user);
 }
 
-std::vector<EeInstall> findEeInstalls(const UserFolders& user) {
-    std::vector<Candidate> candidates;
+bool findEeInstalls(const UserFolders& user, FileSystem& files,
+                    const std::function<void(EeInstall)>& found,
+                    const std::function<bool()>& stop) {
+    Search search(files, stop);
+    Installs installs(search, found);
     std::vector<fs::path> libraries;
     std::vector<fs::path> seenLibraries;
-    for (const fs::path& steam : steamFolders(user)) {
+    for (const fs::path& steam : steamFoldersIn(files, user)) {
         const auto dataHomes = dataHomesFor(steam, user);
-        for (const fs::path& library : librariesOf(steam)) {
-            if (!addOnce(libraries, seenLibraries, library))
+        for (const fs::path& library : librariesOf(files, steam)) {
+            if (!search.goOn() || !addOnce(files, libraries, seenLibraries, library))
                 continue;
-            for (fs::path& game : foldersIn(findIgnoringCase(library, "steamapps/common")))
-                candidates.push_back({std::move(game), dataHomes});
+            const fs::path common = findIgnoringCase(files, library, "steamapps/common");
+            for (const fs::path& game : foldersIn(search, common))
+                installs.tryFolder(game, dataHomes);
         }
     }
     const auto gogGames =
-        user.home.empty() ? std::vector<fs::path>{} : foldersIn(user.home / "GOG Games");
+        user.home.empty() ? std::vector<fs::path>{} : foldersIn(search, user.home / "GOG Games");
     for (const fs::path& game : gogGames) {
-        candidates.push_back({game, {user.dataHome}});
-        candidates.push_back({game / "game", {user.dataHome}});
+        installs.tryFolder(game, {user.dataHome});
+        installs.tryFolder(game / "game", {user.dataHome});
     }
+    return !search.stopped();
+}
 
+std::vector<EeInstall> findEeInstalls(const UserFolders& user) {
     std::vector<EeInstall> installs;
-    std::vector<fs::path> folders;
-    std::vector<fs::path> seen;
-    for (const Candidate& candidate : candidates) {
-        if (!isEeInstallFolder(candidate.folder) || !addOnce(folders, seen, candidate.folder))
-            continue;
-        if (auto install = readEeInstall(candidate.folder, candidate.dataHomes))
-            installs.push_back(std::move(*install));
-    }
+    findEeInstalls(user, realFileSystem(),
+                   [&](EeInstall install) { installs.push_back(std::move(install)); }, {});
     return installs;
 }
 

@@ -2,12 +2,15 @@
 
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace tavrin {
+
+class FileSystem;
 
 // An Enhanced Edition game installed natively: its folder and the user profile folder the game
 // keeps its characters, portraits and settings in.
@@ -55,6 +58,11 @@ std::vector<std::filesystem::path> steamFolders(const UserFolders& user);
 // Every install found: in every Steam library (each Steam folder and the libraries its
 // steamapps/libraryfolders.vdf lists) and in GOG's default folder ~/GOG Games, each once.
 std::vector<EeInstall> findEeInstalls(const UserFolders& user);
+// The same search through the file system, each install handed to `found` as soon as it is
+// known, in the same order. `stop` (when given) is asked before each step that touches the
+// disk; once it answers true the search ends there. True when the search went through.
+bool findEeInstalls(const UserFolders& user, FileSystem& files,
+                    const std::function<void(EeInstall)>& found, const std::function<bool()>& stop);
 
 // The install in a folder the player picked: the folder itself or, as GOG lays out its games,
 // its "game" folder.

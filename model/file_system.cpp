@@ -182,6 +182,26 @@ FileResult<void> FileSystem::flushFiles(std::span<const std::filesystem::path>) 
     return {};
 }
 
+FileResult<TargetKind> FileSystem::targetKindOf(const std::filesystem::path& path) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found)
+        return TargetKind::Absent;
+    if (error)
+        return std::unexpected(error);
+    if (std::filesystem::is_regular_file(status))
+        return TargetKind::RegularFile;
+    return std::filesystem::is_directory(status) ? TargetKind::Folder : TargetKind::Other;
+}
+
+FileResult<std::filesystem::path> FileSystem::realPathOf(const std::filesystem::path& path) {
+    std::error_code error;
+    std::filesystem::path real = std::filesystem::canonical(path, error);
+    if (error)
+        return std::unexpected(error);
+    return real;
+}
+
 FileResult<TemporaryFile> createTemporaryIn(FileSystem& fs, const std::filesystem::path& folder,
                                             const std::filesystem::path& like) {
     std::filesystem::path path;

@@ -20,6 +20,9 @@ using FileHandle = int;
 // What a name in a folder stands for, without following a symbolic link at that name.
 enum class EntryKind { Absent, RegularFile, Other };
 
+// What a path leads to once its symbolic links are followed.
+enum class TargetKind { Absent, RegularFile, Folder, Other };
+
 // The failure of opening or replacing something that is not a regular file (a FIFO, a device,
 // a folder, a loop of links).
 std::error_code notRegularFileError();
@@ -68,6 +71,10 @@ public:
     virtual FileResult<bool> isReadOnly(const std::filesystem::path&) { return false; }
     // The names of the entries of a folder.
     virtual FileResult<std::vector<std::string>> namesIn(const std::filesystem::path& folder) = 0;
+    // What the path leads to, its symbolic links followed.
+    virtual FileResult<TargetKind> targetKindOf(const std::filesystem::path& path);
+    // The absolute path of an existing entry, every symbolic link, "." and ".." resolved.
+    virtual FileResult<std::filesystem::path> realPathOf(const std::filesystem::path& path);
     // Makes the folder's entries (a rename into it) reach the disk.
     virtual FileResult<void> flushFolder(const std::filesystem::path& folder) = 0;
     // Appends up to `length` bytes of `from`, from the offset, to the file being written; in

@@ -26,6 +26,7 @@ namespace tavrin {
 class DragBand;
 class FrmAbout;
 class FrmSplash;
+class GameSearch;
 class ImageButton;
 class ImageButtonGroup;
 class LauncherPanel;
@@ -61,7 +62,10 @@ public:
     // home of both; false when the lookup ends the program ("Error closing key.").
     bool lookUpClassicGame();
     // The "Game" submenu: the classic game, every install found and the one in use, checked.
+    // Lists what is known at once and looks for the installs off the GUI thread: the submenu
+    // fills in when they are found, and says so while it looks or when it stopped early.
     void listGames();
+    GameSearch& gameSearch();
 
     // The four sound names, set by ApplySounds.
     SoundRoles& sounds() { return sounds_; }
@@ -124,6 +128,8 @@ private:
     void chooseOtherGameFolder();
     // Another game in use, once unsaved work may be discarded; nullopt: the classic game.
     void switchGame(const std::optional<EeInstall>& install);
+    // The submenu made from the installs found so far, without looking again.
+    void showGames();
     // SavePreferences with the window's place in whole twips.
     void SavePreferences();
 
@@ -168,6 +174,7 @@ private:
     std::filesystem::path GameDirectory;
     std::optional<EeInstall> eeInUse_; // none: the classic game in GameDirectory
     std::vector<EeInstall> eeListed_;  // the installs of the "Game" submenu, in its order
+    GameSearch* gameSearch_ = nullptr; // built on first use
     std::filesystem::path HelpFile;
     QPixmap background_;
     // Built once the window has its size and look, which the form's lists measure by.

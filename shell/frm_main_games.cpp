@@ -5,6 +5,7 @@
 #include "platform/ui.h"
 #include "shell/frm_main.h"
 #include "shell/game_choice.h"
+#include "shell/game_search.h"
 #include "shell/tray_menu.h"
 
 #include <QDir>
@@ -25,6 +26,9 @@ const QString kGameQuestion =
 const QString kGameQuestionTitle = QStringLiteral("CHANGE GAME WITHOUT SAVING?");
 const QString kOtherFolderTitle = QStringLiteral("Other Enhanced Edition folder");
 const QString kNotAnInstallTitle = QStringLiteral("NOT AN ENHANCED EDITION FOLDER");
+const QString kLookingForGames = QStringLiteral("Looking for games...");
+const QString kStoppedLookingEarly =
+    QStringLiteral("Stopped looking early: some games may be missing");
 
 bool sameFolder(const std::filesystem::path& a, const std::filesystem::path& b) {
     std::error_code error;
@@ -68,8 +72,21 @@ bool FrmMain::useStoredGame() {
     return true;
 }
 
+GameSearch& FrmMain::gameSearch() {
+    if (!gameSearch_) {
+        gameSearch_ = new GameSearch(this);
+        connect(gameSearch_, &GameSearch::found, this, &FrmMain::showGames);
+    }
+    return *gameSearch_;
+}
+
 void FrmMain::listGames() {
-    eeListed_ = findEeInstalls(userFolders());
+    gameSearch().start();
+    showGames();
+}
+
+void FrmMain::showGames() {
+    eeListed_ = gameSearch().installs();
     if (eeInUse_ && std::ranges::none_of(eeListed_, [this](const EeInstall& listed) {
             return sameFolder(listed.folder, eeInUse_->folder);
         }))
@@ -81,7 +98,11 @@ void FrmMain::listGames() {
         if (eeInUse_ && sameFolder(eeListed_[i].folder, eeInUse_->folder))
             checked = static_cast<int>(i) + 1;
     }
-    mnuTray->setGames(captions, checked);
+    const GameSearch::State state = gameSearch().state();
+    mnuTray->setGames(captions, checked,
+                      state == GameSearch::State::Looking        ? kLookingForGames
+                      : state == GameSearch::State::StoppedEarly ? kStoppedLookingEarly
+                                                                 : QString());
 }
 
 void FrmMain::chooseGame(int i) {
@@ -110,7 +131,7 @@ void FrmMain::switchGame(const std::optional<EeInstall>& install) {
     const bool same =
         install ? eeInUse_ && sameFolder(install->folder, eeInUse_->folder) : !eeInUse_;
     if (same || !document_->mayDiscardUnsavedWork(kGameQuestion, kGameQuestionTitle)) {
-        listGames(); // the check mark back on the game in use
+        showGames(); // the check mark back on the game in use
         return;
     }
     if (install) {
@@ -119,7 +140,7 @@ void FrmMain::switchGame(const std::optional<EeInstall>& install) {
     } else {
         // Found when first needed: a start with an Enhanced Edition game did not look.
         if (GameDirectory.empty() && !lookUpClassicGame()) {
-            listGames();
+            showGames();
             return;
         }
         eeInUse_.reset();
@@ -130,7 +151,7 @@ void FrmMain::switchGame(const std::optional<EeInstall>& install) {
     // into this game's files.
     showEmptyState();
     form_->pointPortraitsAt(document_->portraitsFolder());
-    listGames();
+    showGames();
 }
 
 } // namespace tavrin

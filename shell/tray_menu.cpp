@@ -94,10 +94,12 @@ void TrayMenu::checkSound(int i) {
     check(mnuSounds, i);
 }
 
-void TrayMenu::setGames(const QStringList& captions, int checked) {
+void TrayMenu::setGames(const QStringList& captions, int checked, const QString& note) {
     for (QAction* old : mnuGames)
         delete old;
     mnuGames.clear();
+    delete mnuGamesNote;
+    mnuGamesNote = nullptr;
     for (int i = 0; i < captions.size(); ++i) {
         auto* action = new QAction(captions[i], mnuGame);
         action->setObjectName(QStringLiteral("mnuGames_%1").arg(i));
@@ -106,6 +108,12 @@ void TrayMenu::setGames(const QStringList& captions, int checked) {
         mnuGame->insertAction(mnuOtherGame, action);
         connect(action, &QAction::triggered, this, [this, i] { gameChosen(i); });
         mnuGames.push_back(action);
+    }
+    if (!note.isEmpty()) {
+        mnuGamesNote = new QAction(note, mnuGame);
+        mnuGamesNote->setObjectName(QStringLiteral("mnuGamesNote"));
+        mnuGamesNote->setEnabled(false);
+        mnuGame->insertAction(mnuOtherGame, mnuGamesNote);
     }
 }
 

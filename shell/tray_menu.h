@@ -26,6 +26,7 @@ public:
     std::array<QAction*, 3> mnuSounds{}; // "Click Only", "No Sound", "Full Sound"
     QMenu* mnuGame = nullptr;            // "Game"
     std::vector<QAction*> mnuGames;      // the classic game, then each install listed
+    QAction* mnuGamesNote = nullptr;     // below them, disabled: the search is not done
     QAction* mnuOtherGame = nullptr;     // "Other Enhanced Edition folder..."
     QAction* mnuSavedGame = nullptr;     // "Saved Game..."
     QAction* mnuRestoreSave = nullptr;   // "Restore Saved Game..."
@@ -41,8 +42,8 @@ public:
     void checkScreenLimit(int i);
     void checkSound(int i);
     // The games of the "Game" submenu, above "Other Enhanced Edition folder...", item
-    // `checked` carrying the check mark.
-    void setGames(const QStringList& captions, int checked);
+    // `checked` carrying the check mark; a note that is not empty follows them, disabled.
+    void setGames(const QStringList& captions, int checked, const QString& note = {});
 
 signals:
     // Item i of a submenu was chosen.

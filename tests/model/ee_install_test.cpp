@@ -1,20 +1,44 @@
 #include "model/ee_install.h"
+#include "model/game_discovery.h"
 #include "model/game_files.h"
 #include "tests/model/builders.h"
+#include "tests/model/stalling_file_system.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+
+#include <chrono>
+#include <thread>
 
 namespace tavrin {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::StallingFileSystem;
 using testing::TempDir;
 using testing::TlkBuilder;
 using testing::writeFile;
 
 constexpr std::string_view kBg2 = "Baldur's Gate II - Enhanced Edition";
 constexpr std::string_view kBg1 = "Baldur's Gate - Enhanced Edition";
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+std::vector<fs::path> foldersOf(const std::vector<EeInstall>& installs) {
+    std::vector<fs::path> folders;
+    for (const EeInstall& install : installs)
+        folders.push_back(install.folder);
+    return folders;
+}
+
+// Whether the search's own thread ends within the time given.
+bool endsWithin(const FoundGames& found, milliseconds time) {
+    const Clock::time_point until = Clock::now() + time;
+    while (!found.search.expired() && Clock::now() < until)
+        std::this_thread::sleep_for(milliseconds(5));
+    return found.search.expired();
+}
 
 std::string engineLua(std::string_view name) {
     return "-- written by the installer\nengine_name = \"" + std::string(name) +
@@ -118,6 +142,49 @@ TEST_F(EeInstalls, ALibraryThatNoLongerExistsHidesNoRealOne) {
     const auto installs = findEeInstalls(user);
     ASSERT_EQ(installs.size(), 3u);
     EXPECT_EQ(installs[1].folder, bg2);
+}
+
+TEST_F(EeInstalls, ASearchBoundInTimeFindsTheSameInstallsInTheSameOrder) {
+    const FoundGames found =
+        findEeInstallsWithin(user, kGameDiscoveryBound, sharedRealFileSystem());
+    EXPECT_TRUE(found.complete);
+    EXPECT_EQ(foldersOf(found.installs), (std::vector<fs::path>{bg1, bg2, gog / "game"}));
+    EXPECT_EQ(foldersOf(found.installs), foldersOf(findEeInstalls(user)));
+    EXPECT_EQ(found.installs[1].language, "de_DE");
+    EXPECT_TRUE(endsWithin(found, milliseconds(2000)));
+}
+
+// A library on a mount that no longer answers: what was found before it is given at the
+// bound; the search's thread, held by the library, ends once the library answers.
+TEST_F(EeInstalls, ALibraryThatNeverAnswersGivesTheInstallsFoundBeforeIt) {
+    auto files = std::make_shared<StallingFileSystem>();
+    files->hold(library);
+    const Clock::time_point start = Clock::now();
+    const FoundGames found = findEeInstallsWithin(user, milliseconds(300), files);
+    const auto waited = Clock::now() - start;
+    EXPECT_FALSE(found.complete);
+    EXPECT_EQ(foldersOf(found.installs), std::vector<fs::path>{bg1});
+    EXPECT_GE(waited, milliseconds(300));
+    EXPECT_LT(waited, milliseconds(3000));
+    EXPECT_GT(files->heldCalls(), 0);
+    EXPECT_FALSE(found.search.expired());
+    files->release();
+    EXPECT_TRUE(endsWithin(found, milliseconds(5000)));
+}
+
+// A huge library on a slow disk: the search stops by itself at the bound.
+TEST_F(EeInstalls, AHugeSlowLibraryStopsTheSearchAtTheBound) {
+    for (int i = 0; i < 1500; ++i)
+        fs::create_directory(library / "steamapps/common" / ("A" + std::to_string(10000 + i)));
+    auto files = std::make_shared<StallingFileSystem>();
+    files->delayEachCall(milliseconds(3));
+    const Clock::time_point start = Clock::now();
+    const FoundGames found = findEeInstallsWithin(user, milliseconds(1500), files);
+    EXPECT_LT(Clock::now() - start, milliseconds(5000));
+    EXPECT_FALSE(found.complete);
+    EXPECT_EQ(foldersOf(found.installs), std::vector<fs::path>{bg1});
+    EXPECT_TRUE(endsWithin(found, milliseconds(2000)));
+    EXPECT_EQ(files->heldCalls(), 0);
 }
 
 TEST_F(EeInstalls, TheProfileFollowsXdgDataHome) {

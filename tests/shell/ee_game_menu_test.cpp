@@ -25,6 +25,8 @@ TEST_F(EeGameTest, ThePortraitListsShowTheProfilesPortraits) {
     ASSERT_NE(small, nullptr);
     ASSERT_EQ(small->count(), 1);
     EXPECT_EQ(small->item(0)->text(), QStringLiteral("IMOENS.bmp"));
+    ASSERT_TRUE(gamesFound(*window_));
+    ASSERT_EQ(window_->menu().mnuGames.size(), 2U);
     window_->menu().mnuGames[1]->trigger();
     ASSERT_EQ(small->count(), 1);
     EXPECT_EQ(small->item(0)->text(), QStringLiteral("ZOES.bmp"));

@@ -1,9 +1,11 @@
 #include "tests/shell/window_fixture.h"
 
 #include "shell/game_choice.h"
+#include "shell/game_search.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -75,6 +77,13 @@ void WindowTest::saveThroughButton(const std::filesystem::path& target, bool cha
         releaseOnSaveButton(Qt::LeftButton);
         chooseFromSaveMenu("mnuSaveAs");
     }
+}
+
+bool gamesFound(FrmMain& window) {
+    const QDeadlineTimer deadline(10000);
+    while (window.gameSearch().running() && !deadline.hasExpired())
+        QTest::qWait(5);
+    return !window.gameSearch().running();
 }
 
 std::optional<bool> runStartUp(StartUp& startUp) {

@@ -46,6 +46,10 @@ protected:
     FrmMain* window_ = nullptr;
 };
 
+// Waits (at most 10 s) until the window's search for installed games has ended, so that the
+// "Game" menu lists what it found; false when it did not end.
+bool gamesFound(FrmMain& window);
+
 // Starts the start-up and waits for its end: what finished() said, nullopt when it did not end.
 std::optional<bool> runStartUp(StartUp& startUp);
 
