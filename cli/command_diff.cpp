@@ -1,5 +1,6 @@
 // diff: the values that differ between two character or creature files or characters of saved
 // games.
+#include "cli/command_resources.h"
 #include "cli/commands.h"
 #include "cli/json.h"
 #include "cli/usage.h"
@@ -99,8 +100,15 @@ int diffCommand(std::span<const std::string> words) {
     const auto second = openSide(line->sides[1], *texts);
     if (!second)
         return second.error();
-    const std::vector<FieldChange> changes =
-        fieldChanges(first->record, second->record, ChangeScope::All);
+    // The game's own names of the items and spells of both, as show gives them.
+    CreatureSections both = first->record.Sections;
+    for (const auto& [into, from] : {std::pair{&both.items, &second->record.Sections.items},
+                                     {&both.knownSpells, &second->record.Sections.knownSpells},
+                                     {&both.memorized, &second->record.Sections.memorized}})
+        into->insert(into->end(), from->begin(), from->end());
+    const std::optional<GameNames> names = gameNamesOf(*texts, both);
+    const std::vector<FieldChange> changes = fieldChanges(
+        first->record, second->record, ChangeScope::All, names ? names->naming() : CodeNaming{});
     if (line->json)
         printJson(changes);
     else

@@ -29,6 +29,12 @@ std::string nameJson(const std::map<std::string, std::string, std::less<>>& name
     return found == names.end() ? std::string("null") : jsonString(found->second);
 }
 
+std::string nameOf(const std::map<std::string, std::string, std::less<>>& names,
+                   std::string_view code) {
+    const auto found = names.find(upper(code));
+    return found == names.end() ? std::string() : found->second;
+}
+
 GameCatalog catalogOf(const GameTexts& texts) {
     return GameCatalog(ResourceIndex::load(texts.gameFolder), texts.tlkPath, texts.encoding);
 }
@@ -84,6 +90,11 @@ std::string GameNames::itemJson(std::string_view code) const {
 
 std::string GameNames::spellJson(std::string_view code) const {
     return nameJson(spells, code);
+}
+
+CodeNaming GameNames::naming() const {
+    return {[this](std::string_view code) { return nameOf(items, code); },
+            [this](std::string_view code) { return nameOf(spells, code); }};
 }
 
 std::optional<GameNames> gameNamesOf(const GameTexts& texts, const CreatureSections& sections) {

@@ -2,6 +2,7 @@
 
 #include "cli/commands.h"
 #include "model/creature_sections.h"
+#include "tables/field_changes.h"
 
 #include <map>
 #include <optional>
@@ -18,6 +19,8 @@ struct GameNames {
     // The name as a JSON string, null when the game has no such item or spell.
     std::string itemJson(std::string_view code) const;
     std::string spellJson(std::string_view code) const;
+    // The names for diff's lists; the code shows where the game has none. Refers to this.
+    CodeNaming naming() const;
 };
 
 // Looks the sections' codes up in the game's resources, and tells what cannot be read of them;

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <functional>
 #include <iterator>
+#include <set>
 #include <system_error>
 
 namespace tavrin {
@@ -105,16 +106,10 @@ std::optional<fs::path> identityOf(FileSystem& files, const fs::path& folder) {
     return std::move(*real);
 }
 
-// Adds the path of an existing folder unless a path naming the same folder is there already;
-// true when added.
-bool addOnce(FileSystem& files, std::vector<fs::path>& paths, std::vector<fs::path>& seen,
-             const fs::path& path) {
+// Whether the path names an existing folder that no path seen before named; it is seen now.
+bool seenFirst(FileSystem& files, std::set<fs::path>& seen, const fs::path& path) {
     std::optional<fs::path> identity = identityOf(files, path);
-    if (!identity || std::ranges::find(seen, *identity) != seen.end())
-        return false;
-    seen.push_back(std::move(*identity));
-    paths.push_back(path);
-    return true;
+    return identity && seen.insert(std::move(*identity)).second;
 }
 
 bool isEeInstallFolderIn(FileSystem& files, const fs::path& folder) {
@@ -180,7 +175,7 @@ std::expected<EeInstall, std::string> readEeInstallIn(FileSystem& files, const f
 
 std::vector<fs::path> steamFoldersIn(FileSystem& files, const UserFolders& user) {
     std::vector<fs::path> folders;
-    std::vector<fs::path> seen;
+    std::set<fs::path> seen;
     std::vector<fs::path> candidates;
     if (!user.dataHome.empty())
         candidates.push_back(user.dataHome / "Steam");
@@ -191,7 +186,8 @@ std::vector<fs::path> steamFoldersIn(FileSystem& files, const UserFolders& user)
     }
     for (const fs::path& steam : candidates)
         if (isFolder(files, steam))
-            addOnce(files, folders, seen, steam);
+            if (seenFirst(files, seen, steam))
+                folders.push_back(steam);
     return folders;
 }
 
@@ -204,7 +200,7 @@ public:
     void tryFolder(const fs::path& folder, const std::vector<fs::path>& dataHomes) {
         FileSystem& files = search_.files();
         if (!search_.goOn() || !isEeInstallFolderIn(files, folder) ||
-            !addOnce(files, folders_, seen_, folder))
+            !seenFirst(files, seen_, folder))
             return;
         if (auto install = readEeInstallIn(files, folder, dataHomes, std::nullopt))
             found_(std::move(*install));
@@ -213,8 +209,7 @@ public:
 private:
     Search& search_;
     const std::function<void(EeInstall)>& found_;
-    std::vector<fs::path> folders_;
-    std::vector<fs::path> seen_;
+    std::set<fs::path> seen_;
 };
 
 } // namespace
@@ -278,12 +273,11 @@ bool findEeInstalls(const UserFolders& user, FileSystem& files,
                     const std::function<bool()>& stop) {
     Search search(files, stop);
     Installs installs(search, found);
-    std::vector<fs::path> libraries;
-    std::vector<fs::path> seenLibraries;
+    std::set<fs::path> seenLibraries;
     for (const fs::path& steam : steamFoldersIn(files, user)) {
         const auto dataHomes = dataHomesFor(steam, user);
         for (const fs::path& library : librariesOf(files, steam)) {
-            if (!search.goOn() || !addOnce(files, libraries, seenLibraries, library))
+            if (!search.goOn() || !seenFirst(files, seenLibraries, library))
                 continue;
             const fs::path common = findIgnoringCase(files, library, "steamapps/common");
             for (const fs::path& game : foldersIn(search, common))

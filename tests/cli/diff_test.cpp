@@ -1,6 +1,7 @@
 #include "tests/cli/cli_fixture.h"
 #include "tests/model/gam_builder.h"
 
+#include "model/creature_sections.h"
 #include "model/field_map.h"
 
 namespace tavrin::testing {
@@ -50,6 +51,41 @@ TEST_F(Diff, AFileAndItsEditedCopyDifferInTheEditedValues) {
               "  {\"Field\": \"ClassCode\", \"Label\": \"Class\", \"Old\": \"Ranger\", "
               "\"New\": \"Mage\"}\n"
               "]\n");
+}
+
+// Spells memorised and effects no panel edits, in a copy laid out with them.
+TEST_F(Diff, ListsMemorisedSpellsAndEffects) {
+    // The slot table behind the header, every other section empty behind it.
+    CreatureBlock block;
+    block.resize(kCreatureHeaderLength + kItemSlotTableSize)
+        .i32(kItemSlotsOffsetField, kCreatureHeaderLength);
+    for (const int field : {kKnownSpellsOffsetField, kMemorizationOffsetField,
+                            kMemorizedOffsetField, kItemsOffsetField, kEffectsOffsetField})
+        block.i32(field, kCreatureHeaderLength + kItemSlotTableSize).i32(field + 4, 0);
+    const std::string bytes = creatureFile(block);
+    const auto plain = write("plain.cre", bytes);
+    CreatureSections sections = readSections(bytes, 0);
+    ASSERT_TRUE(sections.editable()) << sections.problem;
+    sections.addKnownSpell("SPPR101", SpellType::Priest, 1);
+    sections.addMemorizedSpell("SPPR101", SpellType::Priest, 1);
+    SectionEntry effect{std::string(kEffectV1Size, '\0')};
+    effect.setNumber(0x00, 2, 101); // immunity to the effect of parameter 2
+    effect.setNumber(0x02, 1, 1);
+    effect.setNumber(0x08, 4, 5);
+    effect.setNumber(0x0C, 1, 9);
+    sections.effects.push_back(effect);
+    const auto laidOut = layOutSections(bytes, 0, sections);
+    ASSERT_TRUE(laidOut);
+    const auto edited = write("edited.cre", *laidOut);
+
+    const CliRun run = runInGame({"diff", plain.string(), edited.string()});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.out, "ItemsOffset: 804 -> 844\n" // the header's field, moved by the spells
+                       "KnownSpells:  -> SPPR101 (priest 1)\n"
+                       "MemorizedSpells:  -> SPPR101 (priest 1)\n"
+                       "Effects[0]:  -> opcode 101, target 1, power 0, parameters 0 and 5, timing "
+                       "9, duration 0\n");
+    EXPECT_EQ(runInGame({"diff", edited.string(), edited.string()}).status, 0);
 }
 
 TEST_F(Diff, ABadCommandLineOrFileIsTold) {

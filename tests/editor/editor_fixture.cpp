@@ -87,6 +87,15 @@ void FormTest::choose(QComboBox* target, const QString& entry) {
     ASSERT_FALSE(view->isVisible());
 }
 
+void FormTest::showEverySection() const {
+    auto* sections = root().findChild<QComboBox*>(QStringLiteral("cboSection"));
+    ASSERT_NE(sections, nullptr);
+    const int shown = sections->currentIndex();
+    for (int i = 0; i < sections->count(); ++i)
+        sections->setCurrentIndex(i);
+    sections->setCurrentIndex(shown);
+}
+
 void FormTest::showSection(const QString& section) {
     choose(list(QStringLiteral("cboSection")), section);
 }
@@ -121,6 +130,9 @@ void EditorTest::buildForm() {
     document_->close();
     setReadingOrder(*window_);
     showFocusMarks(*window_);
+    // A section's controls come when it is first shown, and take their place in the Tab order.
+    QObject::connect(form_.get(), &RecordForm::sectionBuilt, window_,
+                     [this](QWidget&) { setReadingOrder(*window_); });
     const std::filesystem::path folder = binFolder();
     ASSERT_TRUE(LoadItemCodeTable(folder / "bg2items.tv", form_->codeTables().items));
     LoadProficiencyLimits(folder / "bg2profs.tv", form_->codeTables().proficiencyLimits);

@@ -43,12 +43,20 @@ protected:
     std::filesystem::path tlkPath() const { return game_ / "Dialog.tlk"; }
     std::filesystem::path putCharacterFile(const std::string& name, const std::string& bytes);
 
-    // Controls by their objectNames, in the window the form is in.
+    // Controls by their objectNames, in the window the form is in; a section's controls are
+    // built when it is first shown, so one not found yet is looked for after every section has
+    // been shown once.
     template <class T> T* control(const QString& name) const {
         T* found = root().findChild<T*>(name);
+        if (found == nullptr) {
+            showEverySection();
+            found = root().findChild<T*>(name);
+        }
         EXPECT_NE(found, nullptr) << name.toStdString();
         return found;
     }
+    // Each section shown in turn, then the one shown before again.
+    void showEverySection() const;
     QLineEdit* box(const QString& name) const { return control<QLineEdit>(name); }
     QComboBox* list(const QString& name) const { return control<QComboBox>(name); }
     QLabel* label(const QString& name) const { return control<QLabel>(name); }

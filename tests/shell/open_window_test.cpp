@@ -92,7 +92,7 @@ TEST_F(OpenTest, ResetShowsTheRecordAgainAndTheExitThenAsksNothing) {
              box(QStringLiteral("txtSavThrows_3")));
     typeInto(box(QStringLiteral("txtName")), QStringLiteral("Xan"),
              box(QStringLiteral("txtSavThrows_0")));
-    auto* frmState = window_->findChild<FrmState*>();
+    auto* frmState = control<FrmState>(QStringLiteral("frmState"));
     frmState->chkState[5]->setChecked(true);
 
     platform_.sounds.clear();

@@ -25,7 +25,7 @@ protected:
         openThroughButton(hero_);
         ui_.clear();
     }
-    FrmState& frmState() { return *window_->findChild<FrmState*>(); }
+    FrmState& frmState() { return *control<FrmState>(QStringLiteral("frmState")); }
     // The exit button, answered with `answer` when a question comes; true when one came.
     bool exitAsks(MessageAnswer answer) {
         ui_.answerMessage(answer);
