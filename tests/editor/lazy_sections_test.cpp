@@ -72,7 +72,7 @@ TEST_F(LazySectionsTest, ASectionIsBuiltOnlyWhenFirstShown) {
     EXPECT_FALSE(built("lstvInv"));
     openThief();
     EXPECT_TRUE(built("txtAttributes_0"));
-    EXPECT_TRUE(built("lstvInv")); // the inventory keeps the items of every record shown
+    EXPECT_TRUE(built("lstvInv"));   // the inventory keeps the items of every record shown
     EXPECT_FALSE(built("frmState")); // the dialog of the state button comes with its section
     for (const SectionControl& lazy : kLazySections) {
         SCOPED_TRACE(lazy.section);
