@@ -149,7 +149,9 @@ void BM_Restore(benchmark::State& state) {
 void sizes(benchmark::internal::Benchmark* benchmark) {
     for (const int count : {10, 100, 1000, 3000})
         benchmark->Arg(count);
-    benchmark->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+    // The run's --benchmark_min_time decides how long each is timed (bench/goals.sh: briefly,
+    // with repetitions in turns).
+    benchmark->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
 BENCHMARK(BM_CpAndSync)->Apply(sizes);

@@ -7,7 +7,8 @@
 # the server's, seen by bench/x_window_events.cpp; the start probe only answers the start-up's
 # message boxes and names the main window by its size. GAME is none (a first-time user, default)
 # or demo (the demo game's Wine prefix). TAVRIN_PROGRAM=PATH times another build's tavrin (an
-# earlier one, before a change) against the same yardstick.
+# earlier one, before a change) against the same yardstick; TAVRIN_BEFORE=PATH times a second
+# tavrin too, in turn with the other two in the same run, and prints it beside the first.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 runs=${2:-20}
@@ -16,7 +17,9 @@ bare=$build/bin/tavrin_bare_window
 program=${TAVRIN_PROGRAM:-$build/bin/tavrin}
 watcher=$build/bin/tavrin_x_window_events
 probe=$build/tests/packaging/plugins
-for file in "$bare" "$program" "$watcher" "$probe/generic/libtavrinstartprobe.so"; do
+before=${TAVRIN_BEFORE:-}
+for file in "$bare" "$program" ${before:+"$before"} "$watcher" \
+    "$probe/generic/libtavrinstartprobe.so"; do
     [[ -e $file ]] || { echo "no $file: build the project first" >&2; exit 1; }
 done
 
@@ -71,7 +74,12 @@ one_start() {
     shown=$(cd "$work" && timeout 60 "$1" 2>/dev/null | grep '^window shown' || true)
     [[ -n $shown ]] || { echo "$1 showed no main window" >&2; exit 1; }
     read -r _ _ size _ peak <<<"$shown"
-    sleep 0.1 # the server's last events reach the watcher
+    # The server's events reach the watcher a little later, on a busy machine later still.
+    for _ in $(seq 100); do
+        grep -q "^paint .* $size " "$work/events" && break
+        sleep 0.02
+    done
+    sleep 0.05
     awk -v from="$started" -v size="$size" -v peak="$peak" '
         $1 == "map" && first == "" { first = $2 }
         $1 == "map" && $4 == size && map == "" { map = $2 }
@@ -101,12 +109,17 @@ ratio() {
 
 one_start "$bare" >/dev/null # warm the file cache for both
 one_start "$program" >/dev/null
-declare -a bf bm bp bk tf tm tp tk
+[[ -n $before ]] && one_start "$before" >/dev/null
+declare -a bf bm bp bk tf tm tp tk ef em ep ek
 for _ in $(seq "$runs"); do
     read -r f m p k < <(one_start "$bare")
     bf+=("$f") bm+=("$m") bp+=("$p") bk+=("$k")
     read -r f m p k < <(one_start "$program")
     tf+=("$f") tm+=("$m") tp+=("$p") tk+=("$k")
+    if [[ -n $before ]]; then
+        read -r f m p k < <(one_start "$before")
+        ef+=("$f") em+=("$m") ep+=("$p") ek+=("$k")
+    fi
 done
 echo "$runs starts each, game $game, ms from the start by the X server's events:"
 summary "bare first map" "${bf[@]}"
@@ -118,7 +131,15 @@ ratio "tavrin main map" "bare main map" "main window mapped"
 summary "bare main paint" "${bp[@]}"
 summary "tavrin main paint" "${tp[@]}"
 ratio "tavrin main paint" "bare main paint" "main window first drawn"
+if [[ -n $before ]]; then
+    summary "before main paint" "${ep[@]}"
+    ratio "before main paint" "bare main paint" "before, main window first drawn"
+fi
 echo "peak memory when the main window has been drawn, KiB:"
 summary "bare peak" "${bk[@]}"
 summary "tavrin peak" "${tk[@]}"
 ratio "tavrin peak" "bare peak" "peak memory"
+if [[ -n $before ]]; then
+    summary "before peak" "${ek[@]}"
+    ratio "before peak" "bare peak" "before, peak memory"
+fi

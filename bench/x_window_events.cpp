@@ -83,16 +83,22 @@ int main() {
         if (type == XCB_CREATE_NOTIFY) {
             // Watched from its creation, so no drawing after the map comes before the watch.
             const auto* created = reinterpret_cast<const xcb_create_notify_event_t*>(event);
-            if (created->parent == screen->root && windowCount < kMaxWindows) {
-                windows[windowCount].window = created->window;
-                windows[windowCount].width = created->width;
-                windows[windowCount].height = created->height;
-                windows[windowCount].mapped = 0;
-                windows[windowCount].painted = 0;
+            // Each new client gets the same window numbers as the one before: a number seen
+            // before is a new window now, in the slot of the old one.
+            int slot = 0;
+            while (slot < windowCount && windows[slot].window != created->window)
+                ++slot;
+            if (created->parent == screen->root && slot < kMaxWindows) {
+                windows[slot].window = created->window;
+                windows[slot].width = created->width;
+                windows[slot].height = created->height;
+                windows[slot].mapped = 0;
+                windows[slot].painted = 0;
                 xcb_damage_create(c, xcb_generate_id(c), created->window,
                                   XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
                 xcb_flush(c);
-                ++windowCount;
+                if (slot == windowCount)
+                    ++windowCount;
             }
         } else if (type == XCB_MAP_NOTIFY) {
             const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(event);

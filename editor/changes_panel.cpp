@@ -21,10 +21,13 @@ ChangesPanel::ChangesPanel(TakeBack takeBack, QWidget* parent)
         {QStringLiteral("Value"), QStringLiteral("Was"), QStringLiteral("Now"), QString()});
     lstChanges->setRootIsDecorated(false);
     lstChanges->setSelectionMode(QAbstractItemView::NoSelection);
+    // The name whole; the values then and now share the rest, a long one cut short in view
+    // and whole in its tool tip.
     lstChanges->header()->setStretchLastSection(false);
-    lstChanges->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    for (int column = 1; column < 4; ++column)
-        lstChanges->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    lstChanges->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    lstChanges->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+    lstChanges->header()->setSectionResizeMode(2, QHeaderView::Stretch);
+    lstChanges->header()->setSectionResizeMode(3, QHeaderView::ResizeToContents);
 
     lblNoChanges = layout::label(*this, QStringLiteral("lblNoChanges"),
                                  QStringLiteral("No changes since the file was opened or saved."),
@@ -41,6 +44,8 @@ void ChangesPanel::showChanges(std::vector<FieldChange> changes) {
             new QTreeWidgetItem(lstChanges, {toQString(change.label), toQString(change.before),
                                              toQString(change.after)});
         row->setToolTip(0, toQString(change.key));
+        row->setToolTip(1, toQString(change.before));
+        row->setToolTip(2, toQString(change.after));
         auto* button = new QPushButton(QStringLiteral("Undo"));
         button->setObjectName(QStringLiteral("cmdTakeBack_%1").arg(i));
         button->setToolTip(QStringLiteral("Back to %1").arg(toQString(change.before)));

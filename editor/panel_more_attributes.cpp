@@ -133,6 +133,8 @@ void RecordForm::layOutMoreAttributesPanel(QWidget& panel) {
     lblState =
         label(panel, QStringLiteral("lblState"), {},
               twips(panel, stateLeft, rowTop(3), buttonLeft - 45 - stateLeft), Qt::AlignRight);
+    // The dialog of its button comes with the section.
+    frmState = new FrmState(&window_, clickSound_);
     cmdState = new QPushButton(QStringLiteral("Click Me"), &panel);
     cmdState->setObjectName(QStringLiteral("cmdState"));
     cmdState->setGeometry(twips(panel, buttonLeft, rowTop(3), buttonWidth));

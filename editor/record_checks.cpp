@@ -35,26 +35,21 @@ template <class Boxes> int indexIn(const Boxes& boxes, const QObject* object) {
 
 } // namespace
 
-void RecordForm::installFieldChecks() {
-    txtName->installEventFilter(this);
-    txtExpWorth->installEventFilter(this);
-    txtAnimate->installEventFilter(this);
-    for (QLineEdit* box : txtAttributes)
-        box->installEventFilter(this);
-    for (QLineEdit* box : txtSavThrows)
-        box->installEventFilter(this);
-    for (QLineEdit* box : txtThief)
-        box->installEventFilter(this);
+void RecordForm::installFieldChecks(QWidget& root) {
+    for (QLineEdit* box : root.findChildren<QLineEdit*>())
+        if (selectsAllOnFocus(box))
+            box->installEventFilter(this);
 }
 
 // A list changes by the wheel only while it has the focus: a wheel turned to scroll past it
 // changes nothing.
-void RecordForm::guardLists() {
-    for (QComboBox* list : window_.findChildren<QComboBox*>()) {
+void RecordForm::guardLists(QWidget& root) {
+    for (QComboBox* list : root.findChildren<QComboBox*>()) {
         list->setFocusPolicy(Qt::StrongFocus);
         list->installEventFilter(this);
     }
-    cboClass->lineEdit()->installEventFilter(this);
+    if (cboClass != nullptr && root.isAncestorOf(cboClass))
+        cboClass->lineEdit()->installEventFilter(this);
 }
 
 // The class list's text box ends an edit on Return or when it loses the focus, and the list
@@ -79,8 +74,9 @@ bool RecordForm::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     // The list passes its focus and keys on to its text box, past the box's filters.
-    QLineEdit* classText = cboClass->lineEdit();
-    if ((watched == cboClass || watched == classText) && endClassTyping(*watched, *event))
+    QLineEdit* classText = cboClass != nullptr ? cboClass->lineEdit() : nullptr;
+    if (classText != nullptr && (watched == cboClass || watched == classText) &&
+        endClassTyping(*watched, *event))
         return true;
     auto* box = qobject_cast<QLineEdit*>(watched);
     if (box == nullptr || box == classText)
@@ -121,6 +117,8 @@ bool RecordForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool RecordForm::isCheckedBox(const QObject* object) const {
+    if (object == nullptr)
+        return false;
     return object == txtName || indexIn(txtAttributes, object) >= 0 ||
            indexIn(txtSavThrows, object) >= 0 || indexIn(txtThief, object) >= 0;
 }

@@ -3,11 +3,14 @@
 #include "editor/coded_lists.h"
 #include "editor/record_form.h"
 #include "editor/section_panel.h"
+#include "model/field_map.h"
 #include "tables/class_rules.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+
+#include <string>
 
 namespace tavrin {
 
@@ -21,8 +24,15 @@ void RecordForm::applyClassRules() {
     lblRacialEnemy->setVisible(ranger);
 
     if (!hasThievingSkills(position)) {
-        for (QLineEdit* box : txtThief)
-            acceptText(*box, QStringLiteral("0"));
+        if (built(section::Thieving)) {
+            for (QLineEdit* box : txtThief)
+                acceptText(*box, QStringLiteral("0"));
+        } else {
+            // Not built yet: the skills its boxes will show.
+            for (std::size_t i = 0; i < txtThief.size(); ++i)
+                if (const auto at = fieldOfControl("txtThief_" + std::to_string(i)))
+                    setFieldValue(*at->field, shown_, at->index, 0);
+        }
     }
     fraSection[section::Thieving]->setEnabled(hasThievingSkills(position));
 

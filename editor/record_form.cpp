@@ -56,12 +56,11 @@ int section::panelAt(int position) {
 
 RecordForm::RecordForm(QWidget& window, Ui& ui, std::function<void()> clickSound)
     : window_(window), ui_(ui), clickSound_(std::move(clickSound)) {
-    frmState = new FrmState(&window_, clickSound_);
     layOutSections();
     layOutTopRow();
     rows_ = fieldRows();
-    installFieldChecks();
-    guardLists();
+    installFieldChecks(window_);
+    guardLists(window_);
     history_ = new EditHistory(*this);
     connect(history_, &EditHistory::changed, this, &RecordForm::showChanges);
     showEmptyState();
@@ -79,6 +78,8 @@ void RecordForm::hideExceptionalStrength() {
 
 // The one place the exceptional strength and its slash are shown or hidden.
 void RecordForm::showExceptionalStrength(bool shown) {
+    if (!built(0))
+        return;
     lblAttributes[attributeLabel::StrengthBonus]->setVisible(shown);
     txtAttributes[attribute::StrengthBonus]->setVisible(shown);
 }
@@ -89,7 +90,8 @@ void RecordForm::showFirstSection() {
 }
 
 void RecordForm::resetOutlines() {
-    inventory_->resetOutlines();
+    if (inventory_ != nullptr)
+        inventory_->resetOutlines();
 }
 
 void RecordForm::layOutTopRow() {
@@ -112,6 +114,9 @@ void RecordForm::layOutTopRow() {
     connect(cboSection, &QComboBox::currentIndexChanged, this, &RecordForm::showSection);
 }
 
+// The panels themselves, empty; each gets its controls when first shown. The portraits and the
+// inventory are built at once: the start-up points the portrait lists at the game's folder, and
+// they cost little.
 void RecordForm::layOutSections() {
     for (int i = 0; i < static_cast<int>(fraSection.size()); ++i) {
         auto* panel = new SectionPanel(i, &window_);
@@ -119,36 +124,129 @@ void RecordForm::layOutSections() {
         connect(panel, &SectionPanel::pointerMoved, this, &RecordForm::resetOutlines);
         fraSection[static_cast<std::size_t>(i)] = panel;
     }
-    layOutAttributesPanel(*fraSection[0]);
-    layOutMoreAttributesPanel(*fraSection[1]);
-    layOutProficienciesPanel(*fraSection[2]);
-    layOutSavingThrowsPanel(*fraSection[3]);
-    layOutResistancesPanel(*fraSection[4]);
-    layOutThievingPanel(*fraSection[section::Thieving]);
+    for (const int panel : {section::Portraits, section::Inventory, section::Launcher}) {
+        layOutSection(panel);
+        built_[static_cast<std::size_t>(panel)] = true;
+    }
+}
 
-    SectionPanel& portraits = *fraSection[section::Portraits];
-    portraits_ = new PortraitsPanel(&portraits);
-    portraits_->setGeometry(portraits.rect());
-    SectionPanel& inventory = *fraSection[section::Inventory];
-    inventory_ = new InventoryPanel(ui_, clickSound_, &inventory);
-    inventory_->setGeometry(inventory.rect());
-    SectionPanel& changes = *fraSection[section::Changes];
-    changes_ = new ChangesPanel([this](const FieldChange& change) { takeBack(change); }, &changes);
-    changes_->setGeometry(changes.rect());
-    // Both fill their section; following the pointer, they pass its moves on to the section.
-    portraits_->setMouseTracking(true);
-    inventory_->setMouseTracking(true);
+void RecordForm::layOutSection(int index) {
+    SectionPanel& panel = *fraSection[static_cast<std::size_t>(index)];
+    switch (index) {
+    case 0:
+        layOutAttributesPanel(panel);
+        break;
+    case 1:
+        layOutMoreAttributesPanel(panel);
+        break;
+    case 2:
+        layOutProficienciesPanel(panel);
+        break;
+    case 3:
+        layOutSavingThrowsPanel(panel);
+        break;
+    case 4:
+        layOutResistancesPanel(panel);
+        break;
+    case section::Thieving:
+        layOutThievingPanel(panel);
+        break;
+    case section::Portraits:
+        portraits_ = new PortraitsPanel(&panel);
+        portraits_->setGeometry(panel.rect());
+        // It fills its section; following the pointer, it passes its moves on to the section.
+        portraits_->setMouseTracking(true);
+        break;
+    case section::Inventory:
+        inventory_ = new InventoryPanel(ui_, clickSound_, &panel);
+        inventory_->setGeometry(panel.rect());
+        inventory_->setMouseTracking(true);
+        // Where a code is typed, the game's own items and spells are offered by name or code.
+        offerGameCodes(*inventory_->txtItemCode, GameKind::Item, [this] { return game_.get(); });
+        break;
+    case section::Launcher: // the window lays it out
+        break;
+    case section::Bg2Proficiencies:
+        bg2Proficiencies_ = new Bg2ProficienciesPanel(ui_, codeTables_.proficiencyLimits, &panel);
+        bg2Proficiencies_->setGeometry(panel.rect());
+        break;
+    case section::Spells:
+        spells_ = new SpellsPanel(ui_, &panel);
+        spells_->setGeometry(panel.rect());
+        offerGameCodes(*spells_->txtSpellCode, GameKind::Spell, [this] { return game_.get(); });
+        break;
+    case section::Changes:
+        changes_ =
+            new ChangesPanel([this](const FieldChange& change) { takeBack(change); }, &panel);
+        changes_->setGeometry(panel.rect());
+        break;
+    default:
+        break;
+    }
+}
 
-    SectionPanel& proficiencies = *fraSection[section::Bg2Proficiencies];
-    bg2Proficiencies_ =
-        new Bg2ProficienciesPanel(ui_, codeTables_.proficiencyLimits, &proficiencies);
-    bg2Proficiencies_->setGeometry(proficiencies.rect());
-    SectionPanel& spells = *fraSection[section::Spells];
-    spells_ = new SpellsPanel(ui_, &spells);
-    spells_->setGeometry(spells.rect());
-    // Where a code is typed, the game's own items and spells are offered by name or code.
-    offerGameCodes(*inventory_->txtItemCode, GameKind::Item, [this] { return game_.get(); });
-    offerGameCodes(*spells_->txtSpellCode, GameKind::Spell, [this] { return game_.get(); });
+void RecordForm::buildSection(int index) {
+    if (index < 0 || index >= section::Count || built(index))
+        return;
+    built_[static_cast<std::size_t>(index)] = true;
+    SectionPanel& panel = *fraSection[static_cast<std::size_t>(index)];
+    layOutSection(index);
+    installFieldChecks(panel);
+    guardLists(panel);
+    std::vector<FieldRow> rows = fieldRows();
+    std::vector<std::size_t> newRows;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows_[i].pending && !rows[i].pending)
+            newRows.push_back(i);
+    rows_ = std::move(rows);
+    showBuiltSection(index, newRows);
+    emit sectionBuilt(panel);
+}
+
+void RecordForm::showBuiltSection(int index, const std::vector<std::size_t>& newRows) {
+    if (!open_) {
+        if (index == 1)
+            showEmptyState(); // the state summary of no file
+        return;
+    }
+    const auto show = [&](const CharacterRecord& values) {
+        for (const std::size_t i : newRows)
+            rows_[i].show(values);
+        if (index == 1) {
+            showClassControls(values);
+            cboSpecialty->setCurrentIndex(
+                entryForCode(CodedList::Specialty, values.Specialty).value_or(0));
+        }
+    };
+    // The texts the new controls had shown at the last open or save stand for them in the
+    // saved values, so that building a section is no change.
+    if (savedValues_ && savedRecord_) {
+        show(*savedRecord_);
+        const QStringList asSaved = shownValues();
+        if (asSaved.size() == savedValues_->size())
+            for (qsizetype k = 0; k < asSaved.size(); ++k)
+                if ((*savedValues_)[k].startsWith(QChar(kPendingMark)) &&
+                    !asSaved[k].startsWith(QChar(kPendingMark)))
+                    (*savedValues_)[k] = asSaved[k];
+    }
+    show(shown_);
+    if (index == 1) {
+        showStateSummary(*lblState, frmState->capturedFlags());
+        if (entryForCode(CodedList::Specialty, shown_.Specialty))
+            unlistedSpecialty_.reset();
+        else
+            unlistedSpecialty_ = shown_.Specialty; // a kit: "Non-Specialized" keeps it
+    }
+    if (index == section::Bg2Proficiencies)
+        bg2Proficiencies_->showProficiencies(sections_, shown_.ClassCode,
+                                             encoding_ == TextEncoding::Utf8);
+    if (index == section::Spells && gameNames_)
+        spells_->showSpells(sections_, *gameNames_);
+    if (index == section::Changes)
+        showChanges();
+    for (const std::size_t i : newRows)
+        if (auto* box = qobject_cast<QLineEdit*>(rows_[i].control); box && isCheckedBox(box))
+            accepted_.insert(box, box->text());
 }
 
 void RecordForm::showSection(int position) {
@@ -156,10 +254,12 @@ void RecordForm::showSection(int position) {
         cboSection->setCurrentIndex(0); // the empty entry stands for the first section
         return;
     }
+    const int shown = section::panelAt(position);
+    buildSection(shown);
     for (SectionPanel* panel : fraSection)
         panel->hide();
-    if (const int panel = section::panelAt(position); panel >= 0)
-        fraSection[static_cast<std::size_t>(panel)]->show();
+    if (shown >= 0)
+        fraSection[static_cast<std::size_t>(shown)]->show();
 }
 
 // Before a file is opened only the launcher panel shows, and nothing can be edited.
@@ -168,7 +268,9 @@ QWidget* RecordForm::stateDialog() const {
 }
 
 void RecordForm::close() {
-    frmState->close();
+    open_ = false;
+    if (frmState != nullptr)
+        frmState->close();
     for (const FieldRow& row : rows_)
         if (auto* box = qobject_cast<QLineEdit*>(row.control))
             box->clear();
@@ -186,6 +288,8 @@ void RecordForm::showEmptyState() {
     txtName->setEnabled(false);
     cboSection->setEnabled(false);
     hideExceptionalStrength();
+    if (lblState == nullptr)
+        return;
     lblState->setText(QStringLiteral("Normal"));
     QPalette grey = lblState->palette();
     grey.setColor(QPalette::WindowText, kLightGrey);

@@ -157,16 +157,34 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+signals:
+    // A section's controls were built, on its first show: the window's filters and reading
+    // order take them in.
+    void sectionBuilt(QWidget& panel);
+
 private:
     // One box or list and the field it stands for: how the field is shown in it and how its text
-    // is taken back (false when the text cannot be).
+    // is taken back (false when the text cannot be). A row of a section not built yet has no
+    // control: its value stays as last shown.
     struct FieldRow {
         QWidget* control;
         std::function<void(const CharacterRecord&)> show;
         std::function<bool(CharacterRecord&)> take;
+        bool pending = false;
+        // The values a pending row stands for in shownValues: two for a list.
+        int shownCount = 1;
+        const FieldInfo* field = nullptr;
+        int index = 0;
     };
+    FieldRow pendingRow(const FieldInfo& field, int index);
+    // The value a pending row holds, as its control would take it.
+    std::int64_t pendingValue(const FieldRow& row) const;
+    // The specialty entry shown, or to be shown once its list is built.
+    int specialtyShown() const;
+    // Marks a value of shownValues that stands for a section not built yet.
+    static constexpr char16_t kPendingMark = u'\x01';
     std::vector<FieldRow> fieldRows();
-    FieldRow rowFor(const FieldInfo& field, int index, QWidget& control);
+    FieldRow rowFor(const FieldInfo& field, int index, QWidget* control);
     // Why the name box's text cannot be saved as the open file's name, nullopt when it can.
     std::optional<std::string> nameRefusal(const std::string& name) const;
 
@@ -184,6 +202,12 @@ private:
     void showChanges();
     void takeBack(const FieldChange& change);
     void showSection(int position);
+    // The panel's controls, built on its first show: the window starts faster and lighter.
+    void buildSection(int panel);
+    void layOutSection(int panel);
+    // The values and state of a section just built: the record last shown, the saved texts.
+    void showBuiltSection(int panel, const std::vector<std::size_t>& newRows);
+    bool built(int panel) const { return built_[static_cast<std::size_t>(panel)]; }
 
     // A box and the label that names it in the "Value Not Valid" message.
     QLineEdit* addTextBox(QWidget& panel, const QString& name, QLabel* caption,
@@ -202,9 +226,9 @@ private:
     // The class-dependent controls by the entry shown after a record was shown.
     void showClassControls(const CharacterRecord& record);
 
-    // Field checks on focus loss.
-    void installFieldChecks();
-    void guardLists();
+    // Field checks on focus loss, for the boxes and lists under root.
+    void installFieldChecks(QWidget& root);
+    void guardLists(QWidget& root);
     bool endClassTyping(QObject& classText, QEvent& event);
     // True when the check explained itself in a message box: the text was refused or cut.
     bool checkBox(QLineEdit& box);
@@ -233,6 +257,11 @@ private:
     QLabel* lblSection = nullptr;
     QComboBox* cboSection = nullptr;
     std::array<SectionPanel*, section::Count> fraSection{};
+    std::array<bool, section::Count> built_{};
+    // The values last put on the form: where a section not built yet takes its values from.
+    CharacterRecord shown_;
+    // A record is on the form (not the empty state).
+    bool open_ = false;
 
     // lblAttributes has gaps where the form has no label of that index.
     std::array<QLineEdit*, 28> txtAttributes{};

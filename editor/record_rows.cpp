@@ -76,18 +76,59 @@ std::vector<RecordForm::FieldRow> RecordForm::fieldRows() {
             if (element.control.empty() || field.name == "Specialty")
                 continue; // the portraits panel and the specialty list take their own
             QWidget* control = window_.findChild<QWidget*>(toQString(element.control));
-            Q_ASSERT(control != nullptr);
             if (control != nullptr)
-                rows.push_back(rowFor(field, i, *control));
+                rows.push_back(rowFor(field, i, control));
+            else
+                rows.push_back(pendingRow(field, i));
         }
     }
     return rows;
 }
 
-RecordForm::FieldRow RecordForm::rowFor(const FieldInfo& field, int i, QWidget& control) {
+// A section not built yet keeps the values last shown; its boxes show them once it is built.
+RecordForm::FieldRow RecordForm::pendingRow(const FieldInfo& field, int i) {
     const FieldInfo* f = &field;
-    auto* box = qobject_cast<QLineEdit*>(&control);
-    auto* list = qobject_cast<QComboBox*>(&control);
+    const bool list = field.shown == FieldShown::Position || field.shown == FieldShown::List;
+    if (field.name == "StrengthBonus")
+        // As its box would: the bonus counts only beside a strength of 18.
+        return {nullptr,
+                [](const CharacterRecord&) {},
+                [this](CharacterRecord& r) {
+                    r.StrengthBonus = shown_.Strength == 18 ? shown_.StrengthBonus : 0;
+                    return true;
+                },
+                true,
+                1,
+                f,
+                i};
+    return {nullptr,
+            [](const CharacterRecord&) {},
+            [this, f, i](CharacterRecord& r) {
+                setFieldValue(*f, r, i, fieldValue(*f, shown_, i));
+                return true;
+            },
+            true,
+            list ? 2 : 1,
+            f,
+            i};
+}
+
+std::int64_t RecordForm::pendingValue(const FieldRow& row) const {
+    if (row.field->name == "StrengthBonus")
+        return shown_.Strength == 18 ? shown_.StrengthBonus : 0;
+    return fieldValue(*row.field, shown_, row.index);
+}
+
+int RecordForm::specialtyShown() const {
+    return cboSpecialty != nullptr
+               ? cboSpecialty->currentIndex()
+               : entryForCode(CodedList::Specialty, shown_.Specialty).value_or(0);
+}
+
+RecordForm::FieldRow RecordForm::rowFor(const FieldInfo& field, int i, QWidget* control) {
+    const FieldInfo* f = &field;
+    auto* box = qobject_cast<QLineEdit*>(control);
+    auto* list = qobject_cast<QComboBox*>(control);
     if (field.name == "StrengthBonus")
         // The exceptional strength counts only beside a strength of 18; hidden, it holds "0",
         // so the bonus of an earlier record never shows again.
@@ -131,10 +172,11 @@ RecordForm::FieldRow RecordForm::rowFor(const FieldInfo& field, int i, QWidget& 
                     return value.has_value();
                 }};
     case FieldShown::Flags:
-        return {&control,
+        return {control,
                 [this](const CharacterRecord& r) {
                     frmState->showFlags(r.StateFlags);
-                    showStateSummary(*lblState, r.StateFlags);
+                    if (lblState != nullptr)
+                        showStateSummary(*lblState, r.StateFlags);
                 },
                 [this](CharacterRecord& r) {
                     r.StateFlags = frmState->capturedFlags();
@@ -215,6 +257,8 @@ std::optional<CharacterRecord> RecordForm::currentValues() const {
 }
 
 void RecordForm::showOnForm(CharacterRecord& record, bool FreshRead) {
+    open_ = true;
+    shown_ = record;
     inventory_->showInventory(record, codeTables_.items);
     txtName->setEnabled(true);
     cboSection->setEnabled(true);
@@ -224,24 +268,34 @@ void RecordForm::showOnForm(CharacterRecord& record, bool FreshRead) {
     showClassControls(record);
 
     const std::optional<int> school = entryForCode(CodedList::Specialty, record.Specialty);
-    cboSpecialty->setCurrentIndex(school.value_or(0));
+    if (cboSpecialty != nullptr)
+        cboSpecialty->setCurrentIndex(school.value_or(0));
     if (school)
         unlistedSpecialty_.reset();
     else
         unlistedSpecialty_ = record.Specialty; // a kit: "Non-Specialized" keeps it
 
     portraits_->showPortraits(record, FreshRead, files_, characterFile_);
+    shown_ = record; // with the portrait names as a fresh read fixes them
 
     sections_ = record.Sections;
     inventory_->editSections(sections_);
-    bg2Proficiencies_->showProficiencies(sections_, record.ClassCode,
-                                         encoding_ == TextEncoding::Utf8);
-    spells_->showSpells(sections_, *gameNames_);
+    if (bg2Proficiencies_ != nullptr)
+        bg2Proficiencies_->showProficiencies(sections_, record.ClassCode,
+                                             encoding_ == TextEncoding::Utf8);
+    if (spells_ != nullptr)
+        spells_->showSpells(sections_, *gameNames_);
     acceptShownTexts();
 }
 
 // The class-dependent controls by the entry now shown; a class shown as a number has none.
 void RecordForm::showClassControls(const CharacterRecord& record) {
+    if (cboClass == nullptr) {
+        // Its list not built yet: the entry it will show for the class code.
+        fraSection[section::Thieving]->setEnabled(
+            hasThievingSkills(entryForCode(CodedList::Class, record.ClassCode)));
+        return;
+    }
     const std::optional<int> classPosition = chosenEntry(*cboClass);
     // A class shown as a number leaves the racial enemy as it was shown.
     if (classPosition) {
@@ -281,7 +335,7 @@ std::expected<CharacterRecord, RecordForm::Refusal> RecordForm::CaptureRecord() 
             failure.reason = nameRefusal(std::string(trimSpaces(failure.text))).value_or("");
         return std::unexpected(Refusal{std::move(failure), row.control});
     }
-    const int school = cboSpecialty->currentIndex();
+    const int school = specialtyShown();
     r.Specialty = school == 0 && unlistedSpecialty_
                       ? *unlistedSpecialty_
                       : static_cast<std::int16_t>(codeForEntry(CodedList::Specialty, school));

@@ -17,14 +17,19 @@ namespace tavrin {
 QStringList RecordForm::shownValues() const {
     QStringList values;
     for (const FieldRow& row : rows_) {
-        if (const auto* box = qobject_cast<const QLineEdit*>(row.control))
+        if (row.pending) {
+            // Its section not built yet: the value, as the box or list will take it.
+            const QString value = QChar(kPendingMark) + QString::number(pendingValue(row));
+            for (int k = 0; k < row.shownCount; ++k)
+                values << value;
+        } else if (const auto* box = qobject_cast<const QLineEdit*>(row.control))
             values << box->text();
         else if (const auto* list = qobject_cast<const QComboBox*>(row.control))
             values << QString::number(list->currentIndex()) << list->currentText();
         else // the state button: its flags live in frmState's check boxes
             values << QString::number(frmState->capturedFlags());
     }
-    values << QString::number(cboSpecialty->currentIndex()) << portraits_->chosenSmall()
+    values << QString::number(specialtyShown()) << portraits_->chosenSmall()
            << portraits_->chosenLarge();
     // The sections as edited, byte for byte.
     QByteArray sections;
@@ -76,7 +81,8 @@ std::vector<FieldChange> RecordForm::unsavedChanges() const {
 }
 
 void RecordForm::showChanges() {
-    changes_->showChanges(unsavedChanges());
+    if (changes_ != nullptr) // otherwise listed once the section is first shown
+        changes_->showChanges(unsavedChanges());
 }
 
 // The one value as it was last opened or saved, the rest as the form shows it: a step too.

@@ -60,47 +60,59 @@ struct Generation {
     int number = 1;
 };
 
-std::vector<Generation> generationsOf(const fs::path& backup, std::string_view kind) {
-    std::vector<Generation> found;
+// The kept folders of both kinds, each kind oldest first, from one listing of the backup
+// folder (which holds every backed-up file too).
+struct Generations {
+    std::vector<Generation> previous;
+    std::vector<Generation> replaced;
+};
+
+Generations generationsOf(const fs::path& backup) {
+    Generations found;
     std::error_code error;
     for (fs::directory_iterator it(backup, error), end; !error && it != end; it.increment(error)) {
         const std::string name = it->path().filename().string();
-        if (!name.starts_with(kind) || name.size() < kind.size() + kStampLength)
+        const bool previous = name.starts_with(kPrevious);
+        if (!previous && !name.starts_with(kReplaced))
+            continue;
+        const std::size_t kindLength = previous ? kPrevious.size() : kReplaced.size();
+        if (name.size() < kindLength + kStampLength)
             continue;
         // The entry's own type, read with the folder: a link is no kept folder.
         if (it->is_symlink(error) || !it->is_directory(error))
             continue;
-        Generation generation{it->path(), name.substr(kind.size(), kStampLength)};
-        const std::string_view rest = std::string_view(name).substr(kind.size() + kStampLength);
+        Generation generation{it->path(), name.substr(kindLength, kStampLength)};
+        const std::string_view rest = std::string_view(name).substr(kindLength + kStampLength);
         if (!rest.empty()) {
             const auto [stop, failed] =
                 std::from_chars(rest.data() + 1, rest.data() + rest.size(), generation.number);
             if (rest[0] != '-' || failed != std::errc() || stop != rest.data() + rest.size())
                 continue;
         }
-        found.push_back(std::move(generation));
+        (previous ? found.previous : found.replaced).push_back(std::move(generation));
     }
-    std::ranges::sort(found, [](const Generation& a, const Generation& b) {
-        return std::tie(a.stamp, a.number) < std::tie(b.stamp, b.number);
-    });
+    for (std::vector<Generation>* kind : {&found.previous, &found.replaced})
+        std::ranges::sort(*kind, [](const Generation& a, const Generation& b) {
+            return std::tie(a.stamp, a.number) < std::tie(b.stamp, b.number);
+        });
     return found;
 }
 
 // Only the newest generations of each kind stay.
 void removeOldGenerations(const fs::path& backup) {
-    for (const std::string_view kind : {kPrevious, kReplaced}) {
-        const std::vector<Generation> generations = generationsOf(backup, kind);
-        for (std::size_t i = 0; i + kKeptGenerations < generations.size(); ++i) {
+    const Generations generations = generationsOf(backup);
+    for (const std::vector<Generation>* kind : {&generations.previous, &generations.replaced})
+        for (std::size_t i = 0; i + kKeptGenerations < kind->size(); ++i) {
             std::error_code error;
-            fs::remove_all(generations[i].folder, error);
+            fs::remove_all((*kind)[i].folder, error);
         }
-    }
 }
 
 // What killed copies left in the kept folders (the backup folder's own, the copy removes).
 void removeStaleKeptTemporaries(FileSystem& fs, const fs::path& backup) {
-    for (const std::string_view kind : {kPrevious, kReplaced})
-        for (const Generation& generation : generationsOf(backup, kind))
+    const Generations generations = generationsOf(backup);
+    for (const std::vector<Generation>* kind : {&generations.previous, &generations.replaced})
+        for (const Generation& generation : *kind)
             removeStaleTemporaries(fs, generation.folder, {});
 }
 

@@ -621,7 +621,8 @@ SafeReplacement::SafeReplacement(SafeReplacement&& other) noexcept
     : fs_(other.fs_), target_(std::move(other.target_)), temporary_(std::move(other.temporary_)),
       targetExisted_(other.targetExisted_), handle_(other.handle_),
       open_(std::exchange(other.open_, false)), finished_(std::exchange(other.finished_, false)),
-      pending_(std::exchange(other.pending_, false)), written_(other.written_) {}
+      pending_(std::exchange(other.pending_, false)), written_(other.written_),
+      writing_(other.writing_) {}
 
 SafeReplacement::~SafeReplacement() {
     abandon();
@@ -642,8 +643,10 @@ FileResult<void> SafeReplacement::write(std::span<const char> bytes) {
     if (!open_)
         return std::unexpected(std::make_error_code(std::errc::bad_file_descriptor));
     auto written = fs_->write(handle_, bytes);
-    if (written)
+    if (written) {
         written_ += bytes.size();
+        startWriting();
+    }
     return written;
 }
 
@@ -652,9 +655,20 @@ FileResult<std::uint64_t> SafeReplacement::copyFrom(FileHandle file, std::uint64
     if (!open_)
         return std::unexpected(std::make_error_code(std::errc::bad_file_descriptor));
     auto copied = fs_->copyData(file, offset, length, handle_);
-    if (copied)
+    if (copied) {
         written_ += *copied;
+        startWriting();
+    }
     return copied;
+}
+
+void SafeReplacement::startWriting() {
+    // A big file goes to the disk while the rest is written, not all at once when flushed.
+    constexpr std::uint64_t kWritingStep = std::uint64_t{2} << 20;
+    if (written_ - writing_ < kWritingStep)
+        return;
+    fs_->startWriting(handle_, writing_, written_ - writing_);
+    writing_ = written_;
 }
 
 FileResult<void> SafeReplacement::finish() {

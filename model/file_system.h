@@ -92,6 +92,10 @@ public:
     // in one flush of each file system they are on, far cheaper than one flush a file. A file
     // system that is not on a disk has nothing to do.
     virtual FileResult<void> flushFiles(std::span<const std::filesystem::path> files);
+    // Starts writing this range of a file being written to the disk without waiting for it, so
+    // that a big file's flush later waits only for its last part. A hint: nothing to do where
+    // the system offers no such thing.
+    virtual void startWriting(FileHandle, std::uint64_t /*offset*/, std::uint64_t /*length*/) {}
 
     // This process's number, and whether a process of a number runs on this machine.
     virtual std::uint64_t processId() = 0;
@@ -215,6 +219,7 @@ private:
     SafeReplacement(FileSystem& fs, std::filesystem::path target, std::filesystem::path temporary,
                     bool targetExisted, FileHandle handle);
     void abandon();
+    void startWriting();
 
     FileSystem* fs_;
     std::filesystem::path target_;
@@ -225,6 +230,7 @@ private:
     bool finished_ = false;
     bool pending_ = true; // the temporary file exists and has not been renamed
     std::uint64_t written_ = 0;
+    std::uint64_t writing_ = 0; // the bytes before this are on their way to the disk
 };
 
 // Commits all or none: when a later rename fails, the targets renamed before it are put back.

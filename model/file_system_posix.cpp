@@ -27,12 +27,17 @@ std::unexpected<std::error_code> discard(int fd, const std::filesystem::path& fi
 }
 
 #ifdef __linux__
-// One syncfs for each file system the files are on, found through their folders.
+// One syncfs for each file system the files are on, found through their folders (each
+// folder looked at once: a batch's files share one or two).
 FileResult<void> flushFileSystemsOf(std::span<const std::filesystem::path> files) {
     std::vector<dev_t> flushed;
+    std::vector<std::filesystem::path> folders;
     for (const std::filesystem::path& file : files) {
         const std::filesystem::path folder =
             file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+        if (std::ranges::find(folders, folder) != folders.end())
+            continue;
+        folders.push_back(folder);
         const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0)
             return failure();
@@ -264,6 +269,14 @@ public:
         }
         return {};
     }
+
+#ifdef __linux__
+    void startWriting(FileHandle file, std::uint64_t offset, std::uint64_t length) override {
+        // Only starts the writing; a failure shows at the flush.
+        (void)::sync_file_range(file, static_cast<off_t>(offset), static_cast<off_t>(length),
+                                SYNC_FILE_RANGE_WRITE);
+    }
+#endif
 
     FileResult<std::uint64_t> copyData(FileHandle from, std::uint64_t offset, std::uint64_t length,
                                        FileHandle to) override {

@@ -11,6 +11,7 @@
 #include "shell/tray_icon.h"
 #include "shell/tray_menu.h"
 #include "widgets/drag_band.h"
+#include "widgets/focus_order.h"
 #include "widgets/image_button.h"
 #include "widgets/image_list.h"
 #include "widgets/twips.h"
@@ -265,6 +266,12 @@ void FrmMain::wireShortcutKeys() {
     key(Qt::CTRL | Qt::Key_Q, imgExitBut);
     for (QLineEdit* box : findChildren<QLineEdit*>())
         box->installEventFilter(this);
+    // A section's boxes come when it is first shown.
+    connect(form_.get(), &RecordForm::sectionBuilt, this, [this](QWidget& panel) {
+        for (QLineEdit* box : panel.findChildren<QLineEdit*>())
+            box->installEventFilter(this);
+        setReadingOrder(*this);
+    });
     // The export is an entry of a creature's save menu.
     connect(new QShortcut(Qt::CTRL | Qt::Key_E, this), &QShortcut::activated, this, [this] {
         if (!imgSaveBut->isHidden() && document_->kind() == FileKind::Creature &&

@@ -397,8 +397,9 @@ void restoreMemorized(CreatureSections& sections, const CreatureSections& origin
         static_cast<std::size_t>(sections.memorization[info].number(entry::MemoFirst, 4));
     const auto count =
         static_cast<std::size_t>(sections.memorization[info].number(entry::MemoCount, 4));
+    const std::size_t last = std::min(first + count, sections.memorized.size());
     const std::size_t place =
-        std::clamp(placeFor(partner, was, sections.memorized.size()), first, first + count);
+        std::clamp(placeFor(partner, was, sections.memorized.size()), std::min(first, last), last);
     sections.memorized.insert(sections.memorized.begin() + static_cast<std::ptrdiff_t>(place),
                               original.memorized[was]);
     // The levels after it start one later: those that start behind the place, and of those
@@ -469,6 +470,56 @@ void restoreEffect(CreatureSections& sections, const CreatureSections& original,
                    original.effects[static_cast<std::size_t>(change.originalIndex)]);
 }
 
+// The stars of the proficiency as the original has them; effects it lost come back byte for
+// byte where they stood.
+void restoreProficiency(CreatureSections& sections, const CreatureSections& original, int stat) {
+    const auto ofStat = [stat](const CreatureSections& s, std::size_t i) {
+        const Effect e = s.effect(i);
+        return e.opcode == kProficiencyOpcode && e.parameter2 == stat;
+    };
+    bool edited = false;
+    for (std::size_t i = 0; i < sections.effects.size(); ++i)
+        edited = edited || ofStat(sections, i);
+    if (edited || sections.effectsV2 != original.effectsV2) {
+        sections.setProficiency(stat, original.proficiency(stat));
+        return;
+    }
+    for (std::size_t i = 0; i < original.effects.size(); ++i) {
+        if (!ofStat(original, i))
+            continue;
+        const auto partner = partners(rawOf(original.effects), rawOf(sections.effects));
+        const std::size_t place = placeFor(partner, i, sections.effects.size());
+        sections.effects.insert(sections.effects.begin() + static_cast<std::ptrdiff_t>(place),
+                                original.effects[i]);
+    }
+}
+
+// Whether an entry's change names entries the two records hold: one of fieldChanges(original,
+// edited) does.
+bool entriesHeld(const CreatureSections& edited, const CreatureSections& original,
+                 const FieldChange& change) {
+    std::size_t now = 0;
+    std::size_t was = 0;
+    switch (change.of) {
+    case ChangeOf::KnownSpell:
+        now = edited.knownSpells.size();
+        was = original.knownSpells.size();
+        break;
+    case ChangeOf::MemorizedSpell:
+        now = edited.memorized.size();
+        was = original.memorized.size();
+        break;
+    case ChangeOf::Effect:
+        now = edited.effects.size();
+        was = original.effects.size();
+        break;
+    default:
+        return true;
+    }
+    return (change.index < 0 || static_cast<std::size_t>(change.index) < now) &&
+           (change.originalIndex < 0 || static_cast<std::size_t>(change.originalIndex) < was);
+}
+
 } // namespace
 
 std::vector<FieldChange> fieldChanges(const CharacterRecord& before, const CharacterRecord& after,
@@ -497,6 +548,8 @@ CharacterRecord withChangeTakenBack(const CharacterRecord& edited, const Charact
     CharacterRecord result = edited;
     CreatureSections& sections = result.Sections;
     const CreatureSections& was = original.Sections;
+    if (!entriesHeld(sections, was, change))
+        return result;
     switch (change.of) {
     case ChangeOf::Field:
         break;
@@ -504,7 +557,7 @@ CharacterRecord withChangeTakenBack(const CharacterRecord& edited, const Charact
         result.Name = original.Name;
         return result;
     case ChangeOf::Proficiency:
-        sections.setProficiency(change.index, was.proficiency(change.index));
+        restoreProficiency(sections, was, change.index);
         return result;
     case ChangeOf::ItemSlot: {
         const SectionEntry* item = itemIn(was, change.index);

@@ -419,4 +419,11 @@ FileResult<void> FaultyFileSystem::flushFiles(std::span<const std::filesystem::p
     return real_.flushFiles(files);
 }
 
+void FaultyFileSystem::startWriting(FileHandle file, std::uint64_t offset, std::uint64_t length) {
+    std::string range = nameOf(file);
+    range.append(" ").append(std::to_string(offset)).append(" ").append(std::to_string(length));
+    started_.push_back(std::move(range));
+    real_.startWriting(file, offset, length);
+}
+
 } // namespace tavrin::testing

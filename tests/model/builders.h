@@ -180,6 +180,9 @@ public:
         return real_.setModifiedTime(file, time);
     }
     FileResult<void> flushFiles(std::span<const std::filesystem::path> files) override;
+    // Kept apart from the log: "file-name offset length" of each range whose writing began.
+    void startWriting(FileHandle file, std::uint64_t offset, std::uint64_t length) override;
+    const std::vector<std::string>& started() const { return started_; }
     std::uint64_t processId() override { return killNth_ > 0 ? killedId_ : real_.processId(); }
     bool processRunning(std::uint64_t id) override {
         return killNth_ > 0 && id == killedId_ ? !killed_ : real_.processRunning(id);
@@ -196,6 +199,7 @@ private:
     std::map<FileHandle, std::string> names_;
     std::map<std::string, std::size_t> temporaries_;
     std::vector<std::string> log_;
+    std::vector<std::string> started_;
     struct Fault {
         Op op;
         int nth;

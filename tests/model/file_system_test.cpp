@@ -58,6 +58,32 @@ TEST(CopyInto, StreamsARangeThroughTheBufferAndStopsWhereTheFileEnds) {
     }
 }
 
+// A big replacement is sent to the disk in steps while it is written, so that its flush waits
+// only for the last part; a small one is left to its flush. Either way the content is exact.
+TEST(SafeReplacementTest, ABigFileStartsGoingToTheDiskWhileItIsWritten) {
+    TempDir dir;
+    constexpr std::size_t kMiB = std::size_t{1} << 20;
+    const std::string source = patternOf(5 * kMiB + 3);
+    writeFile(dir / "in", source);
+    for (const auto& [length, started] :
+         {std::pair{std::size_t{100000}, std::vector<std::string>{}},
+          std::pair{source.size(),
+                    std::vector<std::string>{"tmp1 0 2097152", "tmp1 2097152 2097152"}}}) {
+        SCOPED_TRACE(length);
+        FaultyFileSystem fs;
+        auto in = openForReading(fs, dir / "in");
+        ASSERT_TRUE(in);
+        auto out = SafeReplacement::begin(fs, dir / "out");
+        ASSERT_TRUE(out);
+        ASSERT_TRUE(out->write(std::string_view(source).substr(0, 10)));
+        std::vector<char> buffer(kMiB);
+        ASSERT_TRUE(copyInto(fs, in->file.handle(), 10, length - 10, buffer, *out));
+        ASSERT_TRUE(out->commit());
+        EXPECT_EQ(fs.started(), started);
+        EXPECT_EQ(readFile(dir / "out"), source.substr(0, length));
+    }
+}
+
 TEST(CopyInto, EachWriteEndsAtAWholeBlockOfTheReplacement) {
     TempDir dir;
     writeFile(dir / "in", patternOf(3 * kCopyBlockSize));

@@ -164,6 +164,9 @@ TEST(FieldChanges, EntriesOfTheSectionsAreListedByNameAndComeBackByteForByte) {
          },
          {"KnownSpells|Known spell|Cure Light Wounds (priest 1)|",
           "MemorizedSpells|Memorised spell|Cure Light Wounds (priest 1)|"}},
+        {"a proficiency down to no stars",
+         [](CreatureSections& s) { s.setProficiency(90, 0); },
+         {"BG2Proficiency[90]|Long Sword|2|0"}},
         {"a potion into a quick slot",
          [](CreatureSections& s) { s.addItem(19, "POTN08"); },
          {"Items[19]|Quick 2||Potion of Healing"}},
@@ -228,6 +231,18 @@ TEST(FieldChanges, TheSectionWithoutPanelsOnlyInTheWholeComparison) {
     after.Sections.memorization[0].setNumber(entry::MemoSlots, 2, 4);
     EXPECT_TRUE(fieldChanges(before, after).empty());
     EXPECT_EQ(fieldChanges(before, after, ChangeScope::All).size(), 2u);
+}
+
+// A change of other records (a list shown before the record changed) takes nothing back.
+TEST(FieldChanges, AChangeOfEntriesTheRecordsDoNotHoldChangesNothing) {
+    const CharacterRecord before = spellcaster();
+    CharacterRecord after = before;
+    after.Sections.effects.push_back(effectV1(12, -4, 0));
+    after.Sections.addMemorizedSpell("SPWI112", SpellType::Wizard, 1);
+    const auto changes = fieldChanges(before, after, ChangeScope::All);
+    ASSERT_EQ(changes.size(), 2u);
+    for (const FieldChange& change : changes)
+        EXPECT_EQ(withChangeTakenBack(before, before, change), before) << change.key;
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // Work the player typed is never thrown away without a question: exit, the window manager's
 // close and opening another file ask while the form differs from the file last opened or saved.
 
-#include "tests/editor/editor_fixture.h"
+#include "tests/shell/window_fixture.h"
 
 #include "tables/ui/frm_state.h"
 
@@ -18,14 +18,14 @@ const QString kExitQuestion = QStringLiteral("Are you sure you want to EXIT WITH
 const QString kOpenQuestion =
     QStringLiteral("Are you sure you want to OPEN ANOTHER FILE WITHOUT SAVING?");
 
-class UnsavedWorkTest : public EditorTest {
+class UnsavedWorkTest : public WindowTest {
 protected:
     void openHero() {
         hero_ = putCharacterFile("hero.cre", creatureFile(sampleCreature()));
         openThroughButton(hero_);
         ui_.clear();
     }
-    FrmState& frmState() { return *window_->findChild<FrmState*>(); }
+    FrmState& frmState() { return *control<FrmState>(QStringLiteral("frmState")); }
     // The exit button, answered with `answer` when a question comes; true when one came.
     bool exitAsks(MessageAnswer answer) {
         ui_.answerMessage(answer);
