@@ -69,8 +69,10 @@ protected:
 TEST_F(LazySectionsTest, ASectionIsBuiltOnlyWhenFirstShown) {
     showForm();
     EXPECT_FALSE(built("txtAttributes_0")); // before a file only the launcher shows
+    EXPECT_FALSE(built("lstvInv"));
     openThief();
     EXPECT_TRUE(built("txtAttributes_0"));
+    EXPECT_TRUE(built("lstvInv"));   // the inventory keeps the items of every record shown
     EXPECT_FALSE(built("frmState")); // the dialog of the state button comes with its section
     for (const SectionControl& lazy : kLazySections) {
         SCOPED_TRACE(lazy.section);
