@@ -114,9 +114,9 @@ void RecordForm::layOutTopRow() {
     connect(cboSection, &QComboBox::currentIndexChanged, this, &RecordForm::showSection);
 }
 
-// The panels themselves, empty; each gets its controls when first shown. The portraits and the
-// inventory are built at once: the start-up points the portrait lists at the game's folder, and
-// they cost little.
+// The panels themselves, empty; each gets its controls when first shown. The portraits are built
+// at once: the start-up points their lists at the game's folder, and they cost little. The
+// inventory comes with the first record, which it keeps the items of.
 void RecordForm::layOutSections() {
     for (int i = 0; i < static_cast<int>(fraSection.size()); ++i) {
         auto* panel = new SectionPanel(i, &window_);
@@ -124,7 +124,7 @@ void RecordForm::layOutSections() {
         connect(panel, &SectionPanel::pointerMoved, this, &RecordForm::resetOutlines);
         fraSection[static_cast<std::size_t>(i)] = panel;
     }
-    for (const int panel : {section::Portraits, section::Inventory, section::Launcher}) {
+    for (const int panel : {section::Portraits, section::Launcher}) {
         layOutSection(panel);
         built_[static_cast<std::size_t>(panel)] = true;
     }

@@ -237,6 +237,7 @@ void RecordForm::useGame(const GameFiles& files, const CreatureSections& section
 }
 
 void RecordForm::ShowRecord(CharacterRecord& record, bool FreshRead, const GameFiles& files) {
+    buildSection(section::Inventory);
     record_ = &record;
     files_ = files;
     useGame(files, record.Sections);
@@ -340,7 +341,8 @@ std::expected<CharacterRecord, RecordForm::Refusal> RecordForm::CaptureRecord() 
                       ? *unlistedSpecialty_
                       : static_cast<std::int16_t>(codeForEntry(CodedList::Specialty, school));
     portraits_->capturePortraits(r);
-    inventory_->captureInventory(r);
+    if (inventory_ != nullptr) // built with the first record shown
+        inventory_->captureInventory(r);
     r.Sections = sections_;
     return r;
 }

@@ -3,6 +3,8 @@
 # Layers, from the top: app -> shell -> {editor, launcher, backup} -> {tables/ui, widgets}
 # -> platform -> tables -> model; cli stands beside them on platform, tables and model. The
 # pure layers (model, tables without tables/ui) include no Qt header either.
+# The editor's tests build the form and the document without the shell: tests/editor includes
+# no header of shell, app or tests/shell.
 # Both include forms count: "shell/frm_main.h" and <shell/frm_main.h> alike, when the header
 # is one of the repository's own. check_includes.sh [ROOT] checks the git repository ROOT
 # (by default the one it stands in).
@@ -23,7 +25,8 @@ allowed_for() {
         shell) echo "shell editor launcher backup tables/ui $below_widgets" ;;
         cli) echo "cli platform tables model" ;;
         app) echo "app shell editor launcher backup tables/ui $below_widgets" ;;
-        *) echo "*" ;; # tests, benchmarks and tools may include any layer
+        tests/editor) echo "tests/editor tests tools editor tables/ui $below_widgets" ;;
+        *) echo "*" ;; # other tests, benchmarks and tools may include any layer
     esac
 }
 
@@ -31,6 +34,8 @@ allowed_for() {
 layer_of() {
     case $1 in
         tables/ui/*) echo "tables/ui" ;;
+        tests/editor/*) echo "tests/editor" ;;
+        tests/shell/*) echo "tests/shell" ;;
         */*) echo "${1%%/*}" ;;
         *) echo "" ;;
     esac

@@ -11,7 +11,7 @@
 namespace tavrin {
 
 FrmSplash::FrmSplash(QWidget* parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint), picture_(splashPicture()) {
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frmSplash"));
     setWindowTitle(QStringLiteral("TAVR Splash"));
     QPalette black = palette();
@@ -24,6 +24,8 @@ FrmSplash::FrmSplash(QWidget* parent)
 }
 
 void FrmSplash::paintEvent(QPaintEvent*) {
+    if (picture_.isNull())
+        picture_ = splashPicture();
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawPixmap(rect(), picture_);
@@ -32,6 +34,12 @@ void FrmSplash::paintEvent(QPaintEvent*) {
         painted_ = true;
         emit firstPainted();
     }
+}
+
+void FrmSplash::hideEvent(QHideEvent* event) {
+    picture_ = QPixmap();
+    releaseSplashPicture();
+    QWidget::hideEvent(event);
 }
 
 void FrmSplash::mouseReleaseEvent(QMouseEvent* event) {

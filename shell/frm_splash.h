@@ -21,10 +21,11 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    QPixmap picture_;
+    QPixmap picture_; // decoded when first drawn, let go when hidden
     bool painted_ = false;
 };
 

@@ -134,6 +134,11 @@ QPixmap splashPicture() {
     return picture(QStringLiteral("splash"));
 }
 
+void releaseSplashPicture() {
+    for (const bool sharp : {false, true})
+        decodedPictures().remove(sharp ? QStringLiteral("splash@2x") : QStringLiteral("splash"));
+}
+
 QIcon programIcon() {
     QIcon icon;
     for (const int size : {16, 32, 48, 256})

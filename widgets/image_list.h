@@ -21,6 +21,9 @@ QPixmap resetDisabledPicture();
 
 // The start-up window's picture, 7455 x 4800 twips at 96 DPI.
 QPixmap splashPicture();
+// The start-up window's picture is needed only while that window shows: forgotten once it
+// hides (decoded again should it show again), it holds no memory while the main window runs.
+void releaseSplashPicture();
 // The program's icon, also the tray icon, in the sizes a desktop asks for.
 QIcon programIcon();
 // The program's own mouse pointer, over the window and its buttons; its tip is the hot spot.

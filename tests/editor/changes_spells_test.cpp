@@ -70,7 +70,7 @@ TEST_F(ChangesSpellsTest, AMemorisedAndAForgottenSpellAreListedAndTakenBackExact
         {"both taken back", {kMemorised, kForgotten}, false},
         {"the memorised one taken back", {kMemorised}, true},
     };
-    startWindow();
+    showForm();
     const std::string before = kaelis();
     ASSERT_FALSE(before.empty());
     const CreatureSections read = readSections(before, 100);
@@ -99,7 +99,7 @@ TEST_F(ChangesSpellsTest, AMemorisedAndAForgottenSpellAreListedAndTakenBackExact
 
         const auto saved = game_ / "Characters" / ("Kaelis" + std::to_string(++saves) + ".chr");
         ui_.answerMessage(MessageAnswer::Ok);
-        saveThroughButton(saved, true);
+        saveFile(saved);
         ASSERT_EQ(shownMessages().back(), "FILE SAVE|Save completed successfully!");
         const std::string after = readFile(saved);
         if (!c.forgottenStays) {

@@ -21,7 +21,7 @@ protected:
 };
 
 TEST_F(ClassRulesTest, AClassWithoutThievingZeroesAndDisablesTheThievingPanel) {
-    startWindow();
+    showForm();
     openWithClass(4); // Thief
     EXPECT_TRUE(widget(QStringLiteral("fraSection_5"))->isEnabled());
     EXPECT_EQ(thief(1), QStringLiteral("33"));
@@ -35,14 +35,14 @@ TEST_F(ClassRulesTest, AClassWithoutThievingZeroesAndDisablesTheThievingPanel) {
 }
 
 TEST_F(ClassRulesTest, LeavingTheRangerHidesTheRacialEnemyAndAResetShowsItAsRead) {
-    startWindow();
+    showForm();
     openWithClass(12); // Ranger
     EXPECT_TRUE(list(QStringLiteral("cboRacialEnemy"))->isVisible());
     EXPECT_TRUE(label(QStringLiteral("lblRacialEnemy"))->isVisible());
     chooseClass("Fighter");
     EXPECT_FALSE(list(QStringLiteral("cboRacialEnemy"))->isVisible());
     EXPECT_FALSE(label(QStringLiteral("lblRacialEnemy"))->isVisible());
-    click(widget(QStringLiteral("imgResetBut")));
+    resetRecord();
     // The reset shows the ranger again with the enemy as the file holds it: only a save of
     // the other class clears it.
     EXPECT_EQ(list(QStringLiteral("cboClass"))->currentText(), QStringLiteral("Ranger"));
@@ -55,7 +55,7 @@ TEST_F(ClassRulesTest, ChoosingAPaladinSetsFallenByTheReputation) {
         std::uint8_t reputation;
         const char* fallen;
     } cases[] = {{120, "True"}, {110, "False"}, {100, "False"}};
-    startWindow();
+    showForm();
     for (const auto& c : cases) {
         SCOPED_TRACE(int{c.reputation});
         openWithClass(2, c.reputation); // Fighter
@@ -69,7 +69,7 @@ TEST_F(ClassRulesTest, ChoosingAPaladinSetsFallenByTheReputation) {
 }
 
 TEST_F(ClassRulesTest, ShowingAPaladinSetsFallenByItsOwnTest) {
-    startWindow();
+    showForm();
     openWithClass(6, 109); // Paladin
     EXPECT_EQ(list(QStringLiteral("cboRep"))->currentText(), QStringLiteral("True"));
     openWithClass(6, 110);
@@ -77,10 +77,10 @@ TEST_F(ClassRulesTest, ShowingAPaladinSetsFallenByItsOwnTest) {
 }
 
 TEST_F(ClassRulesTest, ANonMageClassSelectsNonSpecializedAndHidesTheSpecialty) {
-    startWindow();
+    showForm();
     CreatureBlock block = sampleCreature();
     block.u8(offsetOf("ClassCode"), 1).i16(offsetOf("Specialty"), 0x0800); // an invoker
-    openThroughButton(putCharacterFile("mage.cre", creatureFile(block)));
+    openFile(putCharacterFile("mage.cre", creatureFile(block)));
     showSection(QStringLiteral("More Attributes"));
     QComboBox* specialty = list(QStringLiteral("cboSpecialty"));
     EXPECT_TRUE(specialty->isVisible());
@@ -94,7 +94,7 @@ TEST_F(ClassRulesTest, ANonMageClassSelectsNonSpecializedAndHidesTheSpecialty) {
 }
 
 TEST_F(ClassRulesTest, AClassShownAsANumberRunsNoRules) {
-    startWindow();
+    showForm();
     openWithClass(12); // Ranger: racial enemy shown
     openWithClass(21); // no entry: the racial enemy keeps its visibility and its value
     EXPECT_EQ(list(QStringLiteral("cboClass"))->currentText(), QStringLiteral("21"));

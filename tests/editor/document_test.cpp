@@ -7,13 +7,10 @@
 namespace tavrin::testing {
 namespace {
 
-class DocumentTest : public EditorTest {
-protected:
-    Document& document() { return window_->document(); }
-};
+using DocumentTest = EditorTest;
 
 TEST_F(DocumentTest, OpenSaysWhetherItWasCancelledFailedOrDone) {
-    startWindow();
+    showForm();
     ui_.cancelFile();
     EXPECT_EQ(document().open(), Outcome::Cancelled);
     EXPECT_FALSE(document().hasUnsavedWork());
@@ -33,7 +30,7 @@ TEST_F(DocumentTest, OpenSaysWhetherItWasCancelledFailedOrDone) {
 }
 
 TEST_F(DocumentTest, SaveSaysWhetherItWasCancelledFailedOrDone) {
-    startWindow();
+    showForm();
     const auto file = putCharacterFile("hero.cre", creatureFile(sampleCreature()));
     ui_.answerFile(QString::fromStdString(file.string()));
     ASSERT_EQ(document().open(), Outcome::Done);
@@ -59,7 +56,7 @@ TEST_F(DocumentTest, SaveSaysWhetherItWasCancelledFailedOrDone) {
 }
 
 TEST_F(DocumentTest, ExportSaysWhetherItWasCancelledFailedOrDone) {
-    startWindow();
+    showForm();
     const auto file = putCharacterFile("hero.cre", creatureFile(sampleCreature()));
     ui_.answerFile(QString::fromStdString(file.string()));
     ASSERT_EQ(document().open(), Outcome::Done);
@@ -82,7 +79,7 @@ TEST_F(DocumentTest, ExportSaysWhetherItWasCancelledFailedOrDone) {
 }
 
 TEST_F(DocumentTest, ResetThrowsTheEditsAway) {
-    startWindow();
+    showForm();
     ui_.answerFile(QString::fromStdString(
         putCharacterFile("hero.cre", creatureFile(sampleCreature())).string()));
     ASSERT_EQ(document().open(), Outcome::Done);

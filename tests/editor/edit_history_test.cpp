@@ -20,7 +20,7 @@ protected:
         // Not 18, whose box sends the focus on to the exceptional strength when it is left.
         block.u8(offsetOf("Strength"), 17);
         hero_ = putCharacterFile("hero.cre", creatureFile(block));
-        openThroughButton(hero_);
+        openFile(hero_);
         ui_.clear();
     }
     // The keys as the player presses them, where the focus is.
@@ -73,7 +73,7 @@ const QKeyCombination kRedoY(Qt::ControlModifier, Qt::Key_Y);
 
 // The journey of a player who types 500 into Gold and picks another class, then takes both back.
 TEST_F(EditHistoryTest, CtrlZTwiceTakesBackABoxAndAListAndLeavesNothingUnsaved) {
-    startWindow();
+    showForm();
     openThief();
     typeGold(QStringLiteral("500"));
     chooseClass("Fighter");
@@ -85,7 +85,7 @@ TEST_F(EditHistoryTest, CtrlZTwiceTakesBackABoxAndAListAndLeavesNothingUnsaved) 
     EXPECT_EQ(gold(), QStringLiteral("500"));
     press(kUndo);
     EXPECT_EQ(gold(), QStringLiteral("1234"));
-    EXPECT_FALSE(window_->document().hasUnsavedWork());
+    EXPECT_FALSE(document().hasUnsavedWork());
 
     press(kRedo);
     EXPECT_EQ(gold(), QStringLiteral("500"));
@@ -93,15 +93,14 @@ TEST_F(EditHistoryTest, CtrlZTwiceTakesBackABoxAndAListAndLeavesNothingUnsaved) 
     EXPECT_EQ(className(), QStringLiteral("Fighter"));
     press(kUndo);
     press(kUndo);
-    // Back where the file was: the exit asks nothing.
-    click(widget(QStringLiteral("imgExitBut")));
+    // Back where the file was: nothing is unsaved, and nothing was asked.
+    EXPECT_FALSE(document().hasUnsavedWork());
     EXPECT_TRUE(ui_.messages().empty());
-    EXPECT_FALSE(window_->isVisible());
 }
 
 // Choosing a class without thieving skills zeroes them; one undo brings back both.
 TEST_F(EditHistoryTest, AClassChoiceAndTheValuesItsRulesChangeAreOneStep) {
-    startWindow();
+    showForm();
     openThief();
     const QString before = thief(1);
     ASSERT_NE(before, QStringLiteral("0"));
@@ -116,7 +115,7 @@ TEST_F(EditHistoryTest, AClassChoiceAndTheValuesItsRulesChangeAreOneStep) {
 // Typing not yet taken is the last step: Ctrl+Z in the box gives back what it showed, and the
 // box's own undo does not get the keys.
 TEST_F(EditHistoryTest, CtrlZWhileTypingPutsTheBoxBack) {
-    startWindow();
+    showForm();
     openThief();
     typeGold(QStringLiteral("500"));
     QLineEdit* gold = box(QStringLiteral("txtAttributes_13"));
@@ -130,16 +129,16 @@ TEST_F(EditHistoryTest, CtrlZWhileTypingPutsTheBoxBack) {
 }
 
 TEST_F(EditHistoryTest, OpenSaveAndResetStartANewHistory) {
-    startWindow();
+    showForm();
     openThief();
     typeGold(QStringLiteral("500"));
     ui_.answerMessage(MessageAnswer::Ok); // "Save completed successfully!"
-    saveThroughButton(hero_, false);
+    saveFile(hero_);
     press(kUndo);
     EXPECT_EQ(gold(), QStringLiteral("500"));
 
     typeGold(QStringLiteral("600"));
-    click(widget(QStringLiteral("imgResetBut")));
+    resetRecord();
     QApplication::processEvents();
     EXPECT_EQ(gold(), QStringLiteral("500"));
     press(kUndo);
@@ -149,7 +148,7 @@ TEST_F(EditHistoryTest, OpenSaveAndResetStartANewHistory) {
 // Edits in three sections are listed with the panels' names and the lists' texts; one taken back
 // leaves the others, and is itself a step that Ctrl+Z takes back.
 TEST_F(EditHistoryTest, TheChangesSectionListsEveryChangeAndTakesOneBack) {
-    startWindow();
+    showForm();
     openThief();
     typeGold(QStringLiteral("500"));
     chooseClass("Fighter");
@@ -180,38 +179,6 @@ TEST_F(EditHistoryTest, TheChangesSectionListsEveryChangeAndTakesOneBack) {
     press(kUndo);
     EXPECT_EQ(gold(), QStringLiteral("500"));
     EXPECT_TRUE(changes().contains(QStringLiteral("Gold Pieces|1234|500")));
-}
-
-TEST_F(EditHistoryTest, ThePopUpMenuUndoesAndRedoes) {
-    startWindow();
-    openThief();
-    typeGold(QStringLiteral("500"));
-    auto* undo = window_->findChild<QAction*>(QStringLiteral("mnuUndo"));
-    auto* redo = window_->findChild<QAction*>(QStringLiteral("mnuRedo"));
-    ASSERT_NE(undo, nullptr);
-    ASSERT_NE(redo, nullptr);
-    undo->trigger();
-    EXPECT_EQ(gold(), QStringLiteral("1234"));
-    redo->trigger();
-    EXPECT_EQ(gold(), QStringLiteral("500"));
-}
-
-// The unsaved-work question says how many changes would be lost and names the first three.
-TEST_F(EditHistoryTest, TheExitQuestionCountsAndNamesTheChanges) {
-    startWindow();
-    openThief();
-    typeGold(QStringLiteral("500"));
-    chooseClass("Fighter"); // also the four thieving skills
-    ui_.answerMessage(MessageAnswer::No);
-    click(widget(QStringLiteral("imgExitBut")));
-    ASSERT_FALSE(ui_.messages().empty());
-    EXPECT_EQ(ui_.messages().back().text,
-              QStringLiteral("Are you sure you want to EXIT WITHOUT SAVING?\r\n\r\n"
-                             "6 changes would be lost:\r\n"
-                             "Gold Pieces: 1234 to 500\r\n"
-                             "Open Locks: 21 to 0\r\n"
-                             "Move Silently: 33 to 0\r\n"
-                             "... and 3 more."));
 }
 
 } // namespace

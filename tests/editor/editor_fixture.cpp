@@ -1,34 +1,42 @@
 #include "tests/editor/editor_fixture.h"
 
 #include "model/field_map.h"
-#include "shell/game_choice.h"
+#include "platform/sound.h"
+#include "tables/code_tables.h"
+#include "tables/proficiency_limits.h"
+#include "widgets/focus_order.h"
+#include "widgets/twips.h"
+#include "widgets/window_look.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QMenu>
-#include <QSignalSpy>
 #include <QTest>
 
 namespace tavrin::testing {
+namespace {
 
-EditorTest::EditorTest() {
+// The main window's size, which the form's lists and panels are laid out in.
+constexpr int kWindowWidthTwips = 6285;
+constexpr int kWindowHeightTwips = 7535;
+
+} // namespace
+
+FormTest::FormTest() {
     for (const char* folder : {"Characters", "Portraits", "Override"})
         std::filesystem::create_directory(game_ / folder);
     writeFile(tlkPath(), TlkBuilder().text("Gorion").text("Gorion of Candlekeep").bytes());
     platform_.lookup.GameDirectory = game_.path();
-    storeEeFolder(std::nullopt); // no game chosen in an earlier test of the run
 }
 
-EditorTest::~EditorTest() {
-    endWindow();
+FormTest::~FormTest() {
     EXPECT_TRUE(ui_.allAnswersUsed()) << "a scripted answer was not asked for";
 }
 
-std::filesystem::path EditorTest::binFolder() {
+std::filesystem::path FormTest::binFolder() {
     return std::filesystem::path(QCoreApplication::applicationDirPath().toStdString());
 }
 
-std::filesystem::path EditorTest::programFolderWithNullSound(bool items, bool spells) {
+std::filesystem::path FormTest::programFolderWithNullSound(bool items, bool spells) {
     const std::filesystem::path folder = program_.path();
     std::filesystem::copy_file(binFolder() / "click.wav", folder / "click.wav",
                                std::filesystem::copy_options::overwrite_existing);
@@ -40,78 +48,19 @@ std::filesystem::path EditorTest::programFolderWithNullSound(bool items, bool sp
     return folder;
 }
 
-void EditorTest::buildWindow(Ui& ui, const std::filesystem::path& programFolder) {
-    endWindow();
-    startUp_ = std::make_unique<StartUp>(ui, platform_, programFolder, preferencesFolder_);
-    window_ = &startUp_->window();
-}
-
-void EditorTest::endWindow() {
-    window_ = nullptr;
-    startUp_.reset();
-}
-
-void EditorTest::startWindow(const std::filesystem::path& programFolder) {
-    buildWindow(ui_, programFolder);
-    ui_.answerMessage(MessageAnswer::Ok); // the start-up warning
-    ASSERT_EQ(runStartUp(*startUp_), true);
-    window_->show();
-    window_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
-}
-
-std::filesystem::path EditorTest::putCharacterFile(const std::string& name,
-                                                   const std::string& bytes) {
+std::filesystem::path FormTest::putCharacterFile(const std::string& name,
+                                                 const std::string& bytes) {
     const std::filesystem::path file = game_ / "Characters" / name;
     writeFile(file, bytes);
     return file;
 }
 
-void EditorTest::openThroughButton(const std::filesystem::path& file) {
-    ui_.answerFile(QString::fromStdString(file.string()));
-    click(widget(QStringLiteral("imgOpenBut")));
-}
-
-void EditorTest::openDiscardingEdits(const std::filesystem::path& file) {
-    if (window_->document().hasUnsavedWork())
-        ui_.answerMessage(MessageAnswer::Yes); // "...OPEN ANOTHER FILE WITHOUT SAVING?"
-    openThroughButton(file);
-}
-
-void EditorTest::releaseOnSaveButton(Qt::MouseButton button) {
-    QWidget* save = widget(QStringLiteral("imgSaveBut"));
-    QTest::mousePress(save, button);
-    QTest::mouseRelease(save, button);
-}
-
-void EditorTest::chooseFromSaveMenu(const char* actionName) {
-    auto* menu = window_->findChild<QMenu*>(QStringLiteral("mnuDropDown"));
-    ASSERT_NE(menu, nullptr);
-    ASSERT_TRUE(menu->isVisible());
-    QAction* action = menu->findChild<QAction*>(QString::fromLatin1(actionName));
-    if (action == nullptr)
-        action = window_->findChild<QAction*>(QString::fromLatin1(actionName));
-    ASSERT_NE(action, nullptr);
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-    EXPECT_FALSE(menu->isVisible());
-}
-
-void EditorTest::saveThroughButton(const std::filesystem::path& target, bool characterFile) {
-    ui_.answerFile(QString::fromStdString(target.string()));
-    if (characterFile) {
-        releaseOnSaveButton(Qt::LeftButton);
-    } else {
-        releaseOnSaveButton(Qt::LeftButton);
-        chooseFromSaveMenu("mnuSaveAs");
-    }
-}
-
-void EditorTest::click(QWidget* target, Qt::MouseButton button) {
+void FormTest::click(QWidget* target, Qt::MouseButton button) {
     ASSERT_NE(target, nullptr);
     QTest::mouseClick(target, button);
 }
 
-void EditorTest::typeInto(QLineEdit* target, const QString& text, QWidget* next) {
+void FormTest::typeInto(QLineEdit* target, const QString& text, QWidget* next) {
     ASSERT_NE(target, nullptr);
     const bool focused = target->hasFocus();
     click(target);
@@ -124,7 +73,7 @@ void EditorTest::typeInto(QLineEdit* target, const QString& text, QWidget* next)
         click(next);
 }
 
-void EditorTest::choose(QComboBox* target, const QString& entry) {
+void FormTest::choose(QComboBox* target, const QString& entry) {
     ASSERT_NE(target, nullptr);
     const int index = target->findText(entry, Qt::MatchExactly | Qt::MatchCaseSensitive);
     ASSERT_GE(index, 0) << entry.toStdString();
@@ -138,8 +87,8 @@ void EditorTest::choose(QComboBox* target, const QString& entry) {
     ASSERT_FALSE(view->isVisible());
 }
 
-void EditorTest::showEverySection() const {
-    auto* sections = window_->findChild<QComboBox*>(QStringLiteral("cboSection"));
+void FormTest::showEverySection() const {
+    auto* sections = root().findChild<QComboBox*>(QStringLiteral("cboSection"));
     ASSERT_NE(sections, nullptr);
     const int shown = sections->currentIndex();
     for (int i = 0; i < sections->count(); ++i)
@@ -147,25 +96,72 @@ void EditorTest::showEverySection() const {
     sections->setCurrentIndex(shown);
 }
 
-void EditorTest::showSection(const QString& section) {
+void FormTest::showSection(const QString& section) {
     choose(list(QStringLiteral("cboSection")), section);
 }
 
-std::vector<std::string> EditorTest::shownMessages() const {
+std::vector<std::string> FormTest::shownMessages() const {
     std::vector<std::string> shown;
     for (const ScriptedUi::Call& call : ui_.messages())
         shown.push_back((call.title + QLatin1Char('|') + call.text).toStdString());
     return shown;
 }
 
-std::optional<bool> runStartUp(StartUp& startUp) {
-    QSignalSpy finished(&startUp, &StartUp::finished);
-    startUp.start();
-    // The longest the steps wait for the first paint is 2.1 s.
-    if (!QTest::qWaitFor([&] { return !finished.isEmpty(); }, 10000))
-        return std::nullopt;
-    EXPECT_EQ(finished.size(), 1);
-    return finished.front().front().toBool();
+EditorTest::EditorTest() = default;
+
+EditorTest::~EditorTest() {
+    document_.reset();
+    form_.reset();
+    window_ = nullptr;
+    host_.reset();
+}
+
+// As the main window builds its form and the start-up loads the tables.
+void EditorTest::buildForm() {
+    host_ = std::make_unique<QWidget>(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    window_ = host_.get();
+    window_->setFixedSize(twipsToPixels(*window_, kWindowWidthTwips),
+                          twipsToPixels(*window_, kWindowHeightTwips));
+    applyWindowLook(*window_);
+    form_ = std::make_unique<RecordForm>(
+        *window_, ui_, [this] { PlayWave(platform_, binFolder(), soundRolesFor(0).ClickSound); });
+    document_ = std::make_unique<Document>(ui_, *form_);
+    document_->setGameDirectory(game_.path());
+    document_->close();
+    setReadingOrder(*window_);
+    showFocusMarks(*window_);
+    // A section's controls come when it is first shown, and take their place in the Tab order.
+    QObject::connect(form_.get(), &RecordForm::sectionBuilt, window_,
+                     [this](QWidget&) { setReadingOrder(*window_); });
+    const std::filesystem::path folder = binFolder();
+    ASSERT_TRUE(LoadItemCodeTable(folder / "bg2items.tv", form_->codeTables().items));
+    LoadProficiencyLimits(folder / "bg2profs.tv", form_->codeTables().proficiencyLimits);
+    ASSERT_TRUE(LoadSpellCodeTable(folder / "bg2spells.tv", form_->codeTables().spells));
+    form_->pointPortraitsAt(document_->portraitsFolder());
+}
+
+void EditorTest::showForm() {
+    if (!form_)
+        buildForm();
+    window_->show();
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+}
+
+void EditorTest::openFile(const std::filesystem::path& file) {
+    ui_.answerFile(QString::fromStdString(file.string()));
+    document_->open();
+}
+
+void EditorTest::openDiscardingEdits(const std::filesystem::path& file) {
+    if (document_->hasUnsavedWork())
+        ui_.answerMessage(MessageAnswer::Yes); // "...OPEN ANOTHER FILE WITHOUT SAVING?"
+    openFile(file);
+}
+
+void EditorTest::saveFile(const std::filesystem::path& target) {
+    ui_.answerFile(QString::fromStdString(target.string()));
+    document_->save();
 }
 
 int offsetOf(std::string_view field, FileKind kind) {

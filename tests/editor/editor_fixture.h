@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/frm_main.h"
-#include "shell/start_up.h"
+#include "editor/document.h"
+#include "editor/record_form.h"
 #include "tests/model/builders.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/scripted_ui.h"
@@ -26,19 +26,14 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 
 namespace tavrin::testing {
 
-// A game folder with Characters, Portraits and Override, a Dialog.tlk, and the main window
-// started on it with the build's program folder (or another one).
-class EditorTest : public ::testing::Test {
+// A game folder with Characters, Portraits and Override and a Dialog.tlk, the scripted Ui and
+// platform, and what a player does to the controls of a window: the part every test of the
+// form shares, whether the form stands alone (EditorTest) or in the program's main window.
+class FormTest : public ::testing::Test {
 protected:
-    EditorTest();
-    ~EditorTest() override;
+    FormTest();
+    ~FormTest() override;
 
-    // The start-up, its warning answered; the window shown and active.
-    void startWindow(const std::filesystem::path& programFolder = binFolder());
-    // The window built, its start-up not run yet.
-    void buildWindow(Ui& ui, const std::filesystem::path& programFolder = binFolder());
-    // The window and its start-up gone.
-    void endWindow();
     static std::filesystem::path binFolder();
     // A program folder with the code tables, the click and a "null_.wav", so that the roles
     // "Click Only" leaves silent are heard too. Without the tables asked for they are missing.
@@ -48,23 +43,14 @@ protected:
     std::filesystem::path tlkPath() const { return game_ / "Dialog.tlk"; }
     std::filesystem::path putCharacterFile(const std::string& name, const std::string& bytes);
 
-    // Through the open button, the dialog answered with the file.
-    void openThroughButton(const std::filesystem::path& file);
-    // The same, answering Yes when the form's unsaved work makes the open ask first.
-    void openDiscardingEdits(const std::filesystem::path& file);
-    // Through the save button: a character file saves on the release, a creature file through
-    // "Save CRE File As..." of its pop-up menu. The dialog is answered with the target.
-    void saveThroughButton(const std::filesystem::path& target, bool characterFile);
-    void chooseFromSaveMenu(const char* actionName);
-    void releaseOnSaveButton(Qt::MouseButton button);
-
-    // Controls by their objectNames; a section's controls are built when it is first shown, so
-    // one not found yet is looked for after every section has been shown once.
+    // Controls by their objectNames, in the window the form is in; a section's controls are
+    // built when it is first shown, so one not found yet is looked for after every section has
+    // been shown once.
     template <class T> T* control(const QString& name) const {
-        T* found = window_->findChild<T*>(name);
+        T* found = root().findChild<T*>(name);
         if (found == nullptr) {
             showEverySection();
-            found = window_->findChild<T*>(name);
+            found = root().findChild<T*>(name);
         }
         EXPECT_NE(found, nullptr) << name.toStdString();
         return found;
@@ -87,19 +73,47 @@ protected:
     // Messages shown since the last clear, as "title|text".
     std::vector<std::string> shownMessages() const;
 
+    // The window the form's controls are in.
+    virtual QWidget& root() const = 0;
+
     ScriptedUi ui_;
     FakePlatform platform_{ui_};
     TempDir game_;
     TempDir program_;
-    // Where quendar.cfg is; without a folder the start-up stores nothing.
-    std::optional<std::filesystem::path> preferencesFolder_;
-    // The start-up that assembled the window, and its window.
-    std::unique_ptr<StartUp> startUp_;
-    FrmMain* window_ = nullptr;
 };
 
-// Starts the start-up and waits for its end: what finished() said, nullopt when it did not end.
-std::optional<bool> runStartUp(StartUp& startUp);
+// The record form and its document on a window of the main window's size and look, without
+// the program around them: the code tables loaded from the build's program folder, the portraits
+// listed from the game folder. The commands are the document's, as the main window's buttons
+// call them.
+class EditorTest : public FormTest {
+protected:
+    EditorTest();
+    ~EditorTest() override;
+
+    // The form built if it was not, shown and active.
+    void showForm();
+    RecordForm& form() { return *form_; }
+    Document& document() { return *document_; }
+
+    // The document's commands, a file dialog answered with the file.
+    void openFile(const std::filesystem::path& file);
+    // The same, answering Yes when the form's unsaved work makes the open ask first.
+    void openDiscardingEdits(const std::filesystem::path& file);
+    void saveFile(const std::filesystem::path& target);
+    void resetRecord() { document_->reset(); }
+
+    QWidget& root() const override { return *window_; }
+
+    // The window the form is built into, and the form and document on it.
+    std::unique_ptr<QWidget> host_;
+    QWidget* window_ = nullptr;
+    std::unique_ptr<RecordForm> form_;
+    std::unique_ptr<Document> document_;
+
+private:
+    void buildForm();
+};
 
 // The file offset of a creature field.
 int offsetOf(std::string_view field, FileKind kind = FileKind::Creature);

@@ -1,10 +1,5 @@
 #include "tests/editor/ee_game_fixture.h"
 
-#include "shell/frm_main.h"
-#include "shell/game_search.h"
-
-#include <QDeadlineTimer>
-#include <QTest>
 #include <QtGlobal>
 
 namespace tavrin::testing {
@@ -34,13 +29,6 @@ void makeInstallIn(const fs::path& folder) {
 }
 
 } // namespace
-
-bool gamesFound(FrmMain& window) {
-    const QDeadlineTimer deadline(10000);
-    while (window.gameSearch().running() && !deadline.hasExpired())
-        QTest::qWait(5);
-    return !window.gameSearch().running();
-}
 
 MadeEeGame::MadeEeGame()
     : oldHome_(environment("HOME")), oldDataHome_(environment("XDG_DATA_HOME")) {

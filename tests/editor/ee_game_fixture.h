@@ -8,15 +8,7 @@
 #include <optional>
 #include <string>
 
-namespace tavrin {
-class FrmMain;
-}
-
 namespace tavrin::testing {
-
-// Waits (at most 10 s) until the window's search for installed games has ended, so that the
-// "Game" menu lists what it found; false when it did not end.
-bool gamesFound(FrmMain& window);
 
 // A temporary home, HOME set to it and XDG_DATA_HOME unset while it lives, holding a Steam
 // library with Baldur's Gate II: Enhanced Edition (its German string table holding "Jaheira")

@@ -1,14 +1,11 @@
-// An Enhanced Edition game chosen in the "Game" menu: its profile's characters folder for the
-// dialogs, its portraits, and names in UTF-8 that must fit their field in bytes.
+// The document on an Enhanced Edition game: its profile's characters folder for the dialogs,
+// and names in UTF-8 that must fit their field in bytes.
 
 #include "tests/editor/editor_fixture.h"
 #include "tests/editor/ee_game_fixture.h"
 
 #include "model/character_reader.h"
-#include "shell/tray_menu.h"
-
-#include <QAction>
-#include <QListWidget>
+#include "model/ee_install.h"
 
 namespace tavrin::testing {
 namespace {
@@ -17,13 +14,14 @@ namespace fs = std::filesystem;
 
 class EeGameTest : public EditorTest {
 protected:
-    // The window started on the classic game, then the install chosen in the menu.
+    // The form shown on the classic game, then the document on the install, as the "Game"
+    // menu's choice puts it.
     void startOnEeGame() {
-        startWindow();
-        ASSERT_TRUE(gamesFound(*window_));
-        ASSERT_EQ(window_->menu().mnuGames.size(), 2U);
-        window_->menu().mnuGames[1]->trigger();
-        ASSERT_TRUE(window_->menu().mnuGames[1]->isChecked());
+        showForm();
+        const auto install = readEeInstall(ee_.install, {ee_.home / ".local/share"});
+        ASSERT_TRUE(install) << install.error();
+        document().setEeInstall(*install);
+        form().pointPortraitsAt(document().portraitsFolder());
     }
     fs::path putEeCharacter(const std::string& name) {
         const fs::path file = ee_.characters / name;
@@ -51,20 +49,20 @@ protected:
 TEST_F(EeGameTest, ACharacterRenamedWithAccentsIsSavedInUtf8) {
     startOnEeGame();
     const fs::path file = putEeCharacter("zoe.chr");
-    openThroughButton(file);
+    openFile(file);
     EXPECT_EQ(ui_.calls().back().request.initialFolder,
               QString::fromStdString(ee_.characters.string()));
     typeName(QStringLiteral("Zoë Ærwyn"));
     ui_.answerMessage(MessageAnswer::Ok); // "Save completed successfully!"
     ui_.answerFile(QString::fromStdString(file.string()));
-    releaseOnSaveButton(Qt::LeftButton);
+    EXPECT_EQ(document().save(), Outcome::Done);
     EXPECT_EQ(shownMessages().back(), "FILE SAVE|Save completed successfully!");
     const ScriptedUi::Call& dialog = ui_.calls()[ui_.calls().size() - 2];
     EXPECT_EQ(dialog.request.initialFolder, QString::fromStdString(ee_.characters.string()));
     EXPECT_EQ(readFile(file).substr(8, 12), std::string("Zo\xC3\xAB \xC3\x86rwyn") + '\0');
     EXPECT_EQ(nameInFile(file), "Zoë Ærwyn");
-    // Read again by the window, the name comes back as it was typed.
-    openThroughButton(file);
+    // Read again, the name comes back as it was typed.
+    openFile(file);
     EXPECT_EQ(box(QStringLiteral("txtName"))->text(), QStringLiteral("Zoë Ærwyn"));
 }
 
@@ -73,12 +71,12 @@ TEST_F(EeGameTest, ACharacterRenamedWithAccentsIsSavedInUtf8) {
 TEST_F(EeGameTest, ANameOfMultiByteLettersSavesOnlyWhenItsBytesFit) {
     startOnEeGame();
     const fs::path file = putEeCharacter("zoe.chr");
-    openThroughButton(file);
+    openFile(file);
     const std::string before = readFile(file);
     typeName(QString(17, QChar(0xE9)));
     ui_.clear();
     ui_.answerMessage(MessageAnswer::Ok);
-    releaseOnSaveButton(Qt::LeftButton);
+    EXPECT_EQ(document().save(), Outcome::Failed);
     EXPECT_EQ(shownMessages(),
               std::vector<std::string>{
                   "Value Not Valid|Name holds \"ééééééééééééééééé\", which is longer than the 32 "
@@ -89,41 +87,25 @@ TEST_F(EeGameTest, ANameOfMultiByteLettersSavesOnlyWhenItsBytesFit) {
     typeName(QString(16, QChar(0xE9)));
     ui_.answerFile(QString::fromStdString(file.string()));
     ui_.answerMessage(MessageAnswer::Ok); // "Save completed successfully!"
-    releaseOnSaveButton(Qt::LeftButton);
+    EXPECT_EQ(document().save(), Outcome::Done);
     EXPECT_EQ(shownMessages().back(), "FILE SAVE|Save completed successfully!");
     EXPECT_EQ(nameInFile(file), "éééééééééééééééé");
 }
 
 // In the classic game the same letters are one byte each: seventeen of them fit.
 TEST_F(EeGameTest, TheClassicGameCountsLettersAsBefore) {
-    startWindow();
+    showForm();
     const fs::path file =
         putCharacterFile("hero.chr", characterFile(sampleCreature(FileKind::Character), "Imoen"));
-    openThroughButton(file);
+    openFile(file);
     EXPECT_EQ(ui_.calls().back().request.initialFolder,
               QString::fromStdString((game_ / "Characters").string()));
     typeName(QString(17, QChar(0xE9)));
     ui_.answerFile(QString::fromStdString(file.string()));
     ui_.answerMessage(MessageAnswer::Ok); // "Save completed successfully!"
-    releaseOnSaveButton(Qt::LeftButton);
+    EXPECT_EQ(document().save(), Outcome::Done);
     EXPECT_EQ(shownMessages().back(), "FILE SAVE|Save completed successfully!");
     EXPECT_EQ(readFile(file).substr(8, 18), std::string(17, '\xE9') + '\0');
-}
-
-// The portraits panel lists the profile's portraits folder.
-TEST_F(EeGameTest, ThePortraitListsShowTheProfilesPortraits) {
-    writeFile(ee_.profile / "portraits/ZOES.bmp", "small");
-    writeFile(game_ / "Portraits/IMOENS.bmp", "small");
-    startWindow();
-    auto* small = window_->findChild<QListWidget*>(QStringLiteral("filPortraitS"));
-    ASSERT_NE(small, nullptr);
-    ASSERT_EQ(small->count(), 1);
-    EXPECT_EQ(small->item(0)->text(), QStringLiteral("IMOENS.bmp"));
-    ASSERT_TRUE(gamesFound(*window_));
-    ASSERT_EQ(window_->menu().mnuGames.size(), 2U);
-    window_->menu().mnuGames[1]->trigger();
-    ASSERT_EQ(small->count(), 1);
-    EXPECT_EQ(small->item(0)->text(), QStringLiteral("ZOES.bmp"));
 }
 
 } // namespace

@@ -17,8 +17,8 @@ namespace {
 class FieldCheckTest : public EditorTest {
 protected:
     void SetUp() override {
-        startWindow();
-        openThroughButton(putCharacterFile("hero.cre", creatureFile(sampleCreature())));
+        showForm();
+        openFile(putCharacterFile("hero.cre", creatureFile(sampleCreature())));
     }
 
     std::string lastMessage() const { return shownMessages().back(); }
@@ -66,7 +66,7 @@ TEST_F(FieldCheckTest, StrengthEighteenShowsAndFocusesTheExceptionalStrength) {
     EXPECT_TRUE(attribute(1)->isVisible());
     EXPECT_TRUE(attribute(1)->hasFocus());
     EXPECT_EQ(attribute(1)->text(), QStringLiteral("0"));
-    EXPECT_EQ(messageCount(), 1u);
+    EXPECT_EQ(messageCount(), 0u);
 }
 
 struct BoxCase {
@@ -231,41 +231,12 @@ TEST_F(FieldCheckTest, TheNameIsCutTo32CharactersOnlyInACharacterFile) {
     EXPECT_EQ(lastMessage(), asShown(kNameTooLongMessage));
 }
 
-TEST_F(FieldCheckTest, APopUpOrAnotherWindowTakingTheFocusChecksNothing) {
-    QLineEdit* dexterity = attribute(4);
-    typeInto(dexterity, QStringLiteral("99"), nullptr);
-    // The save button's menu takes the focus for a pop-up.
-    releaseOnSaveButton(Qt::LeftButton);
-    auto* menu = window_->findChild<QMenu*>(QStringLiteral("mnuDropDown"));
-    ASSERT_TRUE(menu->isVisible());
-    QTest::keyClick(menu, Qt::Key_Escape);
-    EXPECT_FALSE(menu->isVisible());
-    EXPECT_EQ(dexterity->text(), QStringLiteral("99"));
-
-    // Another window becomes active.
-    QWidget other;
-    other.show();
-    other.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-    EXPECT_EQ(dexterity->text(), QStringLiteral("99"));
-    window_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
-    EXPECT_TRUE(dexterity->hasFocus());
-    EXPECT_EQ(messageCount(), 1u);
-
-    // Leaving it for another box runs the check at last.
-    ui_.answerMessage(MessageAnswer::Ok);
-    click(attribute(9));
-    EXPECT_EQ(dexterity->text(), QStringLiteral("16"));
-    EXPECT_EQ(lastMessage(), rangeMessageShown("Must be between 3 to 25!", "16"));
-}
-
 // A check that explains itself in a message box leaves the box the focus went on to with its
 // whole text selected, as any other move of the focus does, so that typing replaces it.
 TEST_F(EditorTest, AfterACheckMessageTheNextBoxHasItsWholeTextSelected) {
-    startWindow();
+    showForm();
     ui_.showToolkitMessageBoxes(window_);
-    openThroughButton(putCharacterFile("hero.cre", creatureFile(sampleCreature())));
+    openFile(putCharacterFile("hero.cre", creatureFile(sampleCreature())));
 
     struct Leaving {
         int box;

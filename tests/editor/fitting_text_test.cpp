@@ -15,15 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The longest file name of a corpus folder.
-std::string longestNameIn(const fs::path& folder) {
-    std::string longest;
-    for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.path().filename().string().size() > longest.size())
-            longest = entry.path().filename().string();
-    return longest;
-}
-
 // The label shows `whole` after `lead`, or elides it and holds it whole in its tool tip.
 void expectWholeOrElided(const QLabel& label, const QString& lead, const QString& whole) {
     SCOPED_TRACE(label.objectName().toStdString() + " " + whole.toStdString());
@@ -40,31 +31,11 @@ void expectWholeOrElided(const QLabel& label, const QString& lead, const QString
 
 class FittingTextTest : public EditorTest {};
 
-TEST_F(FittingTextTest, TheFileNameIsElidedInTheMiddleWithTheWholeNameAsToolTip) {
-    const fs::path corpus = fs::path(TAVRIN_CORPUS_DIR) / "cre";
-    if (!fs::is_directory(corpus))
-        GTEST_SKIP() << "no corpus at " << corpus;
-    startWindow();
-    const std::string longest = longestNameIn(corpus);
-    const std::string names[] = {longest, "a_much_longer_name_than_any_" + longest};
-    for (const std::string& name : names) {
-        fs::copy_file(corpus / longest, game_ / "Characters" / name,
-                      fs::copy_options::overwrite_existing);
-        openDiscardingEdits(game_ / "Characters" / name);
-        expectWholeOrElided(*label(QStringLiteral("lblCurrent")),
-                            QStringLiteral("File Being Edited: "), QString::fromStdString(name));
-    }
-    // The longer one cannot fit: its middle goes.
-    const QString shown = label(QStringLiteral("lblCurrent"))->text();
-    EXPECT_TRUE(shown.startsWith(QStringLiteral("File Being Edited: a_much")));
-    EXPECT_TRUE(shown.endsWith(QString::fromStdString(longest.substr(longest.size() - 4))));
-}
-
 TEST_F(FittingTextTest, EightLettersOfAnItemCodeShowWhole) {
-    startWindow();
+    showForm();
     CreatureBlock block = sampleCreature();
     block.items(static_cast<int>(kDefaultItemsOffset), {{"WWWWWWWW", 0, 0}, {"MMMMMMMM", 1, 0}});
-    openThroughButton(putCharacterFile("items.cre", creatureFile(block)));
+    openFile(putCharacterFile("items.cre", creatureFile(block)));
     showSection(QStringLiteral("Inventory Editing"));
     auto* inventory = control<QTreeWidget>(QStringLiteral("lstvInv"));
     const int margins = 2 * (inventory->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
@@ -84,8 +55,8 @@ TEST_F(FittingTextTest, PortraitNamesShowWholeOrElidedWithAToolTip) {
     for (const auto& entry : fs::directory_iterator(corpus))
         fs::copy_file(entry.path(), game_ / "Portraits" / entry.path().filename());
     fs::copy_file(corpus / "aurenaseph_aurens.bmp", game_ / "Portraits" / "WWWWWWWS.bmp");
-    startWindow();
-    openThroughButton(putCharacterFile(
+    showForm();
+    openFile(putCharacterFile(
         "wide.chr",
         characterFile(
             sampleCreature(FileKind::Character).text(offsetOf("SmallPortrait"), "WWWWWWWS"),

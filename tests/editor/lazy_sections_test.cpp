@@ -36,7 +36,7 @@ protected:
         CreatureBlock block = sampleCreature();
         block.u8(offsetOf("ClassCode"), 4); // Thief
         const auto file = putCharacterFile("thief.cre", creatureFile(block));
-        openThroughButton(file);
+        openFile(file);
         ui_.clear();
         return file;
     }
@@ -62,15 +62,17 @@ protected:
     }
     void saveAs(const std::filesystem::path& target) {
         ui_.answerMessage(MessageAnswer::Ok); // "Save completed successfully!"
-        saveThroughButton(target, false);
+        saveFile(target);
     }
 };
 
 TEST_F(LazySectionsTest, ASectionIsBuiltOnlyWhenFirstShown) {
-    startWindow();
+    showForm();
     EXPECT_FALSE(built("txtAttributes_0")); // before a file only the launcher shows
+    EXPECT_FALSE(built("lstvInv"));
     openThief();
     EXPECT_TRUE(built("txtAttributes_0"));
+    EXPECT_TRUE(built("lstvInv"));   // the inventory keeps the items of every record shown
     EXPECT_FALSE(built("frmState")); // the dialog of the state button comes with its section
     for (const SectionControl& lazy : kLazySections) {
         SCOPED_TRACE(lazy.section);
@@ -85,14 +87,14 @@ TEST_F(LazySectionsTest, ASectionIsBuiltOnlyWhenFirstShown) {
 // Saved without any other section shown, the file comes back byte for byte but for the one
 // edit; an edit undone leaves nothing to save.
 TEST_F(LazySectionsTest, SectionsNotShownAreSavedAsTheyWere) {
-    startWindow();
+    showForm();
     const auto original = openThief();
     const std::string bytes = readFile(original);
     typeGold(QStringLiteral("500"));
-    EXPECT_TRUE(window_->document().hasUnsavedWork());
+    EXPECT_TRUE(document().hasUnsavedWork());
     undo();
     EXPECT_EQ(box(QStringLiteral("txtAttributes_13"))->text(), QStringLiteral("1234"));
-    EXPECT_FALSE(window_->document().hasUnsavedWork());
+    EXPECT_FALSE(document().hasUnsavedWork());
     const auto same = game_ / "Characters" / "same.cre";
     saveAs(same);
     EXPECT_EQ(readFile(same), bytes);
@@ -111,13 +113,13 @@ TEST_F(LazySectionsTest, SectionsNotShownAreSavedAsTheyWere) {
 // A section first shown after a save, an undo or another open shows the values of that moment,
 // and its building is no change.
 TEST_F(LazySectionsTest, ASectionShownLaterShowsTheCurrentValues) {
-    startWindow();
+    showForm();
     openThief();
     typeGold(QStringLiteral("500"));
     saveAs(game_ / "Characters" / "saved.cre");
     showSection(QStringLiteral("(Base) Saving Throws"));
     EXPECT_EQ(box(QStringLiteral("txtSavThrows_3"))->text(), QStringLiteral("19"));
-    EXPECT_FALSE(window_->document().hasUnsavedWork());
+    EXPECT_FALSE(document().hasUnsavedWork());
     showSection(QStringLiteral("Changes"));
     EXPECT_EQ(control<QTreeWidget>(QStringLiteral("lstChanges"))->topLevelItemCount(), 0);
 
@@ -127,11 +129,11 @@ TEST_F(LazySectionsTest, ASectionShownLaterShowsTheCurrentValues) {
     giveWindowBack();
     EXPECT_FALSE(built("txtThief_0"));
     EXPECT_FALSE(widget(QStringLiteral("fraSection_5"))->isEnabled());
-    EXPECT_TRUE(window_->document().hasUnsavedWork());
+    EXPECT_TRUE(document().hasUnsavedWork());
     undo();
     EXPECT_EQ(list(QStringLiteral("cboClass"))->currentText(), QStringLiteral("Thief"));
     EXPECT_TRUE(widget(QStringLiteral("fraSection_5"))->isEnabled());
-    EXPECT_FALSE(window_->document().hasUnsavedWork());
+    EXPECT_FALSE(document().hasUnsavedWork());
     giveWindowBack();
     QTest::keyClick(window_, Qt::Key_Y, Qt::ControlModifier);
     QApplication::processEvents();
@@ -144,7 +146,7 @@ TEST_F(LazySectionsTest, ASectionShownLaterShowsTheCurrentValues) {
     showSection(QStringLiteral("(Base) Thieving"));
     EXPECT_FALSE(widget(QStringLiteral("fraSection_5"))->isEnabled());
     EXPECT_EQ(box(QStringLiteral("txtThief_1"))->text(), QStringLiteral("0"));
-    EXPECT_FALSE(window_->document().hasUnsavedWork());
+    EXPECT_FALSE(document().hasUnsavedWork());
 
     // Another file: a section not shown yet shows its values once it is.
     CreatureBlock other = sampleCreature();
@@ -154,12 +156,12 @@ TEST_F(LazySectionsTest, ASectionShownLaterShowsTheCurrentValues) {
     EXPECT_FALSE(built("txtAttributes_17"));
     showSection(QStringLiteral("(Base) Resistances"));
     EXPECT_EQ(box(QStringLiteral("txtAttributes_17"))->text(), QStringLiteral("42"));
-    EXPECT_FALSE(window_->document().hasUnsavedWork());
+    EXPECT_FALSE(document().hasUnsavedWork());
 }
 
 // Undone while its section is not built, a value the class rules changed shows as it was.
 TEST_F(LazySectionsTest, ASectionFirstShownAfterAnUndoShowsTheValuesUndone) {
-    startWindow();
+    showForm();
     openThief();
     showSection(QStringLiteral("More Attributes"));
     choose(list(QStringLiteral("cboClass")), QStringLiteral("Fighter"));
@@ -168,7 +170,7 @@ TEST_F(LazySectionsTest, ASectionFirstShownAfterAnUndoShowsTheValuesUndone) {
     showSection(QStringLiteral("(Base) Thieving"));
     EXPECT_TRUE(widget(QStringLiteral("fraSection_5"))->isEnabled());
     EXPECT_EQ(box(QStringLiteral("txtThief_1"))->text(), QStringLiteral("33"));
-    EXPECT_FALSE(window_->document().hasUnsavedWork());
+    EXPECT_FALSE(document().hasUnsavedWork());
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-// Opening files with the open button and what the panels then show.
+// Opening files with the document's open and what the panels then show.
 
 #include "tests/editor/editor_fixture.h"
 
@@ -29,33 +29,28 @@ void expectTexts(std::initializer_list<Shown> expected,
             << shown.control;
 }
 
-TEST_F(OpenTest, TheOpenButtonAsksForAFileAndShowsEveryValueOfIt) {
+// The document's open asks for a file in the game's Characters folder and the form shows
+// every value of it.
+TEST_F(OpenTest, OpeningAFileShowsEveryValueOfIt) {
     const auto file = putCharacterFile("hero.cre", creatureFile(sampleCreature()));
-    startWindow();
-    openThroughButton(file);
+    showForm();
+    openFile(file);
 
-    const auto& request = ui_.calls()[1].request;
-    EXPECT_EQ(ui_.calls()[1].kind, ScriptedUi::Kind::OpenFile);
+    const auto& request = ui_.calls()[0].request;
+    EXPECT_EQ(ui_.calls()[0].kind, ScriptedUi::Kind::OpenFile);
     EXPECT_EQ(request.title, QStringLiteral("Open File"));
     EXPECT_EQ(request.filter,
               QStringLiteral("BG Character or Creature File (*.chr; *.cre)|*.chr; *.cre|BG "
                              "Character File (*.chr)|*.chr|BG Creature File (*.cre)|*.cre"));
     EXPECT_EQ(request.initialFolder, QString::fromStdString((game_ / "Characters").string()));
     EXPECT_TRUE(request.initialName.isEmpty());
-    EXPECT_EQ(ui_.messages().size(), 1u) << "only the start-up warning";
-    EXPECT_EQ(platform_.soundNames(), std::vector<std::string>{"click.wav"});
-
-    EXPECT_EQ(label(QStringLiteral("lblCurrent"))->text(),
-              QStringLiteral("File Being Edited: hero.cre"));
+    EXPECT_TRUE(ui_.messages().empty());
+    EXPECT_EQ(document().title(), QStringLiteral("hero.cre"));
     EXPECT_EQ(list(QStringLiteral("cboSection"))->currentText(), QStringLiteral("Attributes"));
     EXPECT_TRUE(list(QStringLiteral("cboSection"))->hasFocus());
     for (int i = 0; i < 9; ++i)
         EXPECT_EQ(widget(QStringLiteral("fraSection_%1").arg(i))->isVisible(), i == 0) << i;
     EXPECT_TRUE(box(QStringLiteral("txtName"))->isEnabled());
-    EXPECT_TRUE(widget(QStringLiteral("imgSaveBut"))->isVisible());
-    EXPECT_FALSE(widget(QStringLiteral("imgSaveDis"))->isVisible());
-    EXPECT_TRUE(widget(QStringLiteral("imgResetBut"))->isVisible());
-    EXPECT_FALSE(widget(QStringLiteral("imgResetDis"))->isVisible());
 
     const auto boxText = [this](const QString& name) { return box(name)->text(); };
     // Every box, each with a value of its own.
@@ -125,25 +120,6 @@ TEST_F(OpenTest, TheOpenButtonAsksForAFileAndShowsEveryValueOfIt) {
     EXPECT_EQ(label(QStringLiteral("lblPortraitL"))->text(), QStringLiteral("HEROL.bmp"));
 }
 
-TEST_F(OpenTest, ACharacterFileShowsTheNameOfItsHeader) {
-    CreatureBlock block = sampleCreature(FileKind::Character);
-    const auto file =
-        putCharacterFile("Hero.CHR", characterFile(block, std::string("Imoen\0\0\0", 8)));
-    startWindow();
-    openThroughButton(file);
-    EXPECT_EQ(box(QStringLiteral("txtName"))->text(), QStringLiteral("Imoen"));
-    EXPECT_EQ(label(QStringLiteral("lblCurrent"))->text(),
-              QStringLiteral("File Being Edited: Hero.CHR"));
-}
-
-struct CodeCase {
-    const char* field;
-    int code;
-    const char* list;
-    const char* text;
-    int entry; // -1: none chosen
-};
-
 // The name references of a creature as tavrin-cli show reads them: -1 is the table's reference
 // for no text, another negative one asks for reference 0; a negative short name takes the long.
 TEST_F(OpenTest, ACreatureShowsTheNameItsReferencesGive) {
@@ -151,13 +127,13 @@ TEST_F(OpenTest, ACreatureShowsTheNameItsReferencesGive) {
         std::int32_t longRef, shortRef;
         const char* name;
     } cases[] = {{-1, -1, "<No Text>"}, {-4, -2, "Gorion"}, {1, -1, "Gorion of Candlekeep"}};
-    startWindow();
+    showForm();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        openThroughButton(putCharacterFile(
-            "named.cre", creatureFile(sampleCreature()
-                                          .i32(offsetOf("LongNameRef"), c.longRef)
-                                          .i32(offsetOf("ShortNameRef"), c.shortRef))));
+        openFile(putCharacterFile("named.cre",
+                                  creatureFile(sampleCreature()
+                                                   .i32(offsetOf("LongNameRef"), c.longRef)
+                                                   .i32(offsetOf("ShortNameRef"), c.shortRef))));
         EXPECT_EQ(box(QStringLiteral("txtName"))->text(), QString::fromLatin1(c.name));
     }
 }
@@ -174,7 +150,7 @@ double luminance(const QColor& colour) {
 // "Normal" and "Not Normal" stand out from the brightest pixel of the panel behind them by at
 // least 4.5:1.
 TEST_F(OpenTest, TheStateWordIsReadableOnItsPanel) {
-    startWindow();
+    showForm();
     showSection(QStringLiteral("More Attributes"));
     QLabel* state = label(QStringLiteral("lblState"));
     for (const std::int32_t flags : {9, 0}) {
@@ -198,6 +174,14 @@ TEST_F(OpenTest, TheStateWordIsReadableOnItsPanel) {
     }
 }
 
+struct CodeCase {
+    const char* field;
+    int code;
+    const char* list;
+    const char* text;
+    int entry; // -1: none chosen
+};
+
 TEST_F(OpenTest, CodesWithoutAnEntryShowAsTheirNumber) {
     const CodeCase cases[] = {
         {"ClassCode", 201, "cboClass", "LONG_SWORD", 79},
@@ -217,7 +201,7 @@ TEST_F(OpenTest, CodesWithoutAnEntryShowAsTheirNumber) {
         {"Specialty", 12345, "cboSpecialty", "Non-Specialized", 0},
         {"Specialty", 0, "cboSpecialty", "Non-Specialized", 0},
     };
-    startWindow();
+    showForm();
     for (const CodeCase& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.code));
         CreatureBlock block = sampleCreature();
@@ -225,7 +209,7 @@ TEST_F(OpenTest, CodesWithoutAnEntryShowAsTheirNumber) {
             block.i16(offsetOf(c.field), static_cast<std::int16_t>(c.code));
         else
             block.u8(offsetOf(c.field), static_cast<std::uint8_t>(c.code));
-        openThroughButton(putCharacterFile("codes.cre", creatureFile(block)));
+        openFile(putCharacterFile("codes.cre", creatureFile(block)));
         QComboBox* shown = list(QString::fromLatin1(c.list));
         EXPECT_EQ(shown->currentText(), QString::fromLatin1(c.text));
         EXPECT_EQ(shown->currentIndex(), c.entry);
@@ -233,32 +217,31 @@ TEST_F(OpenTest, CodesWithoutAnEntryShowAsTheirNumber) {
 }
 
 TEST_F(OpenTest, TheExceptionalStrengthShowsOnlyForEighteen) {
-    startWindow();
+    showForm();
     QLineEdit* bonus = box(QStringLiteral("txtAttributes_1"));
     CreatureBlock block = sampleCreature();
-    openThroughButton(putCharacterFile("a.cre", creatureFile(block.u8(offsetOf("Strength"), 18))));
+    openFile(putCharacterFile("a.cre", creatureFile(block.u8(offsetOf("Strength"), 18))));
     EXPECT_TRUE(bonus->isVisible());
-    openThroughButton(putCharacterFile("b.cre", creatureFile(block.u8(offsetOf("Strength"), 17))));
+    openFile(putCharacterFile("b.cre", creatureFile(block.u8(offsetOf("Strength"), 17))));
     EXPECT_FALSE(bonus->isVisible());
     block.u8(offsetOf("Strength"), 18).u8(offsetOf("StrengthBonus"), 0);
-    openThroughButton(putCharacterFile("c.cre", creatureFile(block)));
+    openFile(putCharacterFile("c.cre", creatureFile(block)));
     EXPECT_TRUE(bonus->isVisible());
     EXPECT_EQ(bonus->text(), QStringLiteral("0"));
 }
 
 TEST_F(OpenTest, ShowsAnimationAndStateFlagsByTheirOwnRules) {
-    startWindow();
+    showForm();
     CreatureBlock block = sampleCreature();
     block.i16(offsetOf("AnimationId"), -1).i32(offsetOf("StateFlags"), -2147483647 - 1);
-    openThroughButton(putCharacterFile("flags.cre", creatureFile(block)));
+    openFile(putCharacterFile("flags.cre", creatureFile(block)));
     EXPECT_EQ(box(QStringLiteral("txtAnimate"))->text(), QStringLiteral("FFFF"));
     auto* frmState = window_->findChild<FrmState*>();
     for (int bit = 0; bit < 32; ++bit)
         EXPECT_EQ(frmState->chkState[static_cast<std::size_t>(bit)]->isChecked(), bit == 31);
     EXPECT_EQ(label(QStringLiteral("lblState"))->text(), QStringLiteral("Not Normal"));
 
-    openThroughButton(
-        putCharacterFile("normal.cre", creatureFile(block.i32(offsetOf("StateFlags"), 0))));
+    openFile(putCharacterFile("normal.cre", creatureFile(block.i32(offsetOf("StateFlags"), 0))));
     EXPECT_EQ(label(QStringLiteral("lblState"))->text(), QStringLiteral("Normal"));
     EXPECT_EQ(label(QStringLiteral("lblState"))->palette().color(QPalette::WindowText),
               QColor(0, 0xC0, 0));
@@ -286,18 +269,17 @@ TEST_F(OpenTest, ARefusedOrFailedOpenLeavesTheEditorAsItWas) {
          "Wrong File Type|This is not a BG2 Character or Creature File."},
         {"39 item entries", creatureFile(tooMany), "FILE ERROR|File Open Error...try again."},
     };
-    startWindow();
-    openThroughButton(putCharacterFile("hero.cre", creatureFile(block)));
+    showForm();
+    openFile(putCharacterFile("hero.cre", creatureFile(block)));
     for (const RefusedCase& c : cases) {
         SCOPED_TRACE(c.what);
         ui_.clear();
         ui_.answerMessage(MessageAnswer::Ok);
-        openThroughButton(putCharacterFile("refused.cre", c.bytes));
+        openFile(putCharacterFile("refused.cre", c.bytes));
         EXPECT_EQ(shownMessages(), std::vector<std::string>{c.message});
         EXPECT_EQ(box(QStringLiteral("txtName"))->text(), QStringLiteral("Gorion"));
         EXPECT_EQ(box(QStringLiteral("txtAttributes_0"))->text(), QStringLiteral("18"));
-        EXPECT_EQ(label(QStringLiteral("lblCurrent"))->text(),
-                  QStringLiteral("File Being Edited: hero.cre"));
+        EXPECT_EQ(document().title(), QStringLiteral("hero.cre"));
         // The exceptional strength of the open file stays in view too.
         EXPECT_TRUE(box(QStringLiteral("txtAttributes_1"))->isVisible());
         EXPECT_EQ(box(QStringLiteral("txtAttributes_1"))->text(), QStringLiteral("76"));
@@ -305,7 +287,7 @@ TEST_F(OpenTest, ARefusedOrFailedOpenLeavesTheEditorAsItWas) {
     // A name that names no file is refused like a file of another kind.
     ui_.clear();
     ui_.answerMessage(MessageAnswer::Ok);
-    openThroughButton(game_ / "Characters" / "nobody.cre");
+    openFile(game_ / "Characters" / "nobody.cre");
     EXPECT_EQ(
         shownMessages(),
         std::vector<std::string>{"Wrong File Type|This is not a BG2 Character or Creature File."});
@@ -313,44 +295,31 @@ TEST_F(OpenTest, ARefusedOrFailedOpenLeavesTheEditorAsItWas) {
 }
 
 TEST_F(OpenTest, AFifoIsNamedAndRefusedWithoutWaiting) {
-    startWindow();
-    openThroughButton(putCharacterFile("hero.cre", creatureFile(sampleCreature())));
+    showForm();
+    openFile(putCharacterFile("hero.cre", creatureFile(sampleCreature())));
     const auto fifo = game_ / "Characters" / "pipe.cre";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
     ui_.clear();
     ui_.answerMessage(MessageAnswer::Ok);
     ui_.answerMessage(MessageAnswer::Ok);
-    openThroughButton(fifo);
+    openFile(fifo);
     EXPECT_EQ(shownMessages(),
               (std::vector<std::string>{"FILE ERROR|" + fifo.string() + " is not a regular file",
                                         "FILE ERROR|File Open Error...try again."}));
-    EXPECT_EQ(label(QStringLiteral("lblCurrent"))->text(),
-              QStringLiteral("File Being Edited: hero.cre"));
+    EXPECT_EQ(document().title(), QStringLiteral("hero.cre"));
     EXPECT_TRUE(std::filesystem::is_fifo(fifo));
-}
-
-TEST_F(OpenTest, CancellingTheDialogChangesNothing) {
-    startWindow();
-    ui_.cancelFile();
-    click(widget(QStringLiteral("imgOpenBut")));
-    EXPECT_EQ(ui_.messages().size(), 1u);
-    EXPECT_FALSE(box(QStringLiteral("txtName"))->isEnabled());
-    EXPECT_TRUE(widget(QStringLiteral("fraSection_8"))->isVisible());
-    // Nothing was opened, so nothing is unsaved: the exit asks nothing.
-    click(widget(QStringLiteral("imgExitBut")));
-    EXPECT_FALSE(window_->isVisible());
 }
 
 TEST_F(OpenTest, AMissingDialogTableIsReportedAndTheCreatureStillOpens) {
     std::filesystem::remove(tlkPath());
     const auto file = putCharacterFile("hero.cre", creatureFile(sampleCreature()));
-    startWindow();
+    showForm();
     ui_.answerMessage(MessageAnswer::Ok);
-    openThroughButton(file);
+    openFile(file);
     const auto messages = ui_.messages();
-    ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[1].title, QStringLiteral("Error Message"));
-    EXPECT_TRUE(messages[1].text.startsWith(
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].title, QStringLiteral("Error Message"));
+    EXPECT_TRUE(messages[0].text.startsWith(
         QStringLiteral("There has been an error in the program. The specific information for "
                        "this error is as follows:\r")));
     EXPECT_TRUE(box(QStringLiteral("txtName"))->text().isEmpty());
@@ -358,8 +327,8 @@ TEST_F(OpenTest, AMissingDialogTableIsReportedAndTheCreatureStillOpens) {
 }
 
 TEST_F(OpenTest, TheEmptySectionEntryShowsTheAttributes) {
-    startWindow();
-    openThroughButton(putCharacterFile("hero.cre", creatureFile(sampleCreature())));
+    showForm();
+    openFile(putCharacterFile("hero.cre", creatureFile(sampleCreature())));
     showSection(QStringLiteral("Custom Portraits"));
     EXPECT_TRUE(widget(QStringLiteral("fraSection_6"))->isVisible());
     showSection(QString());
@@ -367,50 +336,6 @@ TEST_F(OpenTest, TheEmptySectionEntryShowsTheAttributes) {
     EXPECT_EQ(sections->currentText(), QStringLiteral("Attributes"));
     for (int i = 0; i < 9; ++i)
         EXPECT_EQ(widget(QStringLiteral("fraSection_%1").arg(i))->isVisible(), i == 0) << i;
-}
-
-TEST_F(OpenTest, ResetShowsTheRecordAgainAndTheExitThenAsksNothing) {
-    startWindow();
-    openThroughButton(putCharacterFile("hero.cre", creatureFile(sampleCreature())));
-    showSection(QStringLiteral("(Base) Saving Throws"));
-    typeInto(box(QStringLiteral("txtSavThrows_2")), QStringLiteral("3"),
-             box(QStringLiteral("txtSavThrows_3")));
-    typeInto(box(QStringLiteral("txtName")), QStringLiteral("Xan"),
-             box(QStringLiteral("txtSavThrows_0")));
-    auto* frmState = control<FrmState>(QStringLiteral("frmState"));
-    frmState->chkState[5]->setChecked(true);
-
-    platform_.sounds.clear();
-    click(widget(QStringLiteral("imgResetBut")));
-    EXPECT_EQ(platform_.soundNames(), std::vector<std::string>{"click.wav"});
-    EXPECT_EQ(box(QStringLiteral("txtSavThrows_2"))->text(), QStringLiteral("13"));
-    EXPECT_EQ(box(QStringLiteral("txtName"))->text(), QStringLiteral("Gorion"));
-    EXPECT_FALSE(frmState->chkState[5]->isChecked());
-    EXPECT_EQ(label(QStringLiteral("lblPortraitS"))->text(), QStringLiteral("HEROS.bmp"));
-
-    // The form is the file again: nothing to lose.
-    ui_.clear();
-    click(widget(QStringLiteral("imgExitBut")));
-    EXPECT_TRUE(ui_.messages().empty());
-    EXPECT_FALSE(window_->isVisible());
-    EXPECT_FALSE(frmState->isVisible());
-}
-
-// Closing the window from outside, as a window manager does, asks the same question.
-TEST_F(OpenTest, ClosingTheWindowAsksBeforeUnsavedWorkIsLost) {
-    startWindow();
-    openThroughButton(putCharacterFile("hero.cre", creatureFile(sampleCreature())));
-    typeInto(box(QStringLiteral("txtName")), QStringLiteral("Xan"),
-             box(QStringLiteral("txtAttributes_0")));
-
-    ui_.answerMessage(MessageAnswer::No);
-    EXPECT_FALSE(window_->close());
-    EXPECT_TRUE(window_->isVisible());
-    EXPECT_EQ(ui_.messages().back().title, QStringLiteral("EXIT WITHOUT SAVING?"));
-
-    ui_.answerMessage(MessageAnswer::Yes);
-    EXPECT_TRUE(window_->close());
-    EXPECT_FALSE(window_->isVisible());
 }
 
 } // namespace

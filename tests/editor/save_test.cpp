@@ -1,4 +1,4 @@
-// Saving and exporting through the save button, checked in the bytes of the saved files.
+// Saving and exporting through the document, checked in the bytes of the saved files.
 
 #include "tests/editor/editor_fixture.h"
 
@@ -22,10 +22,10 @@ protected:
         return file;
     }
 
-    // Answers the save's closing message and saves through the button.
-    void saveCompleting(const std::filesystem::path& target, bool characterFile = false) {
+    // Answers the save's closing message and saves.
+    void saveCompleting(const std::filesystem::path& target) {
         ui_.answerMessage(MessageAnswer::Ok);
-        saveThroughButton(target, characterFile);
+        saveFile(target);
         EXPECT_EQ(shownMessages().back(), "FILE SAVE|Save completed successfully!");
     }
 
@@ -44,6 +44,8 @@ protected:
     }
 };
 
+using ChangedOnDisk = SaveTest;
+
 std::string patched(const std::string& bytes,
                     std::initializer_list<std::pair<int, std::int64_t>> bytesAt) {
     ByteImage image;
@@ -54,7 +56,7 @@ std::string patched(const std::string& bytes,
 }
 
 TEST_F(SaveTest, EditsReachTheSavedFileAndEveryOtherByteStaysAsItWas) {
-    startWindow();
+    showForm();
     const auto original = openSample();
     const std::string before = readFile(original);
 
@@ -96,16 +98,13 @@ TEST_F(SaveTest, EditsReachTheSavedFileAndEveryOtherByteStaysAsItWas) {
                          {offsetOf("Alignment"), 0x33}});
     EXPECT_EQ(readFile(target), expected);
     EXPECT_EQ(readFile(original), before);
-    EXPECT_EQ(label(QStringLiteral("lblCurrent"))->text(),
-              QStringLiteral("File Being Edited: hero2.cre"));
-
-    // Saved: the exit asks nothing.
-    click(widget(QStringLiteral("imgExitBut")));
-    EXPECT_FALSE(window_->isVisible());
+    EXPECT_EQ(document().title(), QStringLiteral("hero2.cre"));
+    // Saved: nothing is unsaved.
+    EXPECT_FALSE(document().hasUnsavedWork());
 }
 
 TEST_F(SaveTest, AnUntouchedCreatureIsSavedByteForByteItsKitIncluded) {
-    startWindow();
+    showForm();
     const auto original = openSample();
     const auto target = game_ / "Characters" / "copy.cre";
     saveCompleting(target);
@@ -114,39 +113,8 @@ TEST_F(SaveTest, AnUntouchedCreatureIsSavedByteForByteItsKitIncluded) {
               0x4001);
 }
 
-TEST_F(SaveTest, ACharacterFileSavesOnAnyButtonWithItsNameInItsHeader) {
-    startWindow();
-    const auto original =
-        putCharacterFile("Imoen.chr", characterFile(sampleCreature(FileKind::Character), "Imoen"));
-    const std::string before = readFile(original);
-    openThroughButton(original);
-    typeInto(box(QStringLiteral("txtName")), QStringLiteral("Imoen the Brave"),
-             box(QStringLiteral("txtAttributes_4")));
-    typeInto(box(QStringLiteral("txtAttributes_4")), QStringLiteral("19"),
-             box(QStringLiteral("txtAttributes_5")));
-
-    const auto target = game_ / "Characters" / "Brave.chr";
-    ui_.answerMessage(MessageAnswer::Ok);
-    ui_.answerFile(QString::fromStdString(target.string()));
-    releaseOnSaveButton(Qt::RightButton);
-    EXPECT_EQ(shownMessages().back(), "FILE SAVE|Save completed successfully!");
-    const ScriptedUi::Call& dialog = ui_.calls()[ui_.calls().size() - 2];
-    EXPECT_EQ(dialog.request.filter, QStringLiteral("BG Character File (*.chr)|*.chr"));
-    EXPECT_EQ(dialog.request.initialName, QStringLiteral("Imoen"));
-    EXPECT_EQ(dialog.request.defaultSuffix, QStringLiteral("chr"));
-
-    ByteImage expected;
-    expected.put(0, before);
-    // The whole 32-byte field, zero-filled; the gender is as read, so no sound changes.
-    expected.put(8, std::string("Imoen the Brave") + std::string(17, '\0'));
-    expected.i32(static_cast<std::size_t>(offsetOf("LongNameRef", FileKind::Character)), -1);
-    expected.i32(static_cast<std::size_t>(offsetOf("ShortNameRef", FileKind::Character)), -1);
-    expected.u8(static_cast<std::size_t>(offsetOf("Dexterity", FileKind::Character)), 19);
-    EXPECT_EQ(readFile(target), expected.bytes());
-}
-
 TEST_F(SaveTest, ARenamedCreatureGetsItsNameAppendedToTheDialogTable) {
-    startWindow();
+    showForm();
     openSample();
     typeInto(box(QStringLiteral("txtName")), QStringLiteral("Xzar"),
              box(QStringLiteral("txtAttributes_4")));
@@ -169,20 +137,19 @@ TEST_F(SaveTest, ARenamedCreatureGetsItsNameAppendedToTheDialogTable) {
 }
 
 TEST_F(SaveTest, AFailedSaveLeavesTheRecordSoTheNextSaveStillRenames) {
-    startWindow();
+    showForm();
     openSample();
     typeInto(box(QStringLiteral("txtName")), QStringLiteral("Xzar"),
              box(QStringLiteral("txtAttributes_4")));
     ui_.answerMessage(MessageAnswer::Ok); // "Updating DIALOG.TLK"
     ui_.answerMessage(MessageAnswer::Ok); // the failure
-    saveThroughButton(game_ / "no such folder" / "xzar.cre", false);
+    saveFile(game_ / "no such folder" / "xzar.cre");
     // The reason on a second line: the file and the system's words.
     EXPECT_EQ(shownMessages().back(),
               "FILE ERROR|File Save Error...try again.\r\n" +
                   (game_ / "no such folder" / "xzar.cre").string() + ": " +
                   std::make_error_code(std::errc::no_such_file_or_directory).message());
-    EXPECT_EQ(label(QStringLiteral("lblCurrent"))->text(),
-              QStringLiteral("File Being Edited: hero.cre"));
+    EXPECT_EQ(document().title(), QStringLiteral("hero.cre"));
 
     ui_.answerMessage(MessageAnswer::Ok); // "Updating DIALOG.TLK" again
     const auto target = game_ / "Characters" / "xzar.cre";
@@ -196,42 +163,8 @@ TEST_F(SaveTest, AFailedSaveLeavesTheRecordSoTheNextSaveStillRenames) {
     EXPECT_EQ(readTexts(tlkPath(), references), (std::vector<std::string>{"Xzar", "Xzar"}));
 }
 
-// The table vanishing between the open and the save stops a renamed creature's save: the
-// table's own error box, then the save's, and neither the file nor the title changes.
-TEST_F(SaveTest, ARenameWhoseDialogTableVanishedSavesNothing) {
-    startWindow();
-    const auto file = openSample();
-    const std::string before = readFile(file);
-    std::filesystem::remove(tlkPath());
-    typeInto(box(QStringLiteral("txtName")), QStringLiteral("Xzar"),
-             box(QStringLiteral("txtAttributes_4")));
-    ui_.clear();
-    platform_.sounds.clear();
-    ui_.answerMessage(MessageAnswer::Ok); // "Updating DIALOG.TLK"
-    ui_.answerMessage(MessageAnswer::Ok); // the table's error
-    ui_.answerMessage(MessageAnswer::Ok); // the save's error
-    saveThroughButton(file, false);
-
-    const auto messages = shownMessages();
-    ASSERT_EQ(messages.size(), 3u);
-    EXPECT_EQ(messages[0], "|Updating DIALOG.TLK");
-    // The box names the table and its folder before the system's reason.
-    const std::string tableError =
-        "Error Message|" + std::string(kTlkErrorLead) + "\rDialog.tlk in " + game_.path().string() +
-        ": " + std::make_error_code(std::errc::no_such_file_or_directory).message() + ".";
-    EXPECT_EQ(messages[1], tableError);
-    EXPECT_EQ(messages[2], "FILE ERROR|File Save Error...try again.\r\n" + tlkPath().string() +
-                               ": the string table could not take the name");
-    EXPECT_EQ(readFile(file), before);
-    EXPECT_FALSE(std::filesystem::exists(tlkPath()));
-    EXPECT_EQ(label(QStringLiteral("lblCurrent"))->text(),
-              QStringLiteral("File Being Edited: hero.cre"));
-    // The button's click and the save's, no more.
-    EXPECT_EQ(platform_.soundNames(), (std::vector<std::string>{"click.wav", "click.wav"}));
-}
-
 TEST_F(SaveTest, WhatIsTypedIsStoredByTheCaptureRules) {
-    startWindow();
+    showForm();
     openSample();
     typeInto(box(QStringLiteral("txtName")), QStringLiteral("  Xzar  "),
              box(QStringLiteral("txtAttributes_0")));
@@ -273,7 +206,7 @@ struct RefusedText {
 // "Save As" onto another character's file asks before replacing it; the open file itself and a
 // new name ask nothing.
 TEST_F(SaveTest, SavingOverAnotherExistingFileAsksFirst) {
-    startWindow();
+    showForm();
     const auto hero = openSample();
     const auto other = putCharacterFile("other.cre", "another character's bytes");
     typeInto(box(QStringLiteral("txtAttributes_13")), QStringLiteral("99"),
@@ -281,7 +214,7 @@ TEST_F(SaveTest, SavingOverAnotherExistingFileAsksFirst) {
 
     ui_.clear();
     ui_.answerMessage(MessageAnswer::No);
-    saveThroughButton(other, false);
+    saveFile(other);
     ASSERT_EQ(ui_.messages().size(), 1u);
     const auto question = ui_.messages().back();
     EXPECT_EQ(question.text,
@@ -289,22 +222,20 @@ TEST_F(SaveTest, SavingOverAnotherExistingFileAsksFirst) {
     EXPECT_EQ(question.title, QStringLiteral("Save File"));
     EXPECT_EQ(question.buttons, MessageButtons::YesNo);
     EXPECT_EQ(readFile(other), "another character's bytes");
-    EXPECT_EQ(label(QStringLiteral("lblCurrent"))->text(),
-              QStringLiteral("File Being Edited: hero.cre"));
+    EXPECT_EQ(document().title(), QStringLiteral("hero.cre"));
 
     ui_.answerMessage(MessageAnswer::Yes);
     ui_.answerMessage(MessageAnswer::Ok); // "Save completed successfully!"
-    saveThroughButton(other, false);
+    saveFile(other);
     EXPECT_EQ(readFile(other).substr(0, 8), "CRE V1.0");
-    EXPECT_EQ(label(QStringLiteral("lblCurrent"))->text(),
-              QStringLiteral("File Being Edited: other.cre"));
+    EXPECT_EQ(document().title(), QStringLiteral("other.cre"));
 
     // Onto the open file itself, and under a new name, nothing is asked.
     ui_.clear();
     ui_.answerMessage(MessageAnswer::Ok);
-    saveThroughButton(other, false);
+    saveFile(other);
     ui_.answerMessage(MessageAnswer::Ok);
-    saveThroughButton(game_ / "Characters" / "new.cre", false);
+    saveFile(game_ / "Characters" / "new.cre");
     EXPECT_EQ(shownMessages(),
               (std::vector<std::string>{"FILE SAVE|Save completed successfully!",
                                         "FILE SAVE|Save completed successfully!"}));
@@ -313,7 +244,7 @@ TEST_F(SaveTest, SavingOverAnotherExistingFileAsksFirst) {
 
 // The export asks before it replaces a package.
 TEST_F(SaveTest, ExportingOverAnExistingPackageAsksFirst) {
-    startWindow();
+    showForm();
     const auto hero = openSample();
     const auto package = game_ / "hero-c.rvh";
     writeFile(package, "an older package");
@@ -321,8 +252,8 @@ TEST_F(SaveTest, ExportingOverAnExistingPackageAsksFirst) {
     ui_.answerMessage(MessageAnswer::Ok); // "Save completed successfully!"
     ui_.answerFile(QString::fromStdString(package.string()));
     ui_.answerMessage(MessageAnswer::No);
-    releaseOnSaveButton(Qt::LeftButton);
-    chooseFromSaveMenu("mnuExportRVH");
+    ASSERT_EQ(document().save(), Outcome::Done);
+    EXPECT_EQ(document().exportRvh(), Outcome::Cancelled);
     const auto question = ui_.messages().back();
     EXPECT_EQ(question.text,
               QStringLiteral("hero-c.rvh already exists.\r\nDo you want to replace it?"));
@@ -331,7 +262,7 @@ TEST_F(SaveTest, ExportingOverAnExistingPackageAsksFirst) {
 }
 
 TEST_F(SaveTest, ALetterTheFileCannotHoldRefusesTheSave) {
-    startWindow();
+    showForm();
     const auto creature = openSample();
     const auto character =
         putCharacterFile("hero.chr", characterFile(sampleCreature(FileKind::Character), "Imoen"));
@@ -343,9 +274,7 @@ TEST_F(SaveTest, ALetterTheFileCannotHoldRefusesTheSave) {
         typeLetters(QStringLiteral("Łukasz €"));
         ui_.clear();
         ui_.answerMessage(MessageAnswer::Ok);
-        releaseOnSaveButton(Qt::LeftButton);
-        if (file == creature)
-            chooseFromSaveMenu("mnuSaveAs");
+        EXPECT_EQ(document().save(), Outcome::Failed);
         EXPECT_EQ(
             shownMessages(),
             std::vector<std::string>{
@@ -358,7 +287,7 @@ TEST_F(SaveTest, ALetterTheFileCannotHoldRefusesTheSave) {
     typeLetters(QStringLiteral("Imoen €"));
     ui_.answerFile(QString::fromStdString(character.string()));
     ui_.answerMessage(MessageAnswer::Ok); // "Save completed successfully!"
-    releaseOnSaveButton(Qt::LeftButton);
+    EXPECT_EQ(document().save(), Outcome::Done);
     EXPECT_EQ(readFile(character).substr(8, 8), std::string("Imoen \x80\0", 8));
 }
 
@@ -371,7 +300,7 @@ TEST_F(SaveTest, ATextThatCannotBeSavedRefusesTheSaveAndWritesNothing) {
         {"cboSex", "300", "Gender holds \"300\", which cannot be saved."},
         {"cboRace", "2.5", "Race holds \"2.5\", which cannot be saved."},
     };
-    startWindow();
+    showForm();
     for (const RefusedText& c : cases) {
         SCOPED_TRACE(c.control);
         openSample();
@@ -385,8 +314,7 @@ TEST_F(SaveTest, ATextThatCannotBeSavedRefusesTheSaveAndWritesNothing) {
         ui_.clear();
         ui_.answerMessage(MessageAnswer::Ok);
         // Refused before the save dialog opens: no name is asked for in vain.
-        releaseOnSaveButton(Qt::LeftButton);
-        chooseFromSaveMenu("mnuSaveAs");
+        EXPECT_EQ(document().save(), Outcome::Failed);
         ASSERT_EQ(ui_.calls().size(), 1u);
         const auto refusal = ui_.messages().back();
         EXPECT_EQ(refusal.title, QStringLiteral("Value Not Valid"));
@@ -407,40 +335,11 @@ TEST_F(SaveTest, ATextThatCannotBeSavedRefusesTheSaveAndWritesNothing) {
     // Refused from another section: the section of the refused list shows again.
     showSection(QStringLiteral("Attributes"));
     ui_.answerMessage(MessageAnswer::Ok);
-    releaseOnSaveButton(Qt::LeftButton);
-    chooseFromSaveMenu("mnuSaveAs");
+    EXPECT_EQ(document().save(), Outcome::Failed);
     EXPECT_EQ(shownMessages().back(),
               "Value Not Valid|Small Sword holds \"x\", which cannot be saved.");
     EXPECT_TRUE(widget(QStringLiteral("fraSection_2"))->isVisible());
     EXPECT_TRUE(list(QStringLiteral("cboWeaponProficiencies_1"))->lineEdit()->hasFocus());
-}
-
-// "12abc" typed into Gold and Ctrl+S at once: the box is checked first, goes back to its value
-// with the range's message, and the save is refused before its dialog.
-TEST_F(SaveTest, TheBoxBeingEditedIsCheckedAndARefusedValueRefusesTheSave) {
-    startWindow();
-    const auto file =
-        putCharacterFile("Imoen.chr", characterFile(sampleCreature(FileKind::Character), "Imoen"));
-    const std::string before = readFile(file);
-    openThroughButton(file);
-    QLineEdit* gold = box(QStringLiteral("txtAttributes_13"));
-    typeInto(gold, QStringLiteral("12abc"), nullptr); // still focused when the save starts
-    ui_.clear();
-    ui_.answerMessage(MessageAnswer::Ok);
-    QTest::keyClick(gold, Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(shownMessages(),
-              std::vector<std::string>{"Value Not Valid|Must be between 0 to 5000000!\r\n\r\n"
-                                       "The value has been changed\r\nto a value of 1234!"});
-    EXPECT_EQ(ui_.calls().size(), 1u); // no file dialog
-    EXPECT_EQ(gold->text(), QStringLiteral("1234"));
-    EXPECT_EQ(readFile(file), before);
-
-    // Saved now, nothing was edited: the file is as it was, byte for byte.
-    ui_.answerFile(QString::fromStdString(file.string()));
-    ui_.answerMessage(MessageAnswer::Ok);
-    QTest::keyClick(gold, Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(shownMessages().back(), "FILE SAVE|Save completed successfully!");
-    EXPECT_EQ(readFile(file), before);
 }
 
 struct SpecialtyCase {
@@ -464,13 +363,13 @@ TEST_F(SaveTest, AKitSurvivesUntilAnotherSpecialtyIsChosen) {
          16384},
         {"Generalist", 1, 0x4000, nullptr, "", 16384},
     };
-    startWindow();
+    showForm();
     for (const SpecialtyCase& c : cases) {
         SCOPED_TRACE(c.what);
         CreatureBlock block = sampleCreature();
         block.u8(offsetOf("ClassCode"), static_cast<std::uint8_t>(c.classCode));
         block.i16(offsetOf("Specialty"), static_cast<std::int16_t>(c.specialty));
-        openThroughButton(putCharacterFile("kit.cre", creatureFile(block)));
+        openFile(putCharacterFile("kit.cre", creatureFile(block)));
         showSection(QStringLiteral("More Attributes"));
         if (c.chosenClass != nullptr)
             choose(list(QStringLiteral("cboClass")), QString::fromLatin1(c.chosenClass));
@@ -486,19 +385,19 @@ TEST_F(SaveTest, AKitSurvivesUntilAnotherSpecialtyIsChosen) {
 }
 
 TEST_F(SaveTest, CodesWithoutAnEntryAreWrittenBackUnchanged) {
-    startWindow();
+    showForm();
     CreatureBlock block = sampleCreature();
     block.u8(offsetOf("Race"), 114).u8(offsetOf("Gender"), 6).u8(offsetOf("Alignment"), 0);
     block.u8(offsetOf("EnemyAlly"), 0).u8(offsetOf("Proficiencies") + 2, 9);
     const auto original = putCharacterFile("odd.cre", creatureFile(block));
-    openThroughButton(original);
+    openFile(original);
     const auto target = game_ / "Characters" / "odd2.cre";
     saveCompleting(target);
     EXPECT_EQ(readFile(target), readFile(original));
 
     // A class shared by two entries stores its code from either.
     block.u8(offsetOf("ClassCode"), 201);
-    openThroughButton(putCharacterFile("sword.cre", creatureFile(block)));
+    openFile(putCharacterFile("sword.cre", creatureFile(block)));
     showSection(QStringLiteral("More Attributes"));
     EXPECT_EQ(list(QStringLiteral("cboClass"))->currentText(), QStringLiteral("LONG_SWORD"));
     choose(list(QStringLiteral("cboClass")), QStringLiteral("YUANTI"));
@@ -508,104 +407,10 @@ TEST_F(SaveTest, CodesWithoutAnEntryAreWrittenBackUnchanged) {
               201);
 }
 
-TEST_F(SaveTest, TheSaveButtonFollowsItsMouseUpRules) {
-    startWindow();
-    openSample();
-    auto* menu = window_->findChild<QMenu*>(QStringLiteral("mnuDropDown"));
-    // A creature file: the right button does nothing.
-    releaseOnSaveButton(Qt::RightButton);
-    EXPECT_FALSE(menu->isVisible());
-    EXPECT_EQ(ui_.calls().size(), 2u); // the warning and the open dialog
-    // The left button opens the menu under the button, 40 twips in.
-    releaseOnSaveButton(Qt::LeftButton);
-    ASSERT_TRUE(menu->isVisible());
-    QWidget* save = widget(QStringLiteral("imgSaveBut"));
-    const QPoint corner = save->mapToGlobal(QPoint(0, save->height()));
-    EXPECT_EQ(menu->pos().x(), corner.x() + twipsToPixels(*window_, 40));
-    EXPECT_EQ(menu->pos().y(), corner.y());
-    // Cancelling the dialog changes nothing: nothing was edited, so the exit asks nothing.
-    ui_.cancelFile();
-    chooseFromSaveMenu("mnuSaveAs");
-    click(widget(QStringLiteral("imgExitBut")));
-    EXPECT_FALSE(window_->isVisible());
-}
-
-TEST_F(SaveTest, ASaveEndsWithTheCommentSoundAfterItsMessage) {
-    startWindow(programFolderWithNullSound());
-    openSample();
-    platform_.sounds.clear();
-    const std::size_t before = ui_.messages().size();
-    saveCompleting(game_ / "Characters" / "sound.cre");
-    // The button's click, the save's click, then the comment sound once the message is closed.
-    ASSERT_EQ(platform_.soundNames(),
-              (std::vector<std::string>{"click.wav", "click.wav", "null_.wav"}));
-    EXPECT_EQ(platform_.sounds.back().messagesBefore, before + 1);
-}
-
-TEST_F(SaveTest, ExportSavesFirstThenWritesThePackage) {
-    startWindow();
-    openSample();
-    const auto saved = game_ / "Characters" / "gorion.cre";
-    ui_.answerFile(QString::fromStdString(saved.string()));
-    ui_.answerMessage(MessageAnswer::Ok);
-    ui_.answerFile(QString::fromStdString((game_ / "gorion.rvh").string()));
-    ui_.answerMessage(MessageAnswer::Ok);
-    releaseOnSaveButton(Qt::LeftButton);
-    chooseFromSaveMenu("mnuExportRVH");
-
-    const auto calls = ui_.calls();
-    const ScriptedUi::Call& exportDialog = calls[calls.size() - 2];
-    EXPECT_EQ(exportDialog.kind, ScriptedUi::Kind::SaveFile);
-    EXPECT_EQ(exportDialog.request.title, QStringLiteral("Export CRE to RVH file"));
-    EXPECT_EQ(exportDialog.request.filter,
-              QStringLiteral("BG Creature RVH File (*-c.rvh)|*-c.rvh"));
-    EXPECT_EQ(exportDialog.request.initialName, QStringLiteral("gorion"));
-    EXPECT_EQ(exportDialog.request.defaultSuffix, QStringLiteral("rvh"));
-    EXPECT_EQ(exportDialog.request.initialFolder,
-              QString::fromStdString((game_ / "Characters").string()));
-    EXPECT_EQ(shownMessages().back(), "RVH Export|RVH Export completed successfully!");
-
-    const std::string creature = readFile(saved);
-    const std::string package = readFile(game_ / "gorion-c.rvh");
-    EXPECT_EQ(package.size(), 53 + creature.size() + 2 * std::string("Gorion").size());
-    EXPECT_EQ(package.substr(53, creature.size()), creature);
-    EXPECT_EQ(package.substr(53 + creature.size()), "GorionGorion");
-}
-
-TEST_F(SaveTest, ExportEndsWhenItsSaveIsCancelledAndReportsAFailedPackage) {
-    startWindow();
-    openSample();
-    ui_.cancelFile();
-    releaseOnSaveButton(Qt::LeftButton);
-    chooseFromSaveMenu("mnuExportRVH");
-    EXPECT_TRUE(ui_.allAnswersUsed());
-    EXPECT_EQ(ui_.calls().back().kind, ScriptedUi::Kind::SaveFile);
-    EXPECT_EQ(ui_.calls().back().request.title, QStringLiteral("Save File"));
-
-    ui_.answerFile(QString::fromStdString((game_ / "Characters" / "gorion.cre").string()));
-    ui_.answerMessage(MessageAnswer::Ok);
-    ui_.answerFile(QString::fromStdString((game_ / "no such folder" / "gorion.rvh").string()));
-    ui_.answerMessage(MessageAnswer::Ok);
-    releaseOnSaveButton(Qt::LeftButton);
-    chooseFromSaveMenu("mnuExportRVH");
-    EXPECT_EQ(shownMessages().back(),
-              "FILE ERROR|RVH Export Error...try again.\r\n" +
-                  (game_ / "no such folder" / "gorion-c.rvh").string() + ": " +
-                  std::make_error_code(std::errc::no_such_file_or_directory).message());
-}
-
-} // namespace
-} // namespace tavrin::testing
-
-namespace tavrin::testing {
-namespace {
-
-using ChangedOnDisk = SaveTest;
-
 // Another program, the game or a restore changed the file between the open and the save: the
 // save asks before it replaces it, No the default, and only Yes writes the values shown.
 TEST_F(ChangedOnDisk, TheSaveAsksBeforeReplacingIt) {
-    startWindow();
+    showForm();
     const auto file = openSample();
     typeInto(box(QStringLiteral("txtAttributes_13")), QStringLiteral("999"),
              box(QStringLiteral("txtAttributes_9")));
@@ -618,7 +423,7 @@ TEST_F(ChangedOnDisk, TheSaveAsksBeforeReplacingIt) {
         "Save File|hero.cre changed on disk since it was opened. Replace it with the values shown?";
     ui_.clear();
     ui_.answerMessage(MessageAnswer::No);
-    saveThroughButton(file, false);
+    saveFile(file);
     EXPECT_EQ(shownMessages(), std::vector<std::string>{question});
     EXPECT_EQ(ui_.messages().back().buttons, MessageButtons::YesNo);
     EXPECT_EQ(readFile(file), changed);
@@ -638,7 +443,7 @@ TEST_F(ChangedOnDisk, TheSaveAsksBeforeReplacingIt) {
 // A renamed creature's save writes Dialog.tlk too: a table changed since the open is asked
 // about by its name.
 TEST_F(ChangedOnDisk, ATableARenameWritesIsAskedAboutToo) {
-    startWindow();
+    showForm();
     const auto file = openSample();
     typeInto(box(QStringLiteral("txtName")), QStringLiteral("Xzar"),
              box(QStringLiteral("txtAttributes_4")));
@@ -648,7 +453,7 @@ TEST_F(ChangedOnDisk, ATableARenameWritesIsAskedAboutToo) {
     const std::string before = readFile(file);
     ui_.clear();
     ui_.answerMessage(MessageAnswer::No);
-    saveThroughButton(file, false);
+    saveFile(file);
     EXPECT_EQ(shownMessages(),
               std::vector<std::string>{"Save File|" + tlkPath().filename().string() +
                                        " changed on disk since it was opened. Replace it with "
@@ -660,22 +465,22 @@ TEST_F(ChangedOnDisk, ATableARenameWritesIsAskedAboutToo) {
 // After a restore put another copy of the open file in place, the editor offers to open it
 // again; Yes shows what the file now holds.
 TEST_F(ChangedOnDisk, ARestoreThatReplacedTheOpenFileOffersToOpenItAgain) {
-    startWindow();
+    showForm();
     const auto file = openSample();
     // A restore that left the open file alone asks nothing.
-    window_->document().offerReopenAfterRestore();
+    document().offerReopenAfterRestore();
     CreatureBlock restored = sampleCreature();
     restored.i32(offsetOf("Gold"), 4242);
     writeFile(file, creatureFile(restored));
 
     ui_.clear();
     ui_.answerMessage(MessageAnswer::Yes);
-    window_->document().offerReopenAfterRestore();
+    document().offerReopenAfterRestore();
     EXPECT_EQ(shownMessages(),
               std::vector<std::string>{
                   "Restore|Restore replaced hero.cre, the file being edited. Open it again?"});
     EXPECT_EQ(box(QStringLiteral("txtAttributes_13"))->text(), QStringLiteral("4242"));
-    EXPECT_FALSE(window_->document().hasUnsavedWork());
+    EXPECT_FALSE(document().hasUnsavedWork());
 
     // Read again, the save asks nothing.
     ui_.clear();
@@ -687,14 +492,14 @@ TEST_F(ChangedOnDisk, ARestoreThatReplacedTheOpenFileOffersToOpenItAgain) {
 // A female character saved from the window gets the female voice: the window's gender reaches
 // the save.
 TEST_F(SaveTest, AWindowSaveOfAFemaleCharacterGivesHerTheFemaleSounds) {
-    startWindow();
+    showForm();
     const auto file =
         putCharacterFile("Imoen.chr", characterFile(sampleCreature(FileKind::Character), "Imoen"));
     const std::string before = readFile(file);
-    openThroughButton(file);
+    openFile(file);
     showSection(QStringLiteral("More Attributes"));
     choose(list(QStringLiteral("cboSex")), QStringLiteral("Female"));
-    saveCompleting(file, true);
+    saveCompleting(file);
     const std::string saved = readFile(file);
     const std::vector<std::pair<int, int>> sounds = {
         {0xBC, 108},  {0xC0, 109},  {0xC4, 110},  {0xC8, 107},  {0xEC, 118},
@@ -710,7 +515,7 @@ TEST_F(SaveTest, AWindowSaveOfAFemaleCharacterGivesHerTheFemaleSounds) {
 TEST_F(SaveTest, AWindowRenameKeepsDialogFTlkInStep) {
     const auto female = game_ / "dialogF.tlk";
     writeFile(female, TlkBuilder().text("Gorion").text("Gorion of Candlekeep").bytes());
-    startWindow();
+    showForm();
     const auto file = openSample();
     typeInto(box(QStringLiteral("txtName")), QStringLiteral("Xzar"),
              box(QStringLiteral("txtAttributes_4")));

@@ -1,4 +1,4 @@
-// A character of a saved game in the window: opened, shown with the party's gold, saved back
+// A character of a saved game in the form: opened, shown with the party's gold, saved back
 // into BALDUR.gam with the earlier file kept, refused when the game saved meanwhile, and the
 // kept file put back.
 
@@ -8,8 +8,8 @@
 
 #include "editor/saved_game_dialog.h"
 #include "model/creature_sections.h"
+#include "model/ee_install.h"
 #include "model/field_map.h"
-#include "shell/tray_menu.h"
 #include "tools/demo_game/demo_game.h"
 #include "tools/demo_game/demo_save.h"
 
@@ -52,10 +52,9 @@ protected:
         writeFile(folder / "BALDUR.bmp", "picture");
     }
     void SetUp() override {
-        startWindow();
+        showForm();
         document().setSaveBackupsFolder(game_ / "backups");
     }
-    Document& document() { return window_->document(); }
 
     fs::path folder;
     fs::path gam;
@@ -74,7 +73,7 @@ TEST_F(SavedGameTest, APartyMemberShowsThePartysGoldAndSavesBackOnlyWhatChanged)
     typeInto(box(QStringLiteral("txtAttributes_13")), QStringLiteral("10000"),
              box(QStringLiteral("txtAttributes_2")));
     ui_.answerMessage(MessageAnswer::Ok); // "Save completed successfully!..."
-    releaseOnSaveButton(Qt::LeftButton);
+    EXPECT_EQ(document().save(), Outcome::Done);
     ASSERT_FALSE(shownMessages().empty());
     const std::string message = shownMessages().back();
     ASSERT_TRUE(message.starts_with("FILE SAVE|Save completed successfully!\r\nThe earlier "
@@ -180,40 +179,6 @@ TEST_F(SavedGameTest, TheDialogListsTheSavesAndTheCharactersOfTheChosenOne) {
     EXPECT_EQ(dialog.lstCharacters->topLevelItem(0)->text(0), QStringLiteral("Zed"));
 }
 
-} // namespace
-} // namespace tavrin::testing
-
-namespace tavrin::testing {
-namespace {
-
-TEST_F(SavedGameTest, TheOpenButtonsRightClickAndThePopUpMenuOfferSavedGames) {
-    QWidget* open = widget(QStringLiteral("imgOpenBut"));
-    QTest::mousePress(open, Qt::RightButton);
-    QTest::mouseRelease(open, Qt::RightButton);
-    auto* menu = window_->findChild<QMenu*>(QStringLiteral("mnuOpenMenu"));
-    ASSERT_NE(menu, nullptr);
-    EXPECT_TRUE(menu->isVisible());
-    QStringList captions;
-    for (QAction* action : menu->actions())
-        if (!action->isSeparator())
-            captions << action->text();
-    EXPECT_EQ(captions, (QStringList{QStringLiteral("Character or Creature File..."),
-                                     QStringLiteral("Saved Game..."),
-                                     QStringLiteral("Restore Saved Game...")}));
-    menu->hide();
-
-    fs::remove_all(game_ / "save");
-    ui_.answerMessage(MessageAnswer::Ok);
-    window_->menu().mnuSavedGame->trigger();
-    EXPECT_EQ(shownMessages().back(), "Saved Game|No saved game was found for the game in use.");
-}
-
-} // namespace
-} // namespace tavrin::testing
-
-namespace tavrin::testing {
-namespace {
-
 // An Enhanced Edition game: the saves of its profile, names in UTF-8.
 class EeSavedGameTest : public EditorTest {
 protected:
@@ -225,24 +190,18 @@ TEST_F(EeSavedGameTest, TheProfilesSavesAreListedAndOpenWithUtf8Names) {
     fs::create_directories(folder);
     writeFile(folder / "BALDUR.gam",
               GamBuilder().member(fighter(13), "Zo\xc3\xab").gold(77).bytes());
-    startWindow();
-    ASSERT_TRUE(gamesFound(*window_));
-    ASSERT_EQ(window_->menu().mnuGames.size(), 2U);
-    window_->menu().mnuGames[1]->trigger();
-    const auto saves = window_->document().savedGames();
+    showForm();
+    const auto install = readEeInstall(ee_.install, {ee_.home / ".local/share"});
+    ASSERT_TRUE(install) << install.error();
+    document().setEeInstall(*install);
+    const auto saves = document().savedGames();
     ASSERT_EQ(saves.size(), 1u);
     EXPECT_EQ(saves[0].name, "Zo\xc3\xab's Camp");
     EXPECT_EQ(saves[0].party, std::vector<std::string>{"Zo\xc3\xab"});
-    ASSERT_EQ(window_->document().openSaveCharacter(saves[0].gam, true, 0), Outcome::Done);
+    ASSERT_EQ(document().openSaveCharacter(saves[0].gam, true, 0), Outcome::Done);
     EXPECT_EQ(box(QStringLiteral("txtName"))->text(), QString::fromUtf8("Zo\xc3\xab"));
     EXPECT_EQ(box(QStringLiteral("txtAttributes_13"))->text(), QStringLiteral("77"));
 }
-
-} // namespace
-} // namespace tavrin::testing
-
-namespace tavrin::testing {
-namespace {
 
 // A member that grows: a spell added to the demo save's Kaelis moves everything behind her
 // creature, and every other part of BALDUR.gam is found unchanged where it now lies.
@@ -257,15 +216,15 @@ TEST_F(EditorTest, ASpellAddedToAPartyMemberGrowsHerCreatureInsideTheSave) {
     const fs::path gam = game_ / "save" / demo::kDemoSaveFolder / "BALDUR.gam";
     fs::create_directories(gam.parent_path());
     writeFile(gam, demoGam);
-    startWindow();
-    window_->document().setSaveBackupsFolder(game_ / "backups");
-    ASSERT_EQ(window_->document().openSaveCharacter(gam, true, 0), Outcome::Done);
+    showForm();
+    document().setSaveBackupsFolder(game_ / "backups");
+    ASSERT_EQ(document().openSaveCharacter(gam, true, 0), Outcome::Done);
 
     showSection(QStringLiteral("Spells"));
     QTest::keyClicks(box(QStringLiteral("txtSpellCode")), "SPWI110");
     click(control<QPushButton>(QStringLiteral("cmdAddSpell")));
     ui_.answerMessage(MessageAnswer::Ok);
-    ASSERT_EQ(window_->document().save(), Outcome::Done) << shownMessages().back();
+    ASSERT_EQ(document().save(), Outcome::Done) << shownMessages().back();
 
     auto before = SavedGame::parse(demoGam);
     auto after = SavedGame::parse(readFile(gam));

@@ -48,7 +48,7 @@ protected:
 };
 
 TEST_F(SectionsWindowTest, LongSwordAPotionAndASpellReachTheSavedFile) {
-    startWindow();
+    showForm();
     const std::string before = kaelis();
     ASSERT_FALSE(before.empty());
     const auto file = putCharacterFile("Kaelis.chr", before);
@@ -88,7 +88,7 @@ TEST_F(SectionsWindowTest, LongSwordAPotionAndASpellReachTheSavedFile) {
 
     const auto saved = game_ / "Characters" / "Kaelis2.chr";
     ui_.answerMessage(MessageAnswer::Ok);
-    saveThroughButton(saved, true);
+    saveFile(saved);
     EXPECT_EQ(shownMessages().back(), "FILE SAVE|Save completed successfully!");
 
     const std::string after = readFile(saved);

@@ -13,7 +13,7 @@ namespace {
 
 class TypedValuesTest : public EditorTest {
 protected:
-    void SetUp() override { startWindow(); }
+    void SetUp() override { showForm(); }
     QLineEdit* attribute(int index) { return box(QStringLiteral("txtAttributes_%1").arg(index)); }
     std::filesystem::path withStrength(const std::string& name, std::uint8_t strength,
                                        std::uint8_t bonus) {
@@ -25,10 +25,10 @@ protected:
 
 // Open 18/23, then a 16, type 18: the box shows 0, not the 23 of the first file, and 0 is saved.
 TEST_F(TypedValuesTest, TheExceptionalStrengthOfAnEarlierFileNeverShows) {
-    openThroughButton(withStrength("strong.cre", 18, 23));
+    openFile(withStrength("strong.cre", 18, 23));
     ASSERT_EQ(attribute(1)->text(), QStringLiteral("23"));
     const auto weak = withStrength("weak.cre", 16, 0);
-    openThroughButton(weak);
+    openFile(weak);
     EXPECT_FALSE(attribute(1)->isVisible());
     EXPECT_EQ(attribute(1)->text(), QStringLiteral("0"));
 
@@ -36,7 +36,7 @@ TEST_F(TypedValuesTest, TheExceptionalStrengthOfAnEarlierFileNeverShows) {
     ASSERT_TRUE(attribute(1)->isVisible());
     EXPECT_EQ(attribute(1)->text(), QStringLiteral("0"));
     ui_.answerMessage(MessageAnswer::Ok); // "Save completed successfully!"
-    saveThroughButton(weak, false);
+    saveFile(weak);
     const std::string saved = readFile(weak);
     EXPECT_EQ(static_cast<int>(saved.at(static_cast<std::size_t>(offsetOf("Strength")))), 18);
     EXPECT_EQ(static_cast<int>(saved.at(static_cast<std::size_t>(offsetOf("StrengthBonus")))), 0);
@@ -44,12 +44,12 @@ TEST_F(TypedValuesTest, TheExceptionalStrengthOfAnEarlierFileNeverShows) {
 
 // A reset to a strength other than 18 hides the box the player had opened by typing 18.
 TEST_F(TypedValuesTest, AResetToAnotherStrengthHidesTheExceptionalStrength) {
-    openThroughButton(withStrength("weak.cre", 16, 0));
+    openFile(withStrength("weak.cre", 16, 0));
     typeInto(attribute(0), QStringLiteral("18"), nullptr);
     QTest::keyClick(attribute(0), Qt::Key_Tab);
     ASSERT_TRUE(attribute(1)->isVisible());
     QTest::keyClicks(attribute(1), QStringLiteral("50"));
-    click(widget(QStringLiteral("imgResetBut")));
+    resetRecord();
     EXPECT_EQ(attribute(0)->text(), QStringLiteral("16"));
     EXPECT_FALSE(attribute(1)->isVisible());
     EXPECT_EQ(attribute(1)->text(), QStringLiteral("0"));
@@ -57,7 +57,7 @@ TEST_F(TypedValuesTest, AResetToAnotherStrengthHidesTheExceptionalStrength) {
 
 // Leaving Strength by a click on Gold: the digits typed next change the gold, not dexterity.
 TEST_F(TypedValuesTest, TheFocusGoesWhereThePlayerSentIt) {
-    openThroughButton(withStrength("weak.cre", 16, 0));
+    openFile(withStrength("weak.cre", 16, 0));
     typeInto(attribute(0), QStringLiteral("17"), attribute(13));
     ASSERT_TRUE(attribute(13)->hasFocus());
     QTest::keyClicks(attribute(13), QStringLiteral("500"));
@@ -80,7 +80,7 @@ void turnWheel(QWidget* over) {
 // A wheel notch over the Class list, while another box has the focus, changes nothing: not the
 // class, and not the thieving skills the class rules would zero.
 TEST_F(TypedValuesTest, AWheelNotchOverAListWithoutTheFocusChangesNothing) {
-    openThroughButton(
+    openFile(
         putCharacterFile("thief.cre", creatureFile(sampleCreature().u8(offsetOf("ClassCode"), 4))));
     showSection(QStringLiteral("More Attributes"));
     QComboBox* classes = list(QStringLiteral("cboClass"));
@@ -90,7 +90,7 @@ TEST_F(TypedValuesTest, AWheelNotchOverAListWithoutTheFocusChangesNothing) {
     EXPECT_EQ(classes->currentText(), QStringLiteral("Thief"));
     EXPECT_FALSE(classes->hasFocus());
     EXPECT_EQ(box(QStringLiteral("txtThief_1"))->text(), QStringLiteral("33"));
-    EXPECT_FALSE(window_->document().hasUnsavedWork());
+    EXPECT_FALSE(document().hasUnsavedWork());
     EXPECT_EQ(classes->focusPolicy(), Qt::StrongFocus);
 
     // With the focus the wheel chooses, as the keyboard does.

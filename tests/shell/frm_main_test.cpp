@@ -1,6 +1,6 @@
 // The window as it stands after start-up: its size, chrome, panels and every caption.
 
-#include "tests/editor/editor_fixture.h"
+#include "tests/shell/window_fixture.h"
 
 #include "widgets/image_list.h"
 #include "widgets/label_button.h"
@@ -17,8 +17,6 @@
 
 namespace tavrin::testing {
 namespace {
-
-using WindowTest = EditorTest;
 
 QImage imageOf(const QPixmap& picture) {
     return picture.toImage().convertToFormat(QImage::Format_RGB32);

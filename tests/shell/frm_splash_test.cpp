@@ -36,17 +36,34 @@ TEST(FrmSplash, ReportsItsFirstPaintOnceAndEachClick) {
     EXPECT_EQ(clicked.count(), 1);
 }
 
-TEST(FrmSplash, ShowsTheProgramsPicture) {
-    FrmSplash splash;
-    splash.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&splash));
+// The picture covers the black: somewhere in its middle band it is bright.
+int brightPoints(QWidget& splash) {
     const QImage shown = splash.grab().toImage();
-    // The picture covers the black: somewhere in its middle band it is bright.
     int bright = 0;
     for (int x = 0; x < shown.width(); x += 4)
         if (qGray(shown.pixel(x, shown.height() / 2)) > 120)
             ++bright;
-    EXPECT_GT(bright, 3);
+    return bright;
+}
+
+TEST(FrmSplash, ShowsTheProgramsPicture) {
+    FrmSplash splash;
+    splash.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&splash));
+    EXPECT_GT(brightPoints(splash), 3);
+}
+
+// Its picture is let go when it hides, and drawn again should it show again.
+TEST(FrmSplash, ShownAgainAfterAHideItShowsItsPictureAgain) {
+    FrmSplash splash;
+    splash.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&splash));
+    const int before = brightPoints(splash);
+    splash.hide();
+    splash.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&splash));
+    EXPECT_EQ(brightPoints(splash), before);
+    EXPECT_GT(before, 3);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/editor/editor_fixture.h"
+#include "tests/shell/window_fixture.h"
 
 #include "shell/tray_menu.h"
 
@@ -13,7 +13,7 @@ namespace tavrin::testing {
 
 // The window started as the program starts it, with quendar.cfg in a folder of its own and a
 // program folder holding the sounds and pictures.
-class ShellTest : public EditorTest {
+class ShellTest : public WindowTest {
 protected:
     ShellTest() { preferencesFolder_ = preferences_.path(); }
 

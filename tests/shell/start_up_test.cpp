@@ -1,7 +1,7 @@
 // The start-up sequence: the game folder's message, the warning, the start sound, the code
 // tables and their "FILE MISSING" messages, the portrait lists.
 
-#include "tests/editor/editor_fixture.h"
+#include "tests/shell/window_fixture.h"
 
 #include <QListWidget>
 
@@ -17,7 +17,7 @@ const QString kSpellsMissing = QStringLiteral(
     "To be able to use Spell Editing, the file bg2spells.tv\r\nmust be in the same directory as "
     "this editor.");
 
-class StartUpTest : public EditorTest {
+class StartUpTest : public WindowTest {
 protected:
     void putPortraits() {
         for (const char* name : {"HEROS.bmp", "HEROL.bmp"})

@@ -132,6 +132,18 @@ TEST(ImageList1, EachPictureIsDecodedOnce) {
     EXPECT_EQ(splashPicture().cacheKey(), splash);
 }
 
+// The start-up window's picture is forgotten once that window hides: asked for again, it is
+// decoded again, the same picture.
+TEST(ImageList1, TheSplashPictureReleasedIsDecodedAgain) {
+    const QPixmap first = splashPicture();
+    const QImage pixels = first.toImage();
+    releaseSplashPicture();
+    const QPixmap again = splashPicture();
+    EXPECT_NE(again.cacheKey(), first.cacheKey());
+    EXPECT_EQ(again.toImage(), pixels);
+    EXPECT_EQ(splashPicture().cacheKey(), again.cacheKey()); // and kept from then on
+}
+
 TEST(ImageList1, NumbersOutsideTheListGiveNoPicture) {
     EXPECT_TRUE(ImageList1(0).isNull());
     EXPECT_TRUE(ImageList1(32).isNull());

@@ -2,7 +2,7 @@
 // by CTest): every caption and list entry still fits its control, no control is cut by its
 // panel, and no two controls of a panel overlap.
 
-#include "tests/editor/editor_fixture.h"
+#include "tests/shell/window_fixture.h"
 
 #include "tables/value_tables.h"
 
@@ -19,7 +19,7 @@
 namespace tavrin::testing {
 namespace {
 
-using HiDpiLayout = EditorTest;
+using HiDpiLayout = WindowTest;
 
 QString where(const QWidget* widget) {
     QString path;

@@ -1,7 +1,7 @@
 // The window from the keyboard: the shortcut keys of a desktop program, each going through its
 // button, and the image buttons reached with Tab and pressed with Space or Return.
 
-#include "tests/editor/editor_fixture.h"
+#include "tests/shell/window_fixture.h"
 
 #include "widgets/focus_order.h"
 #include "widgets/image_button.h"
@@ -22,7 +22,7 @@ bool showsFocusOutline(const QImage& button) {
     return dots >= button.width() / 4;
 }
 
-class KeyboardTest : public EditorTest {
+class KeyboardTest : public WindowTest {
 protected:
     void SetUp() override { startWindow(); }
     void press(int key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {

@@ -1,7 +1,7 @@
 // Work the player typed is never thrown away without a question: exit, the window manager's
 // close and opening another file ask while the form differs from the file last opened or saved.
 
-#include "tests/editor/editor_fixture.h"
+#include "tests/shell/window_fixture.h"
 
 #include "tables/ui/frm_state.h"
 
@@ -18,7 +18,7 @@ const QString kExitQuestion = QStringLiteral("Are you sure you want to EXIT WITH
 const QString kOpenQuestion =
     QStringLiteral("Are you sure you want to OPEN ANOTHER FILE WITHOUT SAVING?");
 
-class UnsavedWorkTest : public EditorTest {
+class UnsavedWorkTest : public WindowTest {
 protected:
     void openHero() {
         hero_ = putCharacterFile("hero.cre", creatureFile(sampleCreature()));
@@ -61,6 +61,14 @@ TEST_F(UnsavedWorkTest, EveryKindOfEditMakesTheExitAsk) {
                       box(QStringLiteral("txtAttributes_0")));
          },
          "Name: Gorion to Xan"},
+        {"a text box emptied",
+         [this] {
+             QLineEdit* name = box(QStringLiteral("txtName"));
+             click(name); // selects the whole name
+             QTest::keyClick(name, Qt::Key_Backspace);
+             click(box(QStringLiteral("txtAttributes_0")));
+         },
+         "Name: Gorion to (none)"},
         {"a list",
          [this] {
              showSection(QStringLiteral("More Attributes"));
