@@ -19,7 +19,8 @@ constexpr std::array kDiffOptions = {Option::Game, Option::Profile};
 
 void printLines(const std::vector<FieldChange>& changes) {
     for (const FieldChange& change : changes)
-        std::cout << change.key << ": " << change.before << " -> " << change.after << '\n';
+        std::cout << change.key << ": " << valueText(change.before) << " -> "
+                  << valueText(change.after) << '\n';
 }
 
 void printJson(const std::vector<FieldChange>& changes) {

@@ -293,8 +293,8 @@ QString Document::withLostChanges(const QString& question) const {
                              : QStringLiteral("%1 changes would be lost:").arg(changes.size()));
     for (std::size_t i = 0; i < std::min(changes.size(), kNamed); ++i)
         text += QStringLiteral("\r\n%1: %2 to %3")
-                    .arg(toQString(changes[i].label), toQString(changes[i].before),
-                         toQString(changes[i].after));
+                    .arg(toQString(changes[i].label), toQString(valueText(changes[i].before)),
+                         toQString(valueText(changes[i].after)));
     if (changes.size() > kNamed)
         text += QStringLiteral("\r\n... and %1 more.").arg(changes.size() - kNamed);
     return text;

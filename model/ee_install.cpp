@@ -145,6 +145,7 @@ std::expected<EeInstall, std::string> readEeInstallIn(FileSystem& files, const f
                                " holds no chitin.key and engine.lua of an Enhanced Edition game.");
     EeInstall install;
     install.folder = folder;
+    install.realFolder = files.realPathOf(folder).value_or(folder);
     const auto engineLua = readSettingsFile(files, findIgnoringCase(files, folder, "engine.lua"));
     if (auto name = engineLua ? engineNameOf(*engineLua) : std::nullopt)
         install.engineName = std::move(*name);

@@ -19,6 +19,9 @@ struct EeInstall {
     std::string engineName;        // engine_name of engine.lua, the profile folder's name
     std::filesystem::path profile; // the user profile folder
     std::string language;          // of the string table, "en_US" unless baldur.lua names one
+    // The folder with its links, "." and ".." resolved, as it was read: the same install under
+    // another name has the same one, and comparing them needs no disk.
+    std::filesystem::path realFolder;
 };
 
 inline constexpr std::string_view kDefaultLanguage = "en_US";

@@ -30,10 +30,10 @@ const QString kLookingForGames = QStringLiteral("Looking for games...");
 const QString kStoppedLookingEarly =
     QStringLiteral("Stopped looking early: some games may be missing");
 
-bool sameFolder(const std::filesystem::path& a, const std::filesystem::path& b) {
-    std::error_code error;
-    return std::filesystem::weakly_canonical(a, error) ==
-           std::filesystem::weakly_canonical(b, error);
+// Compared by the real folders read with them, so that listing the games touches no disk (a
+// folder on a mount that went away would hold the menu).
+bool sameFolder(const EeInstall& a, const EeInstall& b) {
+    return a.realFolder == b.realFolder;
 }
 
 // "Baldur's Gate II - Enhanced Edition (~/games/...)": the game's name and where it is.
@@ -88,14 +88,14 @@ void FrmMain::listGames() {
 void FrmMain::showGames() {
     eeListed_ = gameSearch().installs();
     if (eeInUse_ && std::ranges::none_of(eeListed_, [this](const EeInstall& listed) {
-            return sameFolder(listed.folder, eeInUse_->folder);
+            return sameFolder(listed, *eeInUse_);
         }))
         eeListed_.push_back(*eeInUse_);
     QStringList captions{kClassicGameCaption};
     int checked = 0;
     for (std::size_t i = 0; i < eeListed_.size(); ++i) {
         captions << captionOf(eeListed_[i]);
-        if (eeInUse_ && sameFolder(eeListed_[i].folder, eeInUse_->folder))
+        if (eeInUse_ && sameFolder(eeListed_[i], *eeInUse_))
             checked = static_cast<int>(i) + 1;
     }
     const GameSearch::State state = gameSearch().state();
@@ -128,8 +128,7 @@ void FrmMain::chooseOtherGameFolder() {
 }
 
 void FrmMain::switchGame(const std::optional<EeInstall>& install) {
-    const bool same =
-        install ? eeInUse_ && sameFolder(install->folder, eeInUse_->folder) : !eeInUse_;
+    const bool same = install ? eeInUse_ && sameFolder(*install, *eeInUse_) : !eeInUse_;
     if (same || !document_->mayDiscardUnsavedWork(kGameQuestion, kGameQuestionTitle)) {
         showGames(); // the check mark back on the game in use
         return;

@@ -37,6 +37,12 @@ struct FieldChange {
     int originalIndex = -1; // an entry's place in `before`, -1 for one added
 };
 
+// A change's value in a line of text: an empty one (an entry added or removed, a name cleared)
+// reads "(none)", so that the line never ends in nothing.
+inline std::string_view valueText(std::string_view value) {
+    return value.empty() ? std::string_view("(none)") : value;
+}
+
 enum class ChangeScope {
     Shown, // the values a panel shows (and the name)
     All,   // every value of the field table, the ones no panel shows too

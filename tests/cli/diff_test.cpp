@@ -80,11 +80,12 @@ TEST_F(Diff, ListsMemorisedSpellsAndEffects) {
 
     const CliRun run = runInGame({"diff", plain.string(), edited.string()});
     EXPECT_EQ(run.status, 1) << run.err;
-    EXPECT_EQ(run.out, "ItemsOffset: 804 -> 844\n" // the header's field, moved by the spells
-                       "KnownSpells:  -> SPPR101 (priest 1)\n"
-                       "MemorizedSpells:  -> SPPR101 (priest 1)\n"
-                       "Effects[0]:  -> opcode 101, target 1, power 0, parameters 0 and 5, timing "
-                       "9, duration 0\n");
+    EXPECT_EQ(run.out,
+              "ItemsOffset: 804 -> 844\n" // the header's field, moved by the spells
+              "KnownSpells: (none) -> SPPR101 (priest 1)\n"
+              "MemorizedSpells: (none) -> SPPR101 (priest 1)\n"
+              "Effects[0]: (none) -> opcode 101, target 1, power 0, parameters 0 and 5, timing "
+              "9, duration 0\n");
     EXPECT_EQ(runInGame({"diff", edited.string(), edited.string()}).status, 0);
 }
 

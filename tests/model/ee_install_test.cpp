@@ -235,6 +235,13 @@ TEST_F(EeInstalls, APickedFolderIsTheInstallOrHoldsItAsGogDoes) {
     const auto direct = readPickedEeInstall(bg2, user);
     ASSERT_TRUE(direct) << direct.error();
     EXPECT_EQ(direct->folder, bg2);
+    // Picked under another name (Steam's link), it is the install the search found.
+    const fs::path linked = home / ".steam/steam/steamapps/common" / bg1.filename();
+    const auto throughLink = readPickedEeInstall(linked / ".." / bg1.filename(), user);
+    ASSERT_TRUE(throughLink) << throughLink.error();
+    EXPECT_NE(throughLink->folder, bg1);
+    EXPECT_EQ(throughLink->realFolder, fs::canonical(bg1));
+    EXPECT_EQ(throughLink->realFolder, findEeInstalls(user)[0].realFolder);
     const auto none = readPickedEeInstall(home, user);
     ASSERT_FALSE(none);
     EXPECT_EQ(none.error(),

@@ -258,7 +258,7 @@ TEST(GameResources, AnEnhancedEditionIsNamedThroughItsLanguagesTable) {
                                             "Un anneau."};
     fs::create_directories(made.game / "lang" / "fr_FR");
     writeFile(made.game / "lang" / "fr_FR" / "dialog.tlk", makeTlk(texts));
-    const EeInstall install{made.game, "BGEE", made.dir.path() / "profile", "fr_FR"};
+    const EeInstall install{made.game, "BGEE", made.dir.path() / "profile", "fr_FR", made.game};
     GameCatalog catalog = GameCatalog::open(install.folder, eeGameFiles(install));
     const auto ring = catalog.items(std::vector<std::string>{"RING01"})[0];
     ASSERT_TRUE(ring);

@@ -159,6 +159,36 @@ TEST_F(StartUpSequenceTest, AStartUpWindowNeverPaintedHoldsTheStartUpForTheBound
     EXPECT_FALSE(std::filesystem::exists(cfg())); // not counted: never painted
 }
 
+// A click on the start-up window hands over to the main window once the start-up has run, even
+// while it still waits for the first paint; before that it hands nothing over.
+TEST_F(StartUpSequenceTest, AClickOnTheStartUpWindowHandsOverOnceTheStartUpHasRun) {
+    StartUp startUp(ui_, platform_, fullProgramFolder(), preferencesFolder_);
+    NoPaint noPaint;
+    startUp.splash().installEventFilter(&noPaint);
+    bool shownAtTheWarning = true;
+    ui_.onMessage = [&](const ScriptedUi::Call&) {
+        QTest::mouseClick(&startUp.splash(), Qt::LeftButton);
+        shownAtTheWarning = startUp.window().isVisible() || !startUp.splash().isVisible();
+    };
+    QSignalSpy finished(&startUp, &StartUp::finished);
+    ui_.answerMessage(MessageAnswer::Ok); // the start-up warning
+    startUp.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ui_.messages().empty(); }, 5000));
+    EXPECT_FALSE(shownAtTheWarning);
+    QTest::qWait(200); // the steps have run up to the wait before the hand-over
+    ASSERT_TRUE(finished.isEmpty());
+    EXPECT_FALSE(startUp.window().isVisible());
+    EXPECT_TRUE(startUp.splash().isVisible());
+
+    QTest::mouseClick(&startUp.splash(), Qt::LeftButton);
+    EXPECT_TRUE(startUp.window().isVisible());
+    EXPECT_FALSE(startUp.splash().isVisible());
+    EXPECT_TRUE(finished.isEmpty()); // the wait goes on to its end
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !finished.isEmpty(); }, 10000));
+    EXPECT_TRUE(finished.front().front().toBool());
+    EXPECT_TRUE(startUp.window().isVisible());
+}
+
 struct CountCase {
     const char* name;
     std::size_t length; // 0: no file

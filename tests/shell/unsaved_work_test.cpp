@@ -61,6 +61,14 @@ TEST_F(UnsavedWorkTest, EveryKindOfEditMakesTheExitAsk) {
                       box(QStringLiteral("txtAttributes_0")));
          },
          "Name: Gorion to Xan"},
+        {"a text box emptied",
+         [this] {
+             QLineEdit* name = box(QStringLiteral("txtName"));
+             click(name); // selects the whole name
+             QTest::keyClick(name, Qt::Key_Backspace);
+             click(box(QStringLiteral("txtAttributes_0")));
+         },
+         "Name: Gorion to (none)"},
         {"a list",
          [this] {
              showSection(QStringLiteral("More Attributes"));
