@@ -38,7 +38,7 @@ FrmMain::FrmMain(Ui& ui, Platform& platform, std::filesystem::path programFolder
                  ProgramPreferences& preferences, QWidget* parent)
     : QWidget(parent, mainWindowFlags()), ui_(ui), platform_(platform),
       programFolder_(std::move(programFolder)), preferences_(preferences),
-      launchRecords_(preferences), sounds_(soundRolesFor(0)), background_(ImageList1(31)) {
+      launchRecords_(preferences), sounds_(soundRolesFor(0)) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(kApplicationTitle);
     setWindowIcon(programIcon());
@@ -90,6 +90,9 @@ void FrmMain::activated() {
 }
 
 void FrmMain::paintEvent(QPaintEvent* /*event*/) {
+    // The default picture is decoded when first drawn: the start-up may apply another first.
+    if (background_.isNull())
+        background_ = ImageList1(31);
     QPainter painter(this);
     painter.drawPixmap(rect(), background_);
 }
