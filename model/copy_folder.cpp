@@ -1,8 +1,13 @@
 #include "model/copy_folder.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 
 namespace tavrin {
@@ -19,6 +24,12 @@ std::error_code errorOf(std::errc code) {
     return std::make_error_code(code);
 }
 
+// Where the file system takes calls from several threads, a copy of this many files or more
+// writes a few at a time: the folder's own changes (a new name, a rename) take turns anyway,
+// but reading, writing, setting times and closing do not.
+constexpr std::size_t kFilesForWriters = 32;
+constexpr unsigned kWriters = 4;
+
 // One file written under its temporary name, waiting for the batch's flush and rename. When
 // the file it replaces is kept, `kept` is where: already a second name of the old file
 // (`keptCopy` empty), or a copy under `keptCopy` to be renamed there first.
@@ -28,6 +39,144 @@ struct Pending {
     fs::path temporary;
     fs::path kept;
     fs::path keptCopy;
+    std::error_code writeError; // why a writer could not make the temporary copy
+};
+
+FileResult<void> copyContent(FileSystem& fs, FileHandle from, std::uint64_t length, FileHandle to,
+                             std::span<char> buffer) {
+    std::uint64_t at = 0;
+    while (at < length) {
+        const auto block = buffer.first(
+            static_cast<std::size_t>(std::min<std::uint64_t>(length - at, buffer.size())));
+        auto got = fs.readAt(from, at, block);
+        if (!got)
+            return std::unexpected(got.error());
+        if (auto put = fs.write(to, block.first(*got)); !put)
+            return put;
+        at += *got;
+        if (*got < block.size())
+            break;
+    }
+    // A file cut short while it was read is not passed off as its copy.
+    if (at != length)
+        return std::unexpected(errorOf(std::errc::io_error));
+    auto time = fs.modifiedTime(from);
+    if (!time)
+        return std::unexpected(time.error());
+    return fs.setModifiedTime(to, *time);
+}
+
+// The file's content and modification time in a new temporary file of the folder, written
+// and closed but not flushed yet: that is the batch's. Its length is added to `bytes`.
+FileResult<fs::path> writeCopy(FileSystem& fs, const fs::path& from, const fs::path& folder,
+                               std::span<char> buffer, std::uint64_t& bytes) {
+    auto in = openForReading(fs, from);
+    if (!in)
+        return std::unexpected(in.error());
+    auto out = createTemporaryIn(fs, folder, from);
+    if (!out)
+        return std::unexpected(out.error());
+    OpenFile written(fs, out->handle);
+    auto done = copyContent(fs, in->file.handle(), in->length, written.handle(), buffer);
+    if (done)
+        done = written.close();
+    if (done)
+        done = in->file.close();
+    if (!done) {
+        (void)written.close();
+        (void)fs.remove(out->path);
+        return std::unexpected(done.error());
+    }
+    bytes += in->length;
+    return std::move(out->path);
+}
+
+// Writes the temporary copies of a batch's files on a few threads, in any order; the copy
+// waits for all of them before it flushes the batch. After a full disk the files still
+// waiting are not tried.
+class Writers {
+public:
+    Writers(FileSystem& fs, const fs::path& folder) : fs_(fs), folder_(folder) {
+        for (unsigned i = 0; i < kWriters; ++i)
+            threads_.emplace_back([this] { work(); });
+    }
+    ~Writers() {
+        {
+            const std::lock_guard lock(mutex_);
+            closing_ = true;
+        }
+        ready_.notify_all();
+        for (std::thread& thread : threads_)
+            thread.join();
+    }
+    Writers(const Writers&) = delete;
+    Writers& operator=(const Writers&) = delete;
+
+    // The file stays where it is (a deque's element) until wait() returns.
+    void add(Pending& pending) {
+        {
+            const std::lock_guard lock(mutex_);
+            waiting_.push_back(&pending);
+            ++unfinished_;
+        }
+        ready_.notify_one();
+    }
+    void wait() {
+        std::unique_lock lock(mutex_);
+        finished_.wait(lock, [&] { return unfinished_ == 0; });
+    }
+    std::uint64_t bytes() const { return bytes_; }
+    void clearBytes() { bytes_ = 0; }
+    bool diskFull() const { return diskFull_; }
+
+private:
+    void work() {
+        std::vector<char> buffer(kCopyBlockSize);
+        for (;;) {
+            Pending* pending = nullptr;
+            {
+                std::unique_lock lock(mutex_);
+                ready_.wait(lock, [&] { return closing_ || !waiting_.empty(); });
+                if (waiting_.empty())
+                    return;
+                pending = waiting_.front();
+                waiting_.pop_front();
+            }
+            write(*pending, buffer);
+            const std::lock_guard lock(mutex_);
+            if (--unfinished_ == 0)
+                finished_.notify_all();
+        }
+    }
+
+    void write(Pending& pending, std::span<char> buffer) {
+        if (diskFull_) {
+            pending.writeError = errorOf(std::errc::no_space_on_device);
+            return;
+        }
+        std::uint64_t bytes = 0;
+        auto temporary = writeCopy(fs_, pending.source, folder_, buffer, bytes);
+        if (!temporary) {
+            pending.writeError = temporary.error();
+            if (isDiskFull(temporary.error()))
+                diskFull_ = true;
+            return;
+        }
+        pending.temporary = std::move(*temporary);
+        bytes_ += bytes;
+    }
+
+    FileSystem& fs_;
+    const fs::path folder_;
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::condition_variable finished_;
+    std::deque<Pending*> waiting_;
+    std::size_t unfinished_ = 0;
+    bool closing_ = false;
+    std::atomic<std::uint64_t> bytes_ = 0;
+    std::atomic<bool> diskFull_ = false;
+    std::vector<std::thread> threads_;
 };
 
 // One copy in progress: its outcome and whether every remaining file is to be replaced.
@@ -52,13 +201,17 @@ public:
         for (const FolderEntry& entry : entries)
             sources.push_back(entry.path);
         removeStaleTemporaries(fs_, request_.destination, sources);
+        if (fs_.takesCallsFromManyThreads() && entries.size() >= kFilesForWriters)
+            writers_.emplace(fs_, request_.destination);
         for (std::size_t i = 0; i < entries.size() && !stopped_; ++i) {
+            if (writers_ && writers_->diskFull())
+                break;
             if (!questions_.copying(i, entries.size(), entries[i].path)) {
                 notCopied(entries[i].path, NotCopiedReason::Cancelled);
                 break;
             }
             copyOne(entries[i]);
-            if (batch_.size() >= kBatchFiles || batchBytes_ >= kBatchBytes)
+            if (batch_.size() >= kBatchFiles || batchBytes() >= kBatchBytes)
                 commitBatch();
         }
         commitBatch();
@@ -100,7 +253,7 @@ private:
             skip(file, NotCopiedReason::TargetNotRegular);
             return;
         }
-        Pending pending{file, target, {}, {}, {}};
+        Pending pending{file, target, {}, {}, {}, {}};
         if (*kind == EntryKind::RegularFile) {
             const ReplaceAnswer answer =
                 replaceAll_ ? ReplaceAnswer::Yes : questions_.replaceFile(target);
@@ -117,7 +270,12 @@ private:
             if (!request_.keepReplacedIn.empty() && !keep(pending))
                 return;
         }
-        auto temporary = writeCopy(file, request_.destination);
+        if (writers_) {
+            batch_.push_back(std::move(pending));
+            writers_->add(batch_.back());
+            return;
+        }
+        auto temporary = writeCopy(fs_, file, request_.destination, buffer_, batchBytes_);
         if (!temporary) {
             drop(pending);
             fail(file,
@@ -142,7 +300,8 @@ private:
                 pending.kept = kept;
                 return true;
             }
-            auto copy = writeCopy(pending.target, request_.keepReplacedIn);
+            auto copy =
+                writeCopy(fs_, pending.target, request_.keepReplacedIn, buffer_, batchBytes_);
             if (copy) {
                 pending.kept = kept;
                 pending.keptCopy = std::move(*copy);
@@ -168,56 +327,31 @@ private:
         discard(pending.keptCopy);
     }
 
-    // The file's content and modification time in a new temporary file of the folder, written
-    // and closed but not flushed yet: that is the batch's.
-    FileResult<fs::path> writeCopy(const fs::path& from, const fs::path& folder) {
-        auto in = openForReading(fs_, from);
-        if (!in)
-            return std::unexpected(in.error());
-        auto out = createTemporaryIn(fs_, folder, from);
-        if (!out)
-            return std::unexpected(out.error());
-        OpenFile written(fs_, out->handle);
-        auto done = copyContent(in->file.handle(), in->length, written.handle());
-        if (done)
-            done = written.close();
-        if (done)
-            done = in->file.close();
-        if (!done) {
-            (void)written.close();
-            discard(out->path);
-            return std::unexpected(done.error());
-        }
-        batchBytes_ += in->length;
-        return std::move(out->path);
-    }
+    std::uint64_t batchBytes() const { return batchBytes_ + (writers_ ? writers_->bytes() : 0); }
 
-    FileResult<void> copyContent(FileHandle from, std::uint64_t length, FileHandle to) {
-        std::uint64_t at = 0;
-        while (at < length) {
-            const auto block = std::span(buffer_).first(
-                static_cast<std::size_t>(std::min<std::uint64_t>(length - at, buffer_.size())));
-            auto got = fs_.readAt(from, at, block);
-            if (!got)
-                return std::unexpected(got.error());
-            if (auto put = fs_.write(to, block.first(*got)); !put)
-                return put;
-            at += *got;
-            if (*got < block.size())
-                break;
+    // The writers' outcomes, in the files' order, as if each had been written in turn: a file
+    // that could not be written is told, and after a full disk no later file is replaced.
+    void settleWrites() {
+        writers_->wait();
+        bool full = false;
+        for (Pending& pending : batch_) {
+            if (!pending.writeError && !full)
+                continue;
+            const std::error_code error = pending.writeError;
+            drop(pending);
+            if (!error || full)
+                continue;
+            full = isDiskFull(error);
+            fail(pending.source, full ? NotCopiedReason::DiskFull : NotCopiedReason::Failed, error);
         }
-        // A file cut short while it was read is not passed off as its copy.
-        if (at != length)
-            return std::unexpected(errorOf(std::errc::io_error));
-        auto time = fs_.modifiedTime(from);
-        if (!time)
-            return std::unexpected(time.error());
-        return fs_.setModifiedTime(to, *time);
+        std::erase_if(batch_, [](const Pending& pending) { return pending.temporary.empty(); });
     }
 
     // Flushes the batch's files at once, then puts each in place: the kept copies first, so
     // no file is replaced before what it replaces is kept.
     void commitBatch() {
+        if (writers_)
+            settleWrites();
         if (batch_.empty())
             return;
         std::vector<fs::path> written;
@@ -270,6 +404,8 @@ private:
     void clearBatch() {
         batch_.clear();
         batchBytes_ = 0;
+        if (writers_)
+            writers_->clearBytes();
     }
 
     void skip(const fs::path& file, NotCopiedReason reason) {
@@ -296,11 +432,12 @@ private:
     CopyQuestions& questions_;
     CopyOutcome outcome_;
     std::vector<char> buffer_;
-    std::vector<Pending> batch_;
+    std::deque<Pending> batch_;
     std::uint64_t batchBytes_ = 0;
     bool replaceAll_ = false;
     bool stopped_ = false;
     bool keepFolderMade_ = false;
+    std::optional<Writers> writers_; // last: its threads end before the batch goes
 };
 
 } // namespace

@@ -66,7 +66,8 @@ std::filesystem::path folderOf(const std::filesystem::path& file) {
 }
 
 std::string freshTemporaryName(FileSystem& fs) {
-    static std::mt19937_64 random{std::random_device{}()};
+    // One a thread: a copy writes its files from several.
+    thread_local std::mt19937_64 random{std::random_device{}()};
     std::uniform_int_distribution<std::size_t> pick(0, kLetters.size() - 1);
     std::string name = std::string(kTemporaryLead) + std::to_string(fs.processId()) + "-";
     for (std::size_t i = 0; i < kTemporaryLetters; ++i)

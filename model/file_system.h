@@ -97,6 +97,10 @@ public:
     // the system offers no such thing.
     virtual void startWriting(FileHandle, std::uint64_t /*offset*/, std::uint64_t /*length*/) {}
 
+    // Whether several threads may call it at once (a real file system, which keeps no state of
+    // its own); a copy of many files then writes several at a time.
+    virtual bool takesCallsFromManyThreads() const { return false; }
+
     // This process's number, and whether a process of a number runs on this machine.
     virtual std::uint64_t processId() = 0;
     virtual bool processRunning(std::uint64_t id) = 0;

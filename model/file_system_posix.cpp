@@ -306,6 +306,10 @@ public:
         return copied;
     }
 
+    bool takesCallsFromManyThreads() const override {
+        return true;
+    }
+
     std::uint64_t processId() override {
         return static_cast<std::uint64_t>(::getpid());
     }

@@ -1,5 +1,7 @@
 #include "tests/model/builders.h"
 
+#include <mutex>
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -274,6 +276,7 @@ std::string_view nameOf(FaultyFileSystem::Op op) {
 }
 
 int FaultyFileSystem::calls(Op op) const {
+    const std::lock_guard lock(mutex_);
     const auto found = calls_.find(op);
     return found == calls_.end() ? 0 : found->second;
 }
@@ -319,6 +322,7 @@ std::string FaultyFileSystem::nameOf(FileHandle file) const {
 }
 
 FileResult<FileHandle> FaultyFileSystem::openRead(const std::filesystem::path& file) {
+    const std::lock_guard lock(mutex_);
     if (step(Op::OpenRead, logged(file)))
         return injected();
     auto handle = real_.openRead(file);
@@ -328,6 +332,7 @@ FileResult<FileHandle> FaultyFileSystem::openRead(const std::filesystem::path& f
 }
 
 FileResult<std::uint64_t> FaultyFileSystem::size(FileHandle file) {
+    const std::lock_guard lock(mutex_);
     if (step(Op::Size, nameOf(file)))
         return injected();
     return real_.size(file);
@@ -335,6 +340,7 @@ FileResult<std::uint64_t> FaultyFileSystem::size(FileHandle file) {
 
 FileResult<std::size_t> FaultyFileSystem::readAt(FileHandle file, std::uint64_t offset,
                                                  std::span<char> into) {
+    const std::lock_guard lock(mutex_);
     if (step(Op::ReadAt, nameOf(file)))
         return injected();
     return real_.readAt(file, offset, into);
@@ -342,6 +348,7 @@ FileResult<std::size_t> FaultyFileSystem::readAt(FileHandle file, std::uint64_t 
 
 FileResult<FileHandle> FaultyFileSystem::createNew(const std::filesystem::path& file,
                                                    const std::filesystem::path& like) {
+    const std::lock_guard lock(mutex_);
     if (step(Op::Create, logged(file)))
         return injected();
     auto handle = real_.createNew(file, like);
@@ -351,18 +358,21 @@ FileResult<FileHandle> FaultyFileSystem::createNew(const std::filesystem::path& 
 }
 
 FileResult<void> FaultyFileSystem::write(FileHandle file, std::span<const char> bytes) {
+    const std::lock_guard lock(mutex_);
     if (step(Op::Write, nameOf(file) + " " + std::to_string(bytes.size())))
         return injected();
     return real_.write(file, bytes);
 }
 
 FileResult<void> FaultyFileSystem::flush(FileHandle file) {
+    const std::lock_guard lock(mutex_);
     if (step(Op::Flush, nameOf(file)))
         return injected();
     return real_.flush(file);
 }
 
 FileResult<void> FaultyFileSystem::close(FileHandle file) {
+    const std::lock_guard lock(mutex_);
     const bool fail = step(Op::Close, nameOf(file));
     names_.erase(file);
     auto closed = real_.close(file); // the handle is gone even when the close reports a failure
@@ -373,6 +383,7 @@ FileResult<void> FaultyFileSystem::close(FileHandle file) {
 
 FileResult<void> FaultyFileSystem::rename(const std::filesystem::path& from,
                                           const std::filesystem::path& to) {
+    const std::lock_guard lock(mutex_);
     if (step(Op::Rename, logged(from) + " " + logged(to)))
         return injected();
     return real_.rename(from, to);
@@ -380,18 +391,21 @@ FileResult<void> FaultyFileSystem::rename(const std::filesystem::path& from,
 
 FileResult<void> FaultyFileSystem::link(const std::filesystem::path& from,
                                         const std::filesystem::path& to) {
+    const std::lock_guard lock(mutex_);
     if (step(Op::Link, logged(from) + " " + logged(to)))
         return injected();
     return real_.link(from, to);
 }
 
 FileResult<void> FaultyFileSystem::remove(const std::filesystem::path& file) {
+    const std::lock_guard lock(mutex_);
     if (step(Op::Remove, logged(file)))
         return injected();
     return real_.remove(file);
 }
 
 FileResult<EntryKind> FaultyFileSystem::kindOf(const std::filesystem::path& entry) {
+    const std::lock_guard lock(mutex_);
     if (step(Op::Kind, logged(entry)))
         return injected();
     return real_.kindOf(entry);
@@ -399,18 +413,21 @@ FileResult<EntryKind> FaultyFileSystem::kindOf(const std::filesystem::path& entr
 
 FileResult<std::vector<std::string>>
 FaultyFileSystem::namesIn(const std::filesystem::path& folder) {
+    const std::lock_guard lock(mutex_);
     if (step(Op::Names, folder.filename().string()))
         return injected();
     return real_.namesIn(folder);
 }
 
 FileResult<void> FaultyFileSystem::flushFolder(const std::filesystem::path& folder) {
+    const std::lock_guard lock(mutex_);
     if (step(Op::FlushFolder, folder.filename().string()))
         return injected();
     return real_.flushFolder(folder);
 }
 
 FileResult<void> FaultyFileSystem::flushFiles(std::span<const std::filesystem::path> files) {
+    const std::lock_guard lock(mutex_);
     std::string names;
     for (const std::filesystem::path& file : files)
         names.append(" ").append(logged(file)); // GCC 12 -O3: no " " + std::string&&
@@ -420,6 +437,7 @@ FileResult<void> FaultyFileSystem::flushFiles(std::span<const std::filesystem::p
 }
 
 void FaultyFileSystem::startWriting(FileHandle file, std::uint64_t offset, std::uint64_t length) {
+    const std::lock_guard lock(mutex_);
     std::string range = nameOf(file);
     range.append(" ").append(std::to_string(offset)).append(" ").append(std::to_string(length));
     started_.push_back(std::move(range));

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -183,6 +184,10 @@ public:
     // Kept apart from the log: "file-name offset length" of each range whose writing began.
     void startWriting(FileHandle file, std::uint64_t offset, std::uint64_t length) override;
     const std::vector<std::string>& started() const { return started_; }
+    // Taking calls from several threads (each call then waits for the one before), so that a
+    // copy of many files writes several at a time through it.
+    void takeCallsFromManyThreads() { manyThreads_ = true; }
+    bool takesCallsFromManyThreads() const override { return manyThreads_; }
     std::uint64_t processId() override { return killNth_ > 0 ? killedId_ : real_.processId(); }
     bool processRunning(std::uint64_t id) override {
         return killNth_ > 0 && id == killedId_ ? !killed_ : real_.processRunning(id);
@@ -195,6 +200,8 @@ private:
     std::string nameOf(FileHandle file) const;
 
     FileSystem& real_ = realFileSystem();
+    mutable std::recursive_mutex mutex_;
+    bool manyThreads_ = false;
     std::map<Op, int> calls_;
     std::map<FileHandle, std::string> names_;
     std::map<std::string, std::size_t> temporaries_;

@@ -341,6 +341,68 @@ INSTANTIATE_TEST_SUITE_P(Steps, CopyFolderDiskFullTest,
                                            FaultyFileSystem::Op::FlushFiles),
                          [](const auto& param) { return std::string(nameOf(param.param)); });
 
+// A copy of many files writes several at a time; a file that cannot be written is told and
+// left old, the rest are copied, and after a full disk no later file (in the folder's order)
+// is replaced or kept. The failing call is the nth of its kind, whichever file that is.
+TEST_F(CopyFolderTest, WritingSeveralAtATimeEachFileEndsOldOrNewInTheFoldersOrder) {
+    const struct {
+        FaultyFileSystem::Op op;
+        std::errc error;
+    } cases[] = {{FaultyFileSystem::Op::Create, std::errc::no_space_on_device},
+                 {FaultyFileSystem::Op::Write, std::errc::no_space_on_device},
+                 {FaultyFileSystem::Op::Write, std::errc::io_error},
+                 {FaultyFileSystem::Op::Close, std::errc::io_error}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(nameOf(c.op)) + " " + std::make_error_code(c.error).message());
+        fs::remove_all(root_ / "many");
+        const fs::path from = root_ / "many" / "Characters";
+        const fs::path to = root_ / "many" / "CharactersBACKUP";
+        const fs::path kept = root_ / "many" / "kept";
+        fs::create_directories(from);
+        fs::create_directories(to);
+        std::vector<std::string> names;
+        for (int i = 0; i < 60; ++i) {
+            names.push_back("F" + std::to_string(100 + i) + ".chr");
+            writeFile(from / names.back(), "new " + names.back());
+            writeFile(to / names.back(), "old " + names.back());
+        }
+        ScriptedQuestions questions;
+        questions.replaceAnswers = {ReplaceAnswer::YesToAll};
+        FaultyFileSystem faulty;
+        faulty.takeCallsFromManyThreads();
+        faulty.failAt(c.op, 17, std::make_error_code(c.error));
+        const CopyOutcome outcome = copyFolderFiles(faulty, {from, to, kept}, questions);
+
+        ASSERT_TRUE(outcome.firstNotCopied);
+        const auto failing =
+            std::ranges::find(names, outcome.firstNotCopied->file.filename().string());
+        ASSERT_NE(failing, names.end());
+        const bool full = c.error == std::errc::no_space_on_device;
+        EXPECT_EQ(outcome.firstNotCopied->reason,
+                  full ? NotCopiedReason::DiskFull : NotCopiedReason::Failed);
+        const std::vector<std::string> told =
+            full ? std::vector<std::string>{"replace F100.chr"}
+                 : std::vector<std::string>{"replace F100.chr", "failed " + *failing};
+        EXPECT_EQ(questions.log, told);
+        std::size_t copied = 0;
+        for (auto name = names.begin(); name != names.end(); ++name) {
+            const bool replaced = name < failing || (!full && name > failing);
+            EXPECT_EQ(readFile(to / *name), (replaced ? "new " : "old ") + *name);
+            EXPECT_EQ(fs::exists(kept / *name), replaced) << *name;
+            if (replaced) {
+                EXPECT_EQ(readFile(kept / *name), "old " + *name);
+                ++copied;
+            }
+        }
+        EXPECT_EQ(outcome.copied.size(), copied);
+        EXPECT_EQ(outcome.kept.size(), copied);
+        EXPECT_TRUE(std::ranges::is_sorted(outcome.copied));
+        for (const fs::path& folder : {to, kept})
+            for (const auto& entry : fs::directory_iterator(folder))
+                EXPECT_FALSE(isTemporaryName(entry.path().filename().string())) << entry.path();
+    }
+}
+
 TEST(CountOrdinaryFiles, CountsRegularVisibleFilesOnly) {
     TempDir root;
     EXPECT_EQ(countOrdinaryFiles(root / "missing"), 0U);
