@@ -205,8 +205,7 @@ void RecordForm::buildSection(int index) {
 
 void RecordForm::showBuiltSection(int index, const std::vector<std::size_t>& newRows) {
     if (!open_) {
-        if (index == 1)
-            showEmptyState(); // the state summary of no file
+        showEmptyValues();
         return;
     }
     const auto show = [&](const CharacterRecord& values) {
@@ -287,6 +286,11 @@ void RecordForm::showEmptyState() {
     showSection(section::positionOf(section::Launcher));
     txtName->setEnabled(false);
     cboSection->setEnabled(false);
+    showEmptyValues();
+}
+
+// The controls built so far as they are before a file is opened.
+void RecordForm::showEmptyValues() {
     hideExceptionalStrength();
     if (lblState == nullptr)
         return;

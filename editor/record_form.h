@@ -198,6 +198,7 @@ private:
     void layOutResistancesPanel(QWidget& panel);
     void layOutThievingPanel(QWidget& panel);
     void showEmptyState();
+    void showEmptyValues();
     void showOnForm(CharacterRecord& record, bool FreshRead);
     void showChanges();
     void takeBack(const FieldChange& change);

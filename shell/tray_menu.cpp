@@ -94,27 +94,38 @@ void TrayMenu::checkSound(int i) {
     check(mnuSounds, i);
 }
 
+// The entries already there are kept and only retitled, so that a list that fills in while the
+// menu is open keeps the entry under the mouse or the keys.
 void TrayMenu::setGames(const QStringList& captions, int checked, const QString& note) {
-    for (QAction* old : mnuGames)
-        delete old;
-    mnuGames.clear();
-    delete mnuGamesNote;
-    mnuGamesNote = nullptr;
-    for (int i = 0; i < captions.size(); ++i) {
-        auto* action = new QAction(captions[i], mnuGame);
+    const auto count = static_cast<std::size_t>(captions.size());
+    while (mnuGames.size() > count) {
+        delete mnuGames.back();
+        mnuGames.pop_back();
+    }
+    for (std::size_t i = mnuGames.size(); i < count; ++i) {
+        auto* action = new QAction(mnuGame);
         action->setObjectName(QStringLiteral("mnuGames_%1").arg(i));
         action->setCheckable(true);
-        action->setChecked(i == checked);
-        mnuGame->insertAction(mnuOtherGame, action);
-        connect(action, &QAction::triggered, this, [this, i] { gameChosen(i); });
+        mnuGame->insertAction(mnuGamesNote != nullptr ? mnuGamesNote : mnuOtherGame, action);
+        connect(action, &QAction::triggered, this, [this, i] { gameChosen(static_cast<int>(i)); });
         mnuGames.push_back(action);
     }
-    if (!note.isEmpty()) {
-        mnuGamesNote = new QAction(note, mnuGame);
+    for (std::size_t i = 0; i < count; ++i) {
+        mnuGames[i]->setText(captions[static_cast<int>(i)]);
+        mnuGames[i]->setChecked(static_cast<int>(i) == checked);
+    }
+    if (note.isEmpty()) {
+        delete mnuGamesNote;
+        mnuGamesNote = nullptr;
+        return;
+    }
+    if (mnuGamesNote == nullptr) {
+        mnuGamesNote = new QAction(mnuGame);
         mnuGamesNote->setObjectName(QStringLiteral("mnuGamesNote"));
         mnuGamesNote->setEnabled(false);
         mnuGame->insertAction(mnuOtherGame, mnuGamesNote);
     }
+    mnuGamesNote->setText(note);
 }
 
 } // namespace tavrin

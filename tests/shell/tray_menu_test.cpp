@@ -130,6 +130,27 @@ TEST(TrayMenu, ListsTheGamesWithTheOneInUseChecked) {
     EXPECT_EQ(others, 1);
 }
 
+// A list that fills in while the menu is open keeps the entry the player is on, and its note
+// stays below the games.
+TEST(TrayMenu, GamesFillingInKeepTheHighlightedEntry) {
+    TrayMenu menu;
+    menu.setGames({"Classic", "Stored"}, 1, "Looking for games...");
+    menu.mnuGame->setActiveAction(menu.mnuGames[1]);
+    menu.setGames({"Classic", "Found", "Stored"}, 2);
+    ASSERT_NE(menu.mnuGame->activeAction(), nullptr);
+    EXPECT_EQ(menu.mnuGame->activeAction()->text(), QStringLiteral("Found"));
+    menu.setGames({"Classic", "Found", "Stored", "Late"}, 2, "Stopped looking early");
+    EXPECT_EQ(readMenu(*menu.mnuGame), (std::vector<std::string>{
+                                           "Classic",
+                                           "Found",
+                                           "Stored [x]",
+                                           "Late",
+                                           "Stopped looking early",
+                                           "Other Enhanced Edition folder...",
+                                       }));
+    EXPECT_FALSE(menu.mnuGamesNote->isEnabled());
+}
+
 // Stored values 2, 7 and 9 in each of the three settings, as the menus then show them.
 TEST(TrayMenu, CheckMarksForStoredValues) {
     const struct {
