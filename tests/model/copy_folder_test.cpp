@@ -362,7 +362,7 @@ TEST_F(CopyFolderTest, WritingSeveralAtATimeEachFileEndsOldOrNewInTheFoldersOrde
         fs::create_directories(to);
         std::vector<std::string> names;
         for (int i = 0; i < 60; ++i) {
-            names.push_back("F" + std::to_string(100 + i) + ".chr");
+            names.push_back(std::string("F").append(std::to_string(100 + i)).append(".chr"));
             writeFile(from / names.back(), "new " + names.back());
             writeFile(to / names.back(), "old " + names.back());
         }

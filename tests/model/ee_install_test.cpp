@@ -175,7 +175,8 @@ TEST_F(EeInstalls, ALibraryThatNeverAnswersGivesTheInstallsFoundBeforeIt) {
 // A huge library on a slow disk: the search stops by itself at the bound.
 TEST_F(EeInstalls, AHugeSlowLibraryStopsTheSearchAtTheBound) {
     for (int i = 0; i < 1500; ++i)
-        fs::create_directory(library / "steamapps/common" / ("A" + std::to_string(10000 + i)));
+        fs::create_directory(library / "steamapps/common" /
+                             std::string("A").append(std::to_string(10000 + i)));
     auto files = std::make_shared<StallingFileSystem>();
     files->delayEachCall(milliseconds(3));
     const Clock::time_point start = Clock::now();
