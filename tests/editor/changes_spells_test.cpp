@@ -4,7 +4,6 @@
 #include "tests/editor/editor_fixture.h"
 
 #include "model/creature_sections.h"
-#include "tools/demo_game/demo_game.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -13,18 +12,6 @@
 
 namespace tavrin::testing {
 namespace {
-
-// Kaelis as the demo game writes her: a ranger who knows Bless, Cure Light Wounds and a second
-// level spell, with Cure Light Wounds memorised.
-std::string kaelis() {
-    TempDir prefix;
-    const auto written = demo::writeDemoPrefix(prefix.path());
-    EXPECT_TRUE(written) << written.error();
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(prefix.path()))
-        if (entry.path().filename() == "Kaelis.chr")
-            return readFile(entry.path());
-    return {};
-}
 
 class ChangesSpellsTest : public EditorTest {
 protected:
@@ -35,19 +22,9 @@ protected:
         QTest::mouseClick(spells->viewport(), Qt::LeftButton, {},
                           spells->visualItemRect(found.front()).center());
     }
-    // The "Changes" section's rows as "Value|Was|Now".
-    QStringList changes() const {
-        auto* rows = control<QTreeWidget>(QStringLiteral("lstChanges"));
-        QStringList shown;
-        for (int i = 0; i < rows->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem* row = rows->topLevelItem(i);
-            shown << row->text(0) + '|' + row->text(1) + '|' + row->text(2);
-        }
-        return shown;
-    }
     void takeBack(const QString& change) {
         auto* rows = control<QTreeWidget>(QStringLiteral("lstChanges"));
-        const auto row = changes().indexOf(change);
+        const auto row = changesShown().indexOf(change);
         ASSERT_GE(row, 0) << change.toStdString();
         auto* button =
             qobject_cast<QPushButton*>(rows->itemWidget(rows->topLevelItem(int(row)), 3));
@@ -71,7 +48,9 @@ TEST_F(ChangesSpellsTest, AMemorisedAndAForgottenSpellAreListedAndTakenBackExact
         {"the memorised one taken back", {kMemorised}, true},
     };
     showForm();
-    const std::string before = kaelis();
+    // A ranger who knows Bless, Cure Light Wounds and a second level spell, with Cure Light
+    // Wounds memorised.
+    const std::string before = demoCharacter("Kaelis.chr");
     ASSERT_FALSE(before.empty());
     const CreatureSections read = readSections(before, 100);
     ASSERT_TRUE(read.editable()) << read.problem;
@@ -90,11 +69,11 @@ TEST_F(ChangesSpellsTest, AMemorisedAndAForgottenSpellAreListedAndTakenBackExact
         QApplication::processEvents();
 
         showSection(QStringLiteral("Changes"));
-        EXPECT_EQ(changes(), (QStringList{kForgotten, kMemorised}));
+        EXPECT_EQ(changesShown(), (QStringList{kForgotten, kMemorised}));
         for (const QString& change : c.takenBack)
             takeBack(change);
-        EXPECT_EQ(changes().contains(kForgotten), c.forgottenStays);
-        EXPECT_FALSE(changes().contains(kMemorised));
+        EXPECT_EQ(changesShown().contains(kForgotten), c.forgottenStays);
+        EXPECT_FALSE(changesShown().contains(kMemorised));
         EXPECT_EQ(label(QStringLiteral("lblNoChanges"))->isVisible(), !c.forgottenStays);
 
         const auto saved = game_ / "Characters" / ("Kaelis" + std::to_string(++saves) + ".chr");

@@ -24,14 +24,6 @@ protected:
         ui_.clear();
     }
     // The keys as the player presses them, where the focus is.
-    // A closed pop-up list leaves the offscreen screen with no active window; a player's window
-    // manager gives the window back.
-    void giveWindowBack() {
-        QApplication::processEvents();
-        if (QApplication::activeWindow() != window_)
-            QApplication::setActiveWindow(window_);
-        QApplication::processEvents();
-    }
     void press(QKeyCombination keys) {
         giveWindowBack(); // and the step of the last action is made first
         QWidget* focused = QApplication::focusWidget();
@@ -53,16 +45,6 @@ protected:
     QString gold() const { return box(QStringLiteral("txtAttributes_13"))->text(); }
     QString className() const { return list(QStringLiteral("cboClass"))->currentText(); }
     QString thief(int i) const { return box(QStringLiteral("txtThief_%1").arg(i))->text(); }
-    // The "Changes" section's rows as "Value|Was|Now".
-    QStringList changes() const {
-        auto* rows = control<QTreeWidget>(QStringLiteral("lstChanges"));
-        QStringList shown;
-        for (int i = 0; i < rows->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem* row = rows->topLevelItem(i);
-            shown << row->text(0) + '|' + row->text(1) + '|' + row->text(2);
-        }
-        return shown;
-    }
 
     std::filesystem::path hero_;
 };
@@ -158,7 +140,7 @@ TEST_F(EditHistoryTest, TheChangesSectionListsEveryChangeAndTakesOneBack) {
     QApplication::processEvents();
 
     showSection(QStringLiteral("Changes"));
-    const QStringList all = changes();
+    const QStringList all = changesShown();
     EXPECT_TRUE(all.contains(QStringLiteral("Gold Pieces|1234|500")))
         << all.join(", ").toStdString();
     EXPECT_TRUE(all.contains(QStringLiteral("Class|Thief|Fighter")))
@@ -173,12 +155,12 @@ TEST_F(EditHistoryTest, TheChangesSectionListsEveryChangeAndTakesOneBack) {
     click(takeBack);
     QApplication::processEvents();
     EXPECT_EQ(gold(), QStringLiteral("1234"));
-    EXPECT_FALSE(changes().contains(QStringLiteral("Gold Pieces|1234|500")));
-    EXPECT_TRUE(changes().contains(QStringLiteral("Class|Thief|Fighter")));
+    EXPECT_FALSE(changesShown().contains(QStringLiteral("Gold Pieces|1234|500")));
+    EXPECT_TRUE(changesShown().contains(QStringLiteral("Class|Thief|Fighter")));
 
     press(kUndo);
     EXPECT_EQ(gold(), QStringLiteral("500"));
-    EXPECT_TRUE(changes().contains(QStringLiteral("Gold Pieces|1234|500")));
+    EXPECT_TRUE(changesShown().contains(QStringLiteral("Gold Pieces|1234|500")));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/sound.h"
 #include "tables/code_tables.h"
 #include "tables/proficiency_limits.h"
+#include "tools/demo_game/demo_game.h"
 #include "widgets/focus_order.h"
 #include "widgets/twips.h"
 #include "widgets/window_look.h"
@@ -11,6 +12,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QTest>
+#include <QTreeWidget>
 
 namespace tavrin::testing {
 namespace {
@@ -100,11 +102,62 @@ void FormTest::showSection(const QString& section) {
     choose(list(QStringLiteral("cboSection")), section);
 }
 
+void FormTest::giveWindowBack() const {
+    QApplication::processEvents();
+    if (QApplication::activeWindow() != &root())
+        QApplication::setActiveWindow(&root());
+    QApplication::processEvents();
+}
+
+QStringList FormTest::changesShown() const {
+    auto* rows = control<QTreeWidget>(QStringLiteral("lstChanges"));
+    QStringList shown;
+    for (int i = 0; i < rows->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* row = rows->topLevelItem(i);
+        shown << row->text(0) + '|' + row->text(1) + '|' + row->text(2);
+    }
+    return shown;
+}
+
+void FormTest::expectOpenFileRequest(const ScriptedUi::Call& call) const {
+    EXPECT_EQ(call.kind, ScriptedUi::Kind::OpenFile);
+    EXPECT_EQ(call.request.title, QStringLiteral("Open File"));
+    EXPECT_EQ(call.request.filter,
+              QStringLiteral("BG Character or Creature File (*.chr; *.cre)|*.chr; *.cre|BG "
+                             "Character File (*.chr)|*.chr|BG Creature File (*.cre)|*.cre"));
+    EXPECT_EQ(call.request.initialFolder, QString::fromStdString((game_ / "Characters").string()));
+    EXPECT_TRUE(call.request.initialName.isEmpty());
+}
+
 std::vector<std::string> FormTest::shownMessages() const {
     std::vector<std::string> shown;
     for (const ScriptedUi::Call& call : ui_.messages())
         shown.push_back((call.title + QLatin1Char('|') + call.text).toStdString());
     return shown;
+}
+
+std::string demoCharacter(std::string_view name) {
+    TempDir prefix;
+    const auto written = demo::writeDemoPrefix(prefix.path());
+    EXPECT_TRUE(written) << written.error();
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(prefix.path()))
+        if (entry.path().filename() == name)
+            return readFile(entry.path());
+    ADD_FAILURE() << "the demo game has no " << name;
+    return {};
+}
+
+void expectWholeOrElided(const QLabel& label, const QString& lead, const QString& whole) {
+    SCOPED_TRACE(label.objectName().toStdString() + " " + whole.toStdString());
+    const int width = label.fontMetrics().horizontalAdvance(label.text());
+    EXPECT_LE(width, label.contentsRect().width());
+    if (label.text() == lead + whole) {
+        EXPECT_TRUE(label.toolTip().isEmpty());
+    } else {
+        EXPECT_TRUE(label.text().startsWith(lead));
+        EXPECT_TRUE(label.text().contains(QChar(0x2026))); // the ellipsis
+        EXPECT_EQ(label.toolTip(), whole);
+    }
 }
 
 EditorTest::EditorTest() = default;

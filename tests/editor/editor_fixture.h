@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -70,6 +72,16 @@ protected:
     void choose(QComboBox* target, const QString& entry);
     void showSection(const QString& section);
 
+    // A closed pop-up list leaves the offscreen screen with no active window; a player's window
+    // manager gives the window back.
+    void giveWindowBack() const;
+    // The "Changes" section's rows as "Value|Was|Now".
+    QStringList changesShown() const;
+
+    // The open command's file dialog: "Open File" on the game's Characters folder, for
+    // character and creature files, no name given.
+    void expectOpenFileRequest(const ScriptedUi::Call& call) const;
+
     // Messages shown since the last clear, as "title|text".
     std::vector<std::string> shownMessages() const;
 
@@ -114,6 +126,12 @@ protected:
 private:
     void buildForm();
 };
+
+// A character file as the demo game writes it ("Kaelis.chr").
+std::string demoCharacter(std::string_view name);
+
+// The label shows `whole` after `lead`, or elides it and holds it whole in its tool tip.
+void expectWholeOrElided(const QLabel& label, const QString& lead, const QString& whole);
 
 // The file offset of a creature field.
 int offsetOf(std::string_view field, FileKind kind = FileKind::Creature);

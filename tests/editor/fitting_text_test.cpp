@@ -15,20 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The label shows `whole` after `lead`, or elides it and holds it whole in its tool tip.
-void expectWholeOrElided(const QLabel& label, const QString& lead, const QString& whole) {
-    SCOPED_TRACE(label.objectName().toStdString() + " " + whole.toStdString());
-    const int width = label.fontMetrics().horizontalAdvance(label.text());
-    EXPECT_LE(width, label.contentsRect().width());
-    if (label.text() == lead + whole) {
-        EXPECT_TRUE(label.toolTip().isEmpty());
-    } else {
-        EXPECT_TRUE(label.text().startsWith(lead));
-        EXPECT_TRUE(label.text().contains(QChar(0x2026))); // the ellipsis
-        EXPECT_EQ(label.toolTip(), whole);
-    }
-}
-
 class FittingTextTest : public EditorTest {};
 
 TEST_F(FittingTextTest, EightLettersOfAnItemCodeShowWhole) {

@@ -40,13 +40,6 @@ protected:
         ui_.clear();
         return file;
     }
-    // A closed pop-up list leaves the offscreen screen with no active window.
-    void giveWindowBack() {
-        QApplication::processEvents();
-        if (QApplication::activeWindow() != window_)
-            QApplication::setActiveWindow(window_);
-        QApplication::processEvents();
-    }
     void undo() {
         giveWindowBack();
         QWidget* focused = QApplication::focusWidget();

@@ -36,14 +36,7 @@ TEST_F(OpenTest, OpeningAFileShowsEveryValueOfIt) {
     showForm();
     openFile(file);
 
-    const auto& request = ui_.calls()[0].request;
-    EXPECT_EQ(ui_.calls()[0].kind, ScriptedUi::Kind::OpenFile);
-    EXPECT_EQ(request.title, QStringLiteral("Open File"));
-    EXPECT_EQ(request.filter,
-              QStringLiteral("BG Character or Creature File (*.chr; *.cre)|*.chr; *.cre|BG "
-                             "Character File (*.chr)|*.chr|BG Creature File (*.cre)|*.cre"));
-    EXPECT_EQ(request.initialFolder, QString::fromStdString((game_ / "Characters").string()));
-    EXPECT_TRUE(request.initialName.isEmpty());
+    expectOpenFileRequest(ui_.calls()[0]);
     EXPECT_TRUE(ui_.messages().empty());
     EXPECT_EQ(document().title(), QStringLiteral("hero.cre"));
     EXPECT_EQ(list(QStringLiteral("cboSection"))->currentText(), QStringLiteral("Attributes"));

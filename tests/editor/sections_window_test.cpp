@@ -4,7 +4,6 @@
 #include "tests/editor/editor_fixture.h"
 
 #include "model/creature_sections.h"
-#include "tools/demo_game/demo_game.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -16,17 +15,6 @@
 
 namespace tavrin::testing {
 namespace {
-
-// Kaelis as the demo game writes her.
-std::string kaelis() {
-    TempDir prefix;
-    const auto written = demo::writeDemoPrefix(prefix.path());
-    EXPECT_TRUE(written) << written.error();
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(prefix.path()))
-        if (entry.path().filename() == "Kaelis.chr")
-            return readFile(entry.path());
-    return {};
-}
 
 class SectionsWindowTest : public EditorTest {
 protected:
@@ -49,7 +37,7 @@ protected:
 
 TEST_F(SectionsWindowTest, LongSwordAPotionAndASpellReachTheSavedFile) {
     showForm();
-    const std::string before = kaelis();
+    const std::string before = demoCharacter("Kaelis.chr");
     ASSERT_FALSE(before.empty());
     const auto file = putCharacterFile("Kaelis.chr", before);
     openDiscardingEdits(file);

@@ -20,14 +20,6 @@ protected:
         openThroughButton(hero_);
         ui_.clear();
     }
-    // A closed pop-up list leaves the offscreen screen with no active window; a player's window
-    // manager gives the window back.
-    void giveWindowBack() {
-        QApplication::processEvents();
-        if (QApplication::activeWindow() != window_)
-            QApplication::setActiveWindow(window_);
-        QApplication::processEvents();
-    }
     void typeGold(const QString& text) {
         giveWindowBack();
         typeInto(box(QStringLiteral("txtAttributes_13")), text,

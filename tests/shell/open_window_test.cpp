@@ -23,14 +23,7 @@ TEST_F(OpenTest, TheOpenButtonAsksForAFileClicksAndOffersSaveAndReset) {
     startWindow();
     openThroughButton(file);
 
-    const auto& request = ui_.calls()[1].request;
-    EXPECT_EQ(ui_.calls()[1].kind, ScriptedUi::Kind::OpenFile);
-    EXPECT_EQ(request.title, QStringLiteral("Open File"));
-    EXPECT_EQ(request.filter,
-              QStringLiteral("BG Character or Creature File (*.chr; *.cre)|*.chr; *.cre|BG "
-                             "Character File (*.chr)|*.chr|BG Creature File (*.cre)|*.cre"));
-    EXPECT_EQ(request.initialFolder, QString::fromStdString((game_ / "Characters").string()));
-    EXPECT_TRUE(request.initialName.isEmpty());
+    expectOpenFileRequest(ui_.calls()[1]);
     EXPECT_EQ(ui_.messages().size(), 1u) << "only the start-up warning";
     EXPECT_EQ(platform_.soundNames(), std::vector<std::string>{"click.wav"});
 
