@@ -1,6 +1,7 @@
 #include "backup/character_backup.h"
 
 #include "model/backup_run.h"
+#include "platform/backup_icon.h"
 #include "platform/platform.h"
 #include "platform/qt_text.h"
 #include "platform/ui.h"
@@ -12,29 +13,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-MessageIcon iconOf(BackupIcon icon) {
-    switch (icon) {
-    case BackupIcon::None:
-        break;
-    case BackupIcon::Exclamation:
-        return MessageIcon::Exclamation;
-    case BackupIcon::Critical:
-        return MessageIcon::Critical;
-    }
-    return MessageIcon::None;
-}
-
 class WindowPrompts final : public BackupPrompts {
 public:
     explicit WindowPrompts(Ui& ui) : ui_(ui) {}
 
     bool confirm(const BackupMessage& question) override {
         return ui_.message(toQString(question.text), toQString(question.title),
-                           MessageButtons::YesNo, iconOf(question.icon)) == MessageAnswer::Yes;
+                           MessageButtons::YesNo,
+                           messageIconOf(question.icon)) == MessageAnswer::Yes;
     }
     void tell(const BackupMessage& message) override {
         ui_.message(toQString(message.text), toQString(message.title), MessageButtons::Ok,
-                    iconOf(message.icon));
+                    messageIconOf(message.icon));
     }
 
 private:

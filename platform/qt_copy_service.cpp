@@ -1,6 +1,7 @@
 #include "platform/copy_service.h"
 
 #include "model/backup_run.h"
+#include "platform/backup_icon.h"
 #include "platform/qt_platform.h"
 #include "platform/qt_text.h"
 #include "platform/ui.h"
@@ -18,18 +19,6 @@ using namespace std::chrono_literals;
 
 // A copy that has not ended by then shows its progress window.
 constexpr auto kLongCopy = 500ms;
-
-MessageIcon iconOf(BackupIcon icon) {
-    switch (icon) {
-    case BackupIcon::None:
-        break;
-    case BackupIcon::Exclamation:
-        return MessageIcon::Exclamation;
-    case BackupIcon::Critical:
-        return MessageIcon::Critical;
-    }
-    return MessageIcon::None;
-}
 
 // While a question or a message is up the progress window waits: one not shown yet is put
 // off (its delay starts again with the next file), one shown steps aside and comes back after
@@ -104,7 +93,7 @@ public:
     MessageAnswer show(const BackupMessage& message, MessageButtons buttons) {
         const ProgressWaits waits(progress_);
         return ui_.message(toQString(message.text), toQString(message.title), buttons,
-                           iconOf(message.icon));
+                           messageIconOf(message.icon));
     }
 
 private:
