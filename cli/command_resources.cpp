@@ -3,6 +3,7 @@
 #include "cli/json.h"
 #include "cli/usage.h"
 #include "model/game_catalog.h"
+#include "model/resource_key.h"
 #include "model/text_codec.h"
 
 #include <array>
@@ -15,23 +16,15 @@ namespace {
 
 constexpr std::array kOptions = {Option::Game, Option::Profile};
 
-std::string upper(std::string_view code) {
-    std::string text(code);
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
 std::string nameJson(const std::map<std::string, std::string, std::less<>>& names,
                      std::string_view code) {
-    const auto found = names.find(upper(code));
+    const auto found = names.find(upperCaseCode(code));
     return found == names.end() ? std::string("null") : jsonString(found->second);
 }
 
 std::string nameOf(const std::map<std::string, std::string, std::less<>>& names,
                    std::string_view code) {
-    const auto found = names.find(upper(code));
+    const auto found = names.find(upperCaseCode(code));
     return found == names.end() ? std::string() : found->second;
 }
 
@@ -112,11 +105,11 @@ std::optional<GameNames> gameNamesOf(const GameTexts& texts, const CreatureSecti
     const auto foundItems = catalog.items(items);
     for (std::size_t i = 0; i < items.size(); ++i)
         if (foundItems[i])
-            names.items.emplace(upper(items[i]), foundItems[i]->name);
+            names.items.emplace(upperCaseCode(items[i]), foundItems[i]->name);
     const auto foundSpells = catalog.spells(spells);
     for (std::size_t i = 0; i < spells.size(); ++i)
         if (foundSpells[i])
-            names.spells.emplace(upper(spells[i]), foundSpells[i]->name);
+            names.spells.emplace(upperCaseCode(spells[i]), foundSpells[i]->name);
     for (const std::string& note : catalog.notes())
         tell(note);
     return names;

@@ -79,14 +79,17 @@ std::optional<ResourceName> ResourceName::of(std::string_view name) {
     return result;
 }
 
-std::string ResourceName::text() const {
-    std::string out;
-    for (const char c : letters) {
-        if (c == '\0')
-            break;
-        out += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    }
+std::string upperCaseCode(std::string_view code) {
+    std::string out(code);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
     return out;
+}
+
+std::string ResourceName::text() const {
+    const std::string_view name(letters.data(), letters.size());
+    return upperCaseCode(name.substr(0, name.find('\0')));
 }
 
 KeyContents parseKey(std::span<const char> bytes) {

@@ -21,6 +21,10 @@ std::string_view extensionOfType(std::uint16_t type);
 // The type of a file extension in any case, nullopt when unknown.
 std::optional<std::uint16_t> typeOfExtension(std::string_view extension);
 
+// A code in the upper case the game writes resource names in; the game reads them without
+// regard to case.
+std::string upperCaseCode(std::string_view code);
+
 // A resource name of up to eight characters, kept in lower case and zero-filled: the game
 // finds its names without regard to case.
 struct ResourceName {

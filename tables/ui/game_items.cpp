@@ -1,5 +1,6 @@
 #include "game_items.h"
 
+#include "model/resource_key.h"
 #include "platform/qt_text.h"
 
 #include <QAbstractItemView>
@@ -25,14 +26,6 @@ QImage imageOf(const RgbaImage& image) {
 
 std::size_t slotOf(GameKind kind) {
     return kind == GameKind::Item ? 0 : 1;
-}
-
-std::string upper(std::string_view code) {
-    std::string text(code);
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return text;
 }
 
 } // namespace
@@ -87,7 +80,7 @@ std::vector<std::string> GameItems::notes() const {
 GameItems::Shown GameItems::shown(const GameEntry& entry) {
     Shown shown{toQString(entry.code), toQString(entry.name), toQString(entry.description), {}};
     if (!entry.icon.empty()) {
-        const std::string key = upper(entry.icon);
+        const std::string key = upperCaseCode(entry.icon);
         auto found = icons_.find(key);
         if (found == icons_.end()) {
             const auto image = catalog_->icon(entry.icon);
@@ -104,14 +97,14 @@ void GameItems::prepare(GameKind kind, const std::vector<std::string>& codes) {
     auto& found = found_[slotOf(kind)];
     std::vector<std::string> wanted;
     for (const std::string& code : codes)
-        if (!code.empty() && !found.contains(upper(code)))
+        if (!code.empty() && !found.contains(upperCaseCode(code)))
             wanted.push_back(code);
     if (wanted.empty())
         return;
     const auto entries =
         kind == GameKind::Item ? catalog_->items(wanted) : catalog_->spells(wanted);
     for (std::size_t i = 0; i < wanted.size(); ++i)
-        found.insert_or_assign(upper(wanted[i]),
+        found.insert_or_assign(upperCaseCode(wanted[i]),
                                entries[i] ? std::optional(shown(*entries[i])) : std::nullopt);
 }
 
@@ -120,9 +113,9 @@ const std::optional<GameItems::Shown>& GameItems::find(GameKind kind, std::strin
     if (!known_ || code.empty())
         return none;
     auto& found = found_[slotOf(kind)];
-    if (!found.contains(upper(code)))
+    if (!found.contains(upperCaseCode(code)))
         prepare(kind, {std::string(code)});
-    const auto entry = found.find(upper(code));
+    const auto entry = found.find(upperCaseCode(code));
     return entry == found.end() ? none : entry->second;
 }
 
