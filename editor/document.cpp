@@ -26,16 +26,6 @@ const QString kOpenQuestion =
     QStringLiteral("Are you sure you want to OPEN ANOTHER FILE WITHOUT SAVING?");
 const QString kOpenQuestionTitle = QStringLiteral("OPEN WITHOUT SAVING?");
 
-// Another file of that name is replaced only when the player says so; No is the default.
-bool mayReplace(Ui& ui, const std::filesystem::path& file, const QString& dialogTitle) {
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec))
-        return true;
-    const QString question = QStringLiteral("%1 already exists.\r\nDo you want to replace it?")
-                                 .arg(pathText(file.filename()));
-    return ui.message(question, dialogTitle, MessageButtons::YesNo) == MessageAnswer::Yes;
-}
-
 } // namespace
 
 Document::Document(Ui& ui, RecordForm& form)
@@ -127,7 +117,7 @@ Outcome Document::save() {
     if (!chosen)
         return Outcome::Cancelled;
     const std::filesystem::path target = toPath(chosen->path);
-    if (!isSameFile(CurrentFile, target) && !mayReplace(ui_, target, QStringLiteral("Save File")))
+    if (!isSameFile(CurrentFile, target) && !mayReplace(target, QStringLiteral("Save File")))
         return Outcome::Cancelled;
 
     const bool renamedCreature =
@@ -181,7 +171,7 @@ Outcome Document::exportRvh() {
     if (!chosen)
         return Outcome::Cancelled;
     const std::filesystem::path package = rvhPackagePath(toPath(chosen->path));
-    if (!mayReplace(ui_, package, QStringLiteral("Export CRE to RVH file")))
+    if (!mayReplace(package, QStringLiteral("Export CRE to RVH file")))
         return Outcome::Cancelled;
     if (auto exported =
             tavrin::exportRvh(CurrentFile, CurrentTitle.toStdString(), record_.Name, package);
@@ -205,6 +195,15 @@ void Document::noteStamps(FileStamp file) {
     tableStamps_.emplace_back(files.dialogTlk, stampOf(files.dialogTlk));
     if (files.dialogFTlk)
         tableStamps_.emplace_back(*files.dialogFTlk, stampOf(*files.dialogFTlk));
+}
+
+bool Document::mayReplace(const std::filesystem::path& file, const QString& dialogTitle) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec))
+        return true;
+    const QString question = QStringLiteral("%1 already exists.\r\nDo you want to replace it?")
+                                 .arg(pathText(file.filename()));
+    return ui_.message(question, dialogTitle, MessageButtons::YesNo) == MessageAnswer::Yes;
 }
 
 bool Document::mayReplaceChanged(const std::filesystem::path& target, bool tablesWritten) {

@@ -84,8 +84,12 @@ private:
     struct OpenSave;
     // The open file and the string tables a save may write, as they were read or written.
     void noteStamps(FileStamp file);
+    // Another file of that name is replaced only when the player says so; No is the default.
+    bool mayReplace(const std::filesystem::path& file, const QString& dialogTitle);
     // A file changed on disk since then is replaced only when the player says so.
     bool mayReplaceChanged(const std::filesystem::path& target, bool tablesWritten);
+    // The saved game, or nothing once why it could not be read has been told.
+    std::optional<SavedGame> readSaveTelling(const std::filesystem::path& gam);
     Outcome readAgain();
     Outcome saveIntoSavedGame(CharacterRecord captured);
     QString withLostChanges(const QString& question) const;

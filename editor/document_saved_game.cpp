@@ -46,13 +46,20 @@ std::vector<SaveEntry> Document::savedGames() const {
                      files.encoding);
 }
 
-Outcome Document::openSaveCharacter(const std::filesystem::path& gam, bool inParty,
-                                    std::size_t index) {
+std::optional<SavedGame> Document::readSaveTelling(const std::filesystem::path& gam) {
     auto game = readSavedGame(gam);
     if (!game) {
         ui_.message(toQString(game.error().text), toQString(kFileErrorTitle));
-        return Outcome::Failed;
+        return std::nullopt;
     }
+    return std::move(*game);
+}
+
+Outcome Document::openSaveCharacter(const std::filesystem::path& gam, bool inParty,
+                                    std::size_t index) {
+    std::optional<SavedGame> game = readSaveTelling(gam);
+    if (!game)
+        return Outcome::Failed;
     const GamCharacter* character = game->character(inParty, index);
     if (character == nullptr)
         return Outcome::Failed;
@@ -125,11 +132,9 @@ Outcome Document::saveIntoSavedGame(CharacterRecord captured) {
 
 Outcome Document::exportSaveCharacter(const std::filesystem::path& gam, bool inParty,
                                       std::size_t index) {
-    auto game = readSavedGame(gam);
-    if (!game) {
-        ui_.message(toQString(game.error().text), toQString(kFileErrorTitle));
+    std::optional<SavedGame> game = readSaveTelling(gam);
+    if (!game)
         return Outcome::Failed;
-    }
     const GamCharacter* character = game->character(inParty, index);
     if (character == nullptr)
         return Outcome::Failed;
@@ -140,12 +145,7 @@ Outcome Document::exportSaveCharacter(const std::filesystem::path& gam, bool inP
     if (!chosen)
         return Outcome::Cancelled;
     const std::filesystem::path out = toPath(chosen->path);
-    std::error_code error;
-    if (std::filesystem::exists(out, error) &&
-        ui_.message(QStringLiteral("%1 already exists.\r\nDo you want to replace it?")
-                        .arg(toQString(out.filename().string())),
-                    QStringLiteral("Export Character File"),
-                    MessageButtons::YesNo) != MessageAnswer::Yes)
+    if (!mayReplace(out, QStringLiteral("Export Character File")))
         return Outcome::Cancelled;
     if (auto written = exportCharacterFile(*game, *character, out); !written) {
         ui_.message(toQString(written.error().text), toQString(kFileErrorTitle));

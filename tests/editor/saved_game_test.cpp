@@ -152,6 +152,24 @@ TEST_F(SavedGameTest, ThePartyMemberIsExportedAsACharacterFile) {
     EXPECT_EQ(box(QStringLiteral("txtAttributes_0"))->text(), QStringLiteral("14"));
 }
 
+// A file of that name is replaced only after Yes; No leaves it as it was.
+TEST_F(SavedGameTest, AnExportOverAnotherFileAsksFirst) {
+    const fs::path out = game_ / "Characters" / "brom.chr";
+    writeFile(out, "another character");
+    ui_.answerFile(QString::fromStdString(out.string()));
+    ui_.answerMessage(MessageAnswer::No);
+    EXPECT_EQ(document().exportSaveCharacter(gam, true, 0), Outcome::Cancelled);
+    EXPECT_EQ(shownMessages().back(), "Export Character File|brom.chr already exists.\r\nDo "
+                                      "you want to replace it?");
+    EXPECT_EQ(readFile(out), "another character");
+
+    ui_.answerFile(QString::fromStdString(out.string()));
+    ui_.answerMessage(MessageAnswer::Yes);
+    ui_.answerMessage(MessageAnswer::Ok);
+    EXPECT_EQ(document().exportSaveCharacter(gam, true, 0), Outcome::Done);
+    EXPECT_NE(readFile(out), "another character");
+}
+
 TEST_F(SavedGameTest, TheDialogListsTheSavesAndTheCharactersOfTheChosenOne) {
     const fs::path second = game_ / "save" / "000000001-Quick-Save";
     fs::create_directories(second);
