@@ -1,7 +1,7 @@
 // Undo, redo and the "Changes" section as a player meets them: real keys, clicks and lists.
 
 #include "editor/changes_panel.h"
-#include "tests/editor/editor_fixture.h"
+#include "tests/editor/edit_history_steps.h"
 
 #include <QAction>
 #include <QApplication>
@@ -12,14 +12,10 @@
 namespace tavrin::testing {
 namespace {
 
-class EditHistoryTest : public EditorTest {
+class EditHistoryTest : public EditHistorySteps<EditorTest> {
 protected:
     void openThief() {
-        CreatureBlock block = sampleCreature();
-        block.u8(offsetOf("ClassCode"), 4); // Thief
-        // Not 18, whose box sends the focus on to the exceptional strength when it is left.
-        block.u8(offsetOf("Strength"), 17);
-        hero_ = putCharacterFile("hero.cre", creatureFile(block));
+        putThief();
         openFile(hero_);
         ui_.clear();
     }
@@ -31,22 +27,8 @@ protected:
                         keys.keyboardModifiers());
         QApplication::processEvents();
     }
-    void typeGold(const QString& text) {
-        giveWindowBack();
-        typeInto(box(QStringLiteral("txtAttributes_13")), text,
-                 box(QStringLiteral("txtAttributes_12")));
-        QApplication::processEvents();
-    }
-    void chooseClass(const char* name) {
-        showSection(QStringLiteral("More Attributes"));
-        choose(list(QStringLiteral("cboClass")), QString::fromLatin1(name));
-        giveWindowBack();
-    }
-    QString gold() const { return box(QStringLiteral("txtAttributes_13"))->text(); }
     QString className() const { return list(QStringLiteral("cboClass"))->currentText(); }
     QString thief(int i) const { return box(QStringLiteral("txtThief_%1").arg(i))->text(); }
-
-    std::filesystem::path hero_;
 };
 
 const QKeyCombination kUndo(Qt::ControlModifier, Qt::Key_Z);

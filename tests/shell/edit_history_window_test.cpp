@@ -1,5 +1,6 @@
 // Undo and redo from the window's pop-up menu, and the exit's question naming the changes.
 
+#include "tests/editor/edit_history_steps.h"
 #include "tests/shell/window_fixture.h"
 
 #include <QAction>
@@ -9,31 +10,13 @@
 namespace tavrin::testing {
 namespace {
 
-class EditHistoryTest : public WindowTest {
+class EditHistoryTest : public EditHistorySteps<WindowTest> {
 protected:
     void openThief() {
-        CreatureBlock block = sampleCreature();
-        block.u8(offsetOf("ClassCode"), 4); // Thief
-        // Not 18, whose box sends the focus on to the exceptional strength when it is left.
-        block.u8(offsetOf("Strength"), 17);
-        hero_ = putCharacterFile("hero.cre", creatureFile(block));
+        putThief();
         openThroughButton(hero_);
         ui_.clear();
     }
-    void typeGold(const QString& text) {
-        giveWindowBack();
-        typeInto(box(QStringLiteral("txtAttributes_13")), text,
-                 box(QStringLiteral("txtAttributes_12")));
-        QApplication::processEvents();
-    }
-    void chooseClass(const char* name) {
-        showSection(QStringLiteral("More Attributes"));
-        choose(list(QStringLiteral("cboClass")), QString::fromLatin1(name));
-        giveWindowBack();
-    }
-    QString gold() const { return box(QStringLiteral("txtAttributes_13"))->text(); }
-
-    std::filesystem::path hero_;
 };
 
 TEST_F(EditHistoryTest, ThePopUpMenuUndoesAndRedoes) {
