@@ -30,16 +30,24 @@ std::error_code errorOf(std::errc code) {
 constexpr std::size_t kFilesForWriters = 32;
 constexpr unsigned kWriters = 4;
 
-// One file written under its temporary name, waiting for the batch's flush and rename. When
-// the file it replaces is kept, `kept` is where: already a second name of the old file
-// (`keptCopy` empty), or a copy under `keptCopy` to be renamed there first.
+// A file written without a name is flushed twice (its content, then its name): dearer than a
+// rename where each file is flushed on its own, far cheaper where a batch is flushed at once.
+constexpr std::size_t kFilesForNameless = 64;
+
+// One file written, waiting for the batch's flush and its name: a temporary name to be renamed
+// over the target, or, for a target that did not exist (`fresh`), where the system allows, a
+// file without a name held open (`nameless`) to be named the target. When the file it replaces
+// is kept, `kept` is where: already a second name of the old file (`keptCopy` empty), or a copy
+// under `keptCopy` to be renamed there first.
 struct Pending {
     fs::path source;
     fs::path target;
+    bool fresh = false;
     fs::path temporary;
+    FileHandle nameless = -1;
     fs::path kept;
     fs::path keptCopy;
-    std::error_code writeError; // why a writer could not make the temporary copy
+    std::error_code writeError; // why a writer could not make the copy
 };
 
 FileResult<void> copyContent(FileSystem& fs, FileHandle from, std::uint64_t length, FileHandle to,
@@ -68,8 +76,9 @@ FileResult<void> copyContent(FileSystem& fs, FileHandle from, std::uint64_t leng
 
 // The file's content and modification time in a new temporary file of the folder, written
 // and closed but not flushed yet: that is the batch's. Its length is added to `bytes`.
-FileResult<fs::path> writeCopy(FileSystem& fs, const fs::path& from, const fs::path& folder,
-                               std::span<char> buffer, std::uint64_t& bytes) {
+FileResult<fs::path> writeTemporaryCopy(FileSystem& fs, const fs::path& from,
+                                        const fs::path& folder, std::span<char> buffer,
+                                        std::uint64_t& bytes) {
     auto in = openForReading(fs, from);
     if (!in)
         return std::unexpected(in.error());
@@ -91,12 +100,45 @@ FileResult<fs::path> writeCopy(FileSystem& fs, const fs::path& from, const fs::p
     return std::move(out->path);
 }
 
-// Writes the temporary copies of a batch's files on a few threads, in any order; the copy
+// The pending file's copy in the folder, not flushed yet: for a fresh target, without a name
+// until the system first refuses one (then and for the rest of the copy, under a temporary
+// name, as any other file).
+FileResult<void> writeCopy(FileSystem& fs, Pending& pending, const fs::path& folder,
+                           std::span<char> buffer, std::uint64_t& bytes,
+                           std::atomic<bool>& namelessRefused) {
+    if (pending.fresh && !namelessRefused) {
+        auto in = openForReading(fs, pending.source);
+        if (!in)
+            return std::unexpected(in.error());
+        auto out = fs.createNameless(folder, pending.source);
+        if (out) {
+            auto done = copyContent(fs, in->file.handle(), in->length, *out, buffer);
+            if (done)
+                done = in->file.close();
+            if (!done) {
+                (void)fs.close(*out); // a file without a name is gone once closed
+                return done;
+            }
+            pending.nameless = *out;
+            bytes += in->length;
+            return {};
+        }
+        namelessRefused = true;
+    }
+    auto temporary = writeTemporaryCopy(fs, pending.source, folder, buffer, bytes);
+    if (!temporary)
+        return std::unexpected(temporary.error());
+    pending.temporary = std::move(*temporary);
+    return {};
+}
+
+// Writes the copies of a batch's files on a few threads, in any order; the copy
 // waits for all of them before it flushes the batch. After a full disk the files still
 // waiting are not tried.
 class Writers {
 public:
-    Writers(FileSystem& fs, const fs::path& folder) : fs_(fs), folder_(folder) {
+    Writers(FileSystem& fs, const fs::path& folder, std::atomic<bool>& namelessRefused)
+        : fs_(fs), folder_(folder), namelessRefused_(namelessRefused) {
         for (unsigned i = 0; i < kWriters; ++i)
             threads_.emplace_back([this] { work(); });
     }
@@ -155,19 +197,19 @@ private:
             return;
         }
         std::uint64_t bytes = 0;
-        auto temporary = writeCopy(fs_, pending.source, folder_, buffer, bytes);
-        if (!temporary) {
-            pending.writeError = temporary.error();
-            if (isDiskFull(temporary.error()))
+        if (auto written = writeCopy(fs_, pending, folder_, buffer, bytes, namelessRefused_);
+            !written) {
+            pending.writeError = written.error();
+            if (isDiskFull(written.error()))
                 diskFull_ = true;
             return;
         }
-        pending.temporary = std::move(*temporary);
         bytes_ += bytes;
     }
 
     FileSystem& fs_;
     const fs::path folder_;
+    std::atomic<bool>& namelessRefused_;
     std::mutex mutex_;
     std::condition_variable ready_;
     std::condition_variable finished_;
@@ -201,8 +243,11 @@ public:
         for (const FolderEntry& entry : entries)
             sources.push_back(entry.path);
         removeStaleTemporaries(fs_, request_.destination, sources);
+        if (entries.size() >= kFilesForNameless)
+            namelessAtOnce_ = std::min(fs_.namelessFilesAtOnce(), kBatchFiles);
+        namelessRefused_ = namelessAtOnce_ == 0;
         if (fs_.takesCallsFromManyThreads() && entries.size() >= kFilesForWriters)
-            writers_.emplace(fs_, request_.destination);
+            writers_.emplace(fs_, request_.destination, namelessRefused_);
         for (std::size_t i = 0; i < entries.size() && !stopped_; ++i) {
             if (writers_ && writers_->diskFull())
                 break;
@@ -211,7 +256,10 @@ public:
                 break;
             }
             copyOne(entries[i]);
-            if (batch_.size() >= kBatchFiles || batchBytes() >= kBatchBytes)
+            // Files without a name are held open until the flush: their batch stays well within
+            // what may be open at once.
+            if (batch_.size() >= kBatchFiles || batchBytes() >= kBatchBytes ||
+                (freshInBatch_ > 0 && freshInBatch_ >= namelessAtOnce_))
                 commitBatch();
         }
         commitBatch();
@@ -253,7 +301,13 @@ private:
             skip(file, NotCopiedReason::TargetNotRegular);
             return;
         }
-        Pending pending{file, target, {}, {}, {}, {}};
+        Pending pending;
+        pending.source = file;
+        pending.target = target;
+        if (*kind == EntryKind::Absent && !namelessRefused_) {
+            pending.fresh = true;
+            ++freshInBatch_;
+        }
         if (*kind == EntryKind::RegularFile) {
             const ReplaceAnswer answer =
                 replaceAll_ ? ReplaceAnswer::Yes : questions_.replaceFile(target);
@@ -275,16 +329,15 @@ private:
             writers_->add(batch_.back());
             return;
         }
-        auto temporary = writeCopy(fs_, file, request_.destination, buffer_, batchBytes_);
-        if (!temporary) {
+        auto written =
+            writeCopy(fs_, pending, request_.destination, buffer_, batchBytes_, namelessRefused_);
+        if (!written) {
             drop(pending);
             fail(file,
-                 isDiskFull(temporary.error()) ? NotCopiedReason::DiskFull
-                                               : NotCopiedReason::Failed,
-                 temporary.error());
+                 isDiskFull(written.error()) ? NotCopiedReason::DiskFull : NotCopiedReason::Failed,
+                 written.error());
             return;
         }
-        pending.temporary = std::move(*temporary);
         batch_.push_back(std::move(pending));
     }
 
@@ -300,8 +353,8 @@ private:
                 pending.kept = kept;
                 return true;
             }
-            auto copy =
-                writeCopy(fs_, pending.target, request_.keepReplacedIn, buffer_, batchBytes_);
+            auto copy = writeTemporaryCopy(fs_, pending.target, request_.keepReplacedIn, buffer_,
+                                           batchBytes_);
             if (copy) {
                 pending.kept = kept;
                 pending.keptCopy = std::move(*copy);
@@ -321,6 +374,8 @@ private:
 
     // A file not to be replaced after all: its temporary files go, and the kept name too.
     void drop(Pending& pending) {
+        if (pending.nameless >= 0)
+            (void)fs_.close(std::exchange(pending.nameless, -1));
         discard(pending.temporary);
         if (pending.keptCopy.empty() && !pending.kept.empty())
             (void)fs_.remove(pending.kept);
@@ -344,7 +399,9 @@ private:
             full = isDiskFull(error);
             fail(pending.source, full ? NotCopiedReason::DiskFull : NotCopiedReason::Failed, error);
         }
-        std::erase_if(batch_, [](const Pending& pending) { return pending.temporary.empty(); });
+        std::erase_if(batch_, [](const Pending& pending) {
+            return pending.temporary.empty() && pending.nameless < 0;
+        });
     }
 
     // Flushes the batch's files at once, then puts each in place: the kept copies first, so
@@ -355,12 +412,21 @@ private:
         if (batch_.empty())
             return;
         std::vector<fs::path> written;
+        std::vector<FileHandle> nameless;
         for (const Pending& pending : batch_) {
-            written.push_back(pending.temporary);
+            if (pending.nameless >= 0)
+                nameless.push_back(pending.nameless);
+            else
+                written.push_back(pending.temporary);
             if (!pending.keptCopy.empty())
                 written.push_back(pending.keptCopy);
         }
-        if (auto flushed = fs_.flushFiles(written); !flushed) {
+        FileResult<void> flushed;
+        if (!written.empty())
+            flushed = fs_.flushFiles(written);
+        if (flushed && !nameless.empty())
+            flushed = fs_.flushOpenFiles(nameless);
+        if (!flushed) {
             for (Pending& pending : batch_)
                 drop(pending);
             fail(batch_.front().source,
@@ -384,24 +450,53 @@ private:
         }
         if (keptAny)
             (void)fs_.flushFolder(request_.keepReplacedIn);
+        nameless.clear();
         for (Pending& pending : batch_) {
-            if (pending.temporary.empty())
+            if (pending.temporary.empty() && pending.nameless < 0)
                 continue;
-            if (auto renamed = fs_.rename(pending.temporary, pending.target); !renamed) {
+            auto placed = pending.nameless >= 0 ? name(pending)
+                                                : fs_.rename(pending.temporary, pending.target);
+            if (!placed) {
                 drop(pending);
-                fail(pending.source, NotCopiedReason::Failed, renamed.error());
+                fail(pending.source, NotCopiedReason::Failed, placed.error());
                 continue;
             }
+            if (pending.nameless >= 0)
+                nameless.push_back(pending.nameless);
             outcome_.copied.push_back(pending.target);
             if (!pending.kept.empty())
                 outcome_.kept.push_back(pending.kept);
         }
-        // The new names are in place; a folder that cannot be flushed does not undo them.
+        // The new names are in place; a folder that cannot be flushed does not undo them. A
+        // named file's own record of its name is flushed too (without a journal the folder's
+        // flush does not carry it).
+        if (!nameless.empty())
+            (void)fs_.flushOpenFiles(nameless);
         (void)fs_.flushFolder(request_.destination);
         clearBatch();
     }
 
+    // A fresh file takes the target's name; when something took the name meanwhile, it is
+    // replaced as a rename replaces it, as any existing file's is.
+    FileResult<void> name(Pending& pending) {
+        auto named = fs_.nameFile(pending.nameless, pending.target);
+        if (named || named.error() != std::errc::file_exists)
+            return named;
+        auto temporary = nameTemporaryIn(fs_, pending.nameless, request_.destination);
+        if (!temporary)
+            return std::unexpected(temporary.error());
+        pending.temporary = std::move(*temporary);
+        named = fs_.rename(pending.temporary, pending.target);
+        if (named)
+            pending.temporary.clear();
+        return named;
+    }
+
     void clearBatch() {
+        for (Pending& pending : batch_)
+            if (pending.nameless >= 0)
+                (void)fs_.close(std::exchange(pending.nameless, -1));
+        freshInBatch_ = 0;
         batch_.clear();
         batchBytes_ = 0;
         if (writers_)
@@ -437,6 +532,9 @@ private:
     bool replaceAll_ = false;
     bool stopped_ = false;
     bool keepFolderMade_ = false;
+    std::size_t namelessAtOnce_ = 0;
+    std::size_t freshInBatch_ = 0;
+    std::atomic<bool> namelessRefused_ = false;
     std::optional<Writers> writers_; // last: its threads end before the batch goes
 };
 

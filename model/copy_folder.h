@@ -86,9 +86,11 @@ std::size_t countOrdinaryFiles(const std::filesystem::path& folder);
 // creates the folder and before it replaces a file, keeping each file's modification time.
 // Links and special files are neither followed nor written through. Files only in the
 // destination are left alone. Each file is replaced safely (written under a temporary name,
-// flushed, renamed over the old one), so whenever the copy is stopped every file is the old one
-// or the new one; files go in batches that share one flush, so a copy costs the same per file
-// whether it copies ten files or thousands. A full disk stops the copy at that file.
+// flushed, renamed over the old one; one whose name is not taken yet, in a copy of many, is
+// written without a name where the system allows, flushed, then named), so whenever the copy
+// is stopped every file is the old one (or absent) or the new one; files go in batches that
+// share one flush, so a copy costs the same per file whether it copies ten files or thousands.
+// A full disk stops the copy at that file.
 CopyOutcome copyFolderFiles(FileSystem& fs, const CopyRequest& request, CopyQuestions& questions);
 
 } // namespace tavrin

@@ -183,6 +183,22 @@ FileResult<void> FileSystem::flushFiles(std::span<const std::filesystem::path>) 
     return {};
 }
 
+FileResult<void> FileSystem::flushOpenFiles(std::span<const FileHandle> files) {
+    for (const FileHandle file : files)
+        if (auto flushed = flush(file); !flushed)
+            return flushed;
+    return {};
+}
+
+FileResult<FileHandle> FileSystem::createNameless(const std::filesystem::path&,
+                                                  const std::filesystem::path&) {
+    return std::unexpected(std::make_error_code(std::errc::operation_not_supported));
+}
+
+FileResult<void> FileSystem::nameFile(FileHandle, const std::filesystem::path&) {
+    return std::unexpected(std::make_error_code(std::errc::operation_not_supported));
+}
+
 FileResult<TargetKind> FileSystem::targetKindOf(const std::filesystem::path& path) {
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(path, error);
@@ -201,6 +217,18 @@ FileResult<std::filesystem::path> FileSystem::realPathOf(const std::filesystem::
     if (error)
         return std::unexpected(error);
     return real;
+}
+
+FileResult<std::filesystem::path> nameTemporaryIn(FileSystem& fs, FileHandle file,
+                                                  const std::filesystem::path& folder) {
+    std::filesystem::path path;
+    auto named = onFreshName(fs, folder, [&](const std::filesystem::path& candidate) {
+        path = candidate;
+        return fs.nameFile(file, candidate);
+    });
+    if (!named)
+        return std::unexpected(named.error());
+    return path;
 }
 
 FileResult<TemporaryFile> createTemporaryIn(FileSystem& fs, const std::filesystem::path& folder,

@@ -92,6 +92,21 @@ public:
     // in one flush of each file system they are on, far cheaper than one flush a file. A file
     // system that is not on a disk has nothing to do.
     virtual FileResult<void> flushFiles(std::span<const std::filesystem::path> files);
+    // Makes the content of these open files reach the disk, as flushFiles does for closed ones.
+    virtual FileResult<void> flushOpenFiles(std::span<const FileHandle> files);
+
+    // A new file without a name in the folder, for writing, created like createNew's; closed
+    // before nameFile gave it a name, it is gone. So a file copied to a name that does not
+    // exist yet is named once, when it is whole and flushed, and a killed copy leaves nothing
+    // behind. Fails (operation_not_supported where the system has no such files): the caller
+    // then writes under a temporary name.
+    virtual FileResult<FileHandle> createNameless(const std::filesystem::path& folder,
+                                                  const std::filesystem::path& like);
+    // Gives a file of createNameless its name, failing with file_exists when any entry has it.
+    virtual FileResult<void> nameFile(FileHandle file, const std::filesystem::path& name);
+    // How many files of createNameless one copy may hold open at once: 0 where there are none.
+    virtual std::size_t namelessFilesAtOnce() { return 0; }
+
     // Starts writing this range of a file being written to the disk without waiting for it, so
     // that a big file's flush later waits only for its last part. A hint: nothing to do where
     // the system offers no such thing.
@@ -174,6 +189,10 @@ struct TemporaryFile {
 };
 FileResult<TemporaryFile> createTemporaryIn(FileSystem& fs, const std::filesystem::path& folder,
                                             const std::filesystem::path& like);
+
+// Names an open file of createNameless with a fresh temporary name of the folder.
+FileResult<std::filesystem::path> nameTemporaryIn(FileSystem& fs, FileHandle file,
+                                                  const std::filesystem::path& folder);
 
 // Removes the temporary files of the folder whose process no longer runs (a killed save left
 // them), never one of the files in `keep` (compared by name), once the folder's interrupted

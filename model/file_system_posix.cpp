@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <signal.h>
+#include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -27,6 +29,10 @@ std::unexpected<std::error_code> discard(int fd, const std::filesystem::path& fi
 }
 
 #ifdef __linux__
+// A few dozen files cost less flushed one by one than a flush of all that the file system
+// holds, other programs' writes included.
+constexpr std::size_t kFewFiles = 64;
+
 // One syncfs for each file system the files are on, found through their folders (each
 // folder looked at once: a batch's files share one or two).
 FileResult<void> flushFileSystemsOf(std::span<const std::filesystem::path> files) {
@@ -55,6 +61,42 @@ FileResult<void> flushFileSystemsOf(std::span<const std::filesystem::path> files
     return {};
 }
 #endif
+
+// The permissions and owner a new file takes from the file it is made like.
+class Model {
+public:
+    explicit Model(const std::filesystem::path& like)
+        : has_(!like.empty() && ::stat(like.c_str(), &model_) == 0 && S_ISREG(model_.st_mode)) {}
+
+    // Without a model the umask decides, as for any new file; with one the file is never
+    // readable by more people than the model is.
+    mode_t firstMode() const { return has_ ? (model_.st_mode & 0600) : 0666; }
+
+    // False, errno set, when the file could not be given them.
+    bool giveTo(int fd) const {
+        if (!has_)
+            return true;
+        if (::geteuid() == 0) {
+            if ((model_.st_uid != 0 || model_.st_gid != ::getegid()) &&
+                ::fchown(fd, model_.st_uid, model_.st_gid) != 0)
+                return false;
+        } else if (model_.st_gid != ::getegid()) {
+            // A member of the file's group keeps it; anyone else gets their own group.
+            (void)::fchown(fd, static_cast<uid_t>(-1), model_.st_gid);
+        }
+        // After the owner: a change of owner clears the set-user and set-group bits. A copy
+        // saved under a new name from a read-only file stays writable by its owner, for the
+        // next save (a read-only target is never replaced).
+        mode_t kept = model_.st_mode & 07777;
+        if ((kept & 0222) == 0)
+            kept |= S_IWUSR;
+        return ::fchmod(fd, kept) == 0;
+    }
+
+private:
+    struct stat model_ {};
+    bool has_;
+};
 
 class PosixFileSystem final : public FileSystem {
 public:
@@ -103,35 +145,56 @@ public:
 
     FileResult<FileHandle> createNew(const std::filesystem::path& file,
                                      const std::filesystem::path& like) override {
-        struct stat model {};
-        const bool hasModel =
-            !like.empty() && ::stat(like.c_str(), &model) == 0 && S_ISREG(model.st_mode);
-        // Without a model the umask decides, as for any new file; with one the file is never
-        // readable by more people than the model is.
-        const mode_t mode = hasModel ? (model.st_mode & 0600) : 0666;
-        const int fd =
-            ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        const Model model(like);
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                              model.firstMode());
         if (fd < 0)
             return failure();
-        if (!hasModel)
-            return fd;
-        if (::geteuid() == 0) {
-            if ((model.st_uid != 0 || model.st_gid != ::getegid()) &&
-                ::fchown(fd, model.st_uid, model.st_gid) != 0)
-                return discard(fd, file);
-        } else if (model.st_gid != ::getegid()) {
-            // A member of the file's group keeps it; anyone else gets their own group.
-            (void)::fchown(fd, static_cast<uid_t>(-1), model.st_gid);
-        }
-        // After the owner: a change of owner clears the set-user and set-group bits. A copy
-        // saved under a new name from a read-only file stays writable by its owner, for the
-        // next save (a read-only target is never replaced).
-        mode_t kept = model.st_mode & 07777;
-        if ((kept & 0222) == 0)
-            kept |= S_IWUSR;
-        if (::fchmod(fd, kept) != 0)
+        if (!model.giveTo(fd))
             return discard(fd, file);
         return fd;
+    }
+
+    FileResult<FileHandle> createNameless(const std::filesystem::path& folder,
+                                          const std::filesystem::path& like) override {
+#ifdef O_TMPFILE
+        const Model model(like);
+        const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, model.firstMode());
+        if (fd < 0)
+            return failure();
+        if (!model.giveTo(fd)) {
+            const int error = errno;
+            ::close(fd);
+            return std::unexpected(std::error_code(error, std::generic_category()));
+        }
+        return fd;
+#else
+        return FileSystem::createNameless(folder, like);
+#endif
+    }
+
+    FileResult<void> nameFile(FileHandle file, const std::filesystem::path& name) override {
+        // Through /proc, which anyone may do (a link of the descriptor itself needs a
+        // privilege on older kernels).
+        const std::string self = "/proc/self/fd/" + std::to_string(file);
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) != 0)
+            return failure();
+        return {};
+    }
+
+    std::size_t namelessFilesAtOnce() override {
+#ifdef O_TMPFILE
+        static const bool namable = ::access("/proc/self/fd", X_OK) == 0;
+        rlimit limit{};
+        if (!namable || ::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+            return 0;
+        // Half of what is left beyond a reserve, so the rest of the program still opens files.
+        constexpr rlim_t kReserve = 128;
+        const rlim_t open = std::min<rlim_t>(limit.rlim_cur, rlim_t{1} << 20);
+        return open > kReserve ? static_cast<std::size_t>((open - kReserve) / 2) : 0;
+#else
+        return 0;
+#endif
     }
 
     FileResult<void> write(FileHandle file, std::span<const char> bytes) override {
@@ -250,9 +313,6 @@ public:
 
     FileResult<void> flushFiles(std::span<const std::filesystem::path> files) override {
 #ifdef __linux__
-        // A few dozen files cost less flushed one by one than a flush of all that the file
-        // system holds, other programs' writes included.
-        constexpr std::size_t kFewFiles = 64;
         if (files.size() >= kFewFiles)
             return flushFileSystemsOf(files);
 #endif
@@ -267,6 +327,29 @@ public:
             if (!flushed)
                 return std::unexpected(std::error_code(error, std::generic_category()));
         }
+        return {};
+    }
+
+    FileResult<void> flushOpenFiles(std::span<const FileHandle> files) override {
+#ifdef __linux__
+        if (files.size() >= kFewFiles) {
+            std::vector<dev_t> flushed;
+            for (const FileHandle file : files) {
+                struct stat info {};
+                if (::fstat(file, &info) != 0)
+                    return failure();
+                if (std::ranges::find(flushed, info.st_dev) != flushed.end())
+                    continue;
+                if (::syncfs(file) != 0)
+                    return failure();
+                flushed.push_back(info.st_dev);
+            }
+            return {};
+        }
+#endif
+        for (const FileHandle file : files)
+            if (::fsync(file) != 0)
+                return failure();
         return {};
     }
 

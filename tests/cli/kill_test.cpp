@@ -277,5 +277,58 @@ TEST_F(KillBackup, EveryKilledBackupLeavesEachFileOldOrNewAndTheNextClearsUp) {
     EXPECT_GT(leftOver, 0);
 }
 
+// A first backup (no backup folder yet) of many files, killed at many moments: each backed-up
+// file is absent or the new one, and where files can be written without a name, no killed
+// backup leaves a temporary file behind, even before the next one.
+TEST_F(KillBackup, AKilledFirstBackupLeavesEachFileAbsentOrNewAndNoTemporary) {
+    constexpr int kMany = 80;
+    const auto probe = realFileSystem().createNameless(game, {});
+    const bool nameless = probe.has_value() && realFileSystem().namelessFilesAtOnce() > 0;
+    if (probe)
+        (void)realFileSystem().close(*probe);
+    const auto fresh = [&] {
+        fs::remove_all(backup());
+        for (int i = 0; i < kMany; ++i)
+            writeFile(characters() / name(i), newContent(i));
+    };
+    fresh();
+    const auto start = Clock::now();
+    ASSERT_EQ(waitFor(startCli(arguments())), 0);
+    const auto duration = Clock::now() - start;
+
+    constexpr int kKills = 20;
+    int partly = 0;
+    for (int i = 0; i < kKills; ++i) {
+        fresh();
+        const pid_t child = startCli(arguments());
+        std::this_thread::sleep_for(duration * i / (kKills - 5));
+        kill(child, SIGKILL);
+        waitFor(child);
+        int absent = 0;
+        for (int f = 0; f < kMany; ++f) {
+            if (!fs::exists(backup() / name(f))) {
+                ++absent;
+                continue;
+            }
+            ASSERT_EQ(readFile(backup() / name(f)), newContent(f))
+                << "kill " << i << " " << name(f);
+        }
+        partly += absent > 0 && absent < kMany;
+        if (nameless && fs::exists(backup())) {
+            EXPECT_EQ(temporariesLeft(), 0U) << "kill " << i;
+        }
+
+        ASSERT_EQ(waitFor(startCli(arguments())), 0);
+        for (int f = 0; f < kMany; ++f)
+            ASSERT_EQ(readFile(backup() / name(f)), newContent(f))
+                << "kill " << i << " " << name(f);
+        EXPECT_EQ(temporariesLeft(), 0U) << "kill " << i;
+    }
+    std::cout << "[ KILLS    ] first backup: " << kKills << " kills over "
+              << std::chrono::duration_cast<std::chrono::milliseconds>(duration).count()
+              << " ms: " << partly << " partly done"
+              << (nameless ? ", written without names\n" : ", under temporary names\n");
+}
+
 } // namespace
 } // namespace tavrin::testing

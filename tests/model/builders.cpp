@@ -271,6 +271,12 @@ std::string_view nameOf(FaultyFileSystem::Op op) {
         return "flushFolder";
     case Op::FlushFiles:
         return "flushFiles";
+    case Op::CreateNameless:
+        return "createNameless";
+    case Op::NameFile:
+        return "nameFile";
+    case Op::FlushOpenFiles:
+        return "flushOpenFiles";
     }
     return "?";
 }
@@ -434,6 +440,39 @@ FileResult<void> FaultyFileSystem::flushFiles(std::span<const std::filesystem::p
     if (step(Op::FlushFiles, names.empty() ? names : names.substr(1)))
         return injected();
     return real_.flushFiles(files);
+}
+
+FileResult<void> FaultyFileSystem::flushOpenFiles(std::span<const FileHandle> files) {
+    const std::lock_guard lock(mutex_);
+    std::string names;
+    for (const FileHandle file : files)
+        names.append(" ").append(nameOf(file));
+    if (step(Op::FlushOpenFiles, names.empty() ? names : names.substr(1)))
+        return injected();
+    return real_.flushOpenFiles(files);
+}
+
+FileResult<FileHandle> FaultyFileSystem::createNameless(const std::filesystem::path& folder,
+                                                        const std::filesystem::path& like) {
+    const std::lock_guard lock(mutex_);
+    if (!nameless_)
+        return FileSystem::createNameless(folder, like);
+    if (step(Op::CreateNameless, folder.filename().string()))
+        return injected();
+    auto handle = real_.createNameless(folder, like);
+    if (handle)
+        names_[*handle] = "nameless";
+    return handle;
+}
+
+FileResult<void> FaultyFileSystem::nameFile(FileHandle file, const std::filesystem::path& name) {
+    const std::lock_guard lock(mutex_);
+    if (step(Op::NameFile, nameOf(file) + " " + logged(name)))
+        return injected();
+    auto named = real_.nameFile(file, name);
+    if (named)
+        names_[file] = logged(name);
+    return named;
 }
 
 void FaultyFileSystem::startWriting(FileHandle file, std::uint64_t offset, std::uint64_t length) {

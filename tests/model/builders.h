@@ -138,7 +138,10 @@ public:
         Kind,
         Names,
         FlushFolder,
-        FlushFiles
+        FlushFiles,
+        CreateNameless,
+        NameFile,
+        FlushOpenFiles
     };
 
     // The nth call of `op` fails, with an input/output error unless told otherwise; each call
@@ -181,6 +184,16 @@ public:
         return real_.setModifiedTime(file, time);
     }
     FileResult<void> flushFiles(std::span<const std::filesystem::path> files) override;
+    // Files without a name only when allowed (the real system's), else none, as on a system
+    // that has no such files.
+    void allowNamelessFiles() { nameless_ = true; }
+    FileResult<void> flushOpenFiles(std::span<const FileHandle> files) override;
+    FileResult<FileHandle> createNameless(const std::filesystem::path& folder,
+                                          const std::filesystem::path& like) override;
+    FileResult<void> nameFile(FileHandle file, const std::filesystem::path& name) override;
+    std::size_t namelessFilesAtOnce() override {
+        return nameless_ ? real_.namelessFilesAtOnce() : 0;
+    }
     // Kept apart from the log: "file-name offset length" of each range whose writing began.
     void startWriting(FileHandle file, std::uint64_t offset, std::uint64_t length) override;
     const std::vector<std::string>& started() const { return started_; }
@@ -202,6 +215,7 @@ private:
     FileSystem& real_ = realFileSystem();
     mutable std::recursive_mutex mutex_;
     bool manyThreads_ = false;
+    bool nameless_ = false;
     std::map<Op, int> calls_;
     std::map<FileHandle, std::string> names_;
     std::map<std::string, std::size_t> temporaries_;

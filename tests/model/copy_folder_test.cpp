@@ -11,6 +11,9 @@
 #include <algorithm>
 #include <chrono>
 #include <deque>
+#include <functional>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,7 @@ public:
     std::deque<bool> createAnswers;
     std::deque<ReplaceAnswer> replaceAnswers;
     int cancelBeforeFile = -1; // the index at which copying() cancels
+    std::function<void(std::size_t)> beforeFile;
     std::vector<std::string> log;
 
     bool createFolder(const fs::path& folder) override {
@@ -36,6 +40,8 @@ public:
         return pop(replaceAnswers, ReplaceAnswer::Cancel);
     }
     bool copying(std::size_t index, std::size_t, const fs::path&) override {
+        if (beforeFile)
+            beforeFile(index);
         return static_cast<int>(index) != cancelBeforeFile;
     }
     void failed(const fs::path& file, std::error_code) override {
@@ -402,6 +408,173 @@ TEST_F(CopyFolderTest, WritingSeveralAtATimeEachFileEndsOldOrNewInTheFoldersOrde
                 EXPECT_FALSE(isTemporaryName(entry.path().filename().string())) << entry.path();
     }
 }
+
+// A file whose name appears in the destination after the copy found it absent is replaced, as
+// a rename replaces it, whether the copy was written without a name or under a temporary one.
+TEST_F(CopyFolderTest, AFileThatAppearsMeanwhileIsReplacedAndNoTemporaryIsLeft) {
+    std::vector<std::string> all = {"A.chr", "B.chr", "C.chr"};
+    for (int i = 10; i < 77; ++i) {
+        all.push_back("M" + std::to_string(i) + ".chr");
+        writeFile(source() / all.back(), "more " + std::to_string(i));
+    }
+    for (const bool nameless : {true, false}) {
+        SCOPED_TRACE(nameless ? "without a name" : "under a temporary name");
+        fs::remove_all(destination());
+        fs::create_directory(destination());
+        ScriptedQuestions questions;
+        questions.beforeFile = [&](std::size_t index) {
+            if (index == 2)
+                writeFile(destination() / "A.chr", "appeared");
+        };
+        FaultyFileSystem faulty;
+        if (nameless)
+            faulty.allowNamelessFiles();
+        const CopyOutcome outcome =
+            copyFolderFiles(faulty, {source(), destination(), {}}, questions);
+        EXPECT_TRUE(outcome.complete());
+        EXPECT_EQ(outcome.copied.size(), all.size());
+        EXPECT_TRUE(questions.log.empty());
+        EXPECT_EQ(readFile(destination() / "A.chr"), "new a");
+        EXPECT_EQ(readFile(destination() / "C.chr"), "new c");
+        EXPECT_EQ(destinationNames(), all);
+    }
+}
+
+#ifdef __linux__
+bool namelessFilesWorkIn(const fs::path& folder) {
+    FileSystem& fs = realFileSystem();
+    auto file = fs.createNameless(folder, {});
+    if (!file)
+        return false;
+    (void)fs.close(*file);
+    return fs.namelessFilesAtOnce() > 0;
+}
+
+struct CopiedFile {
+    std::string content;
+    unsigned mode;
+    fs::file_time_type time;
+    bool operator==(const CopiedFile&) const = default;
+};
+
+// A copy of many files into a folder that holds none of them writes each without a name and
+// names it once flushed: the same files, permissions and times as written under temporary
+// names, with no temporary name ever made, one at a time or several. A copy of a few files
+// (flushed one by one) keeps temporary names.
+TEST_F(CopyFolderTest, AFreshCopyWithoutNamesGivesWhatTemporaryNamesGive) {
+    if (!namelessFilesWorkIn(root_.path()))
+        GTEST_SKIP() << "no files without a name here";
+    const auto time = std::chrono::floor<std::chrono::seconds>(fs::file_time_type::clock::now()) -
+                      std::chrono::hours(24 * 400);
+    const std::map<std::string, fs::perms> modes = {{"A.chr", static_cast<fs::perms>(0640)},
+                                                    {"B.chr", static_cast<fs::perms>(0600)},
+                                                    {"C.chr", static_cast<fs::perms>(0444)}};
+    for (const auto& [name, mode] : modes) {
+        fs::permissions(source() / name, mode);
+        fs::last_write_time(source() / name, time - std::chrono::hours(name[0]));
+    }
+    const auto copied = [&](std::size_t files, bool severalWriters, bool nameless) {
+        SCOPED_TRACE(std::to_string(files) + (severalWriters ? " several" : " one") +
+                     (nameless ? " without names" : " under temporaries"));
+        fs::remove_all(destination());
+        ScriptedQuestions questions;
+        questions.createAnswers = {true};
+        FaultyFileSystem faulty;
+        if (severalWriters)
+            faulty.takeCallsFromManyThreads();
+        if (nameless)
+            faulty.allowNamelessFiles();
+        const CopyOutcome outcome =
+            copyFolderFiles(faulty, {source(), destination(), {}}, questions);
+        EXPECT_TRUE(outcome.complete());
+        EXPECT_EQ(outcome.copied.size(), files);
+        EXPECT_TRUE(std::ranges::is_sorted(outcome.copied));
+        const std::size_t named = nameless && files >= 64 ? files : 0;
+        EXPECT_EQ(faulty.calls(FaultyFileSystem::Op::CreateNameless), named);
+        EXPECT_EQ(faulty.calls(FaultyFileSystem::Op::NameFile), named);
+        EXPECT_EQ(faulty.calls(FaultyFileSystem::Op::Create), files - named);
+        EXPECT_EQ(faulty.calls(FaultyFileSystem::Op::Rename), files - named);
+        std::map<std::string, CopiedFile> result;
+        for (const auto& entry : fs::directory_iterator(destination()))
+            result[entry.path().filename().string()] = {
+                readFile(entry.path()), static_cast<unsigned>(entry.status().permissions()),
+                entry.last_write_time()};
+        return result;
+    };
+    const struct {
+        std::size_t files;
+        bool severalWriters;
+    } cases[] = {{3, false}, {64, false}, {100, true}};
+    for (const auto& c : cases) {
+        for (std::size_t i = 3; i < c.files; ++i)
+            writeFile(source() / ("M" + std::to_string(i) + ".chr"), "more " + std::to_string(i));
+        const auto nameless = copied(c.files, c.severalWriters, true);
+        EXPECT_EQ(nameless, copied(c.files, c.severalWriters, false));
+        ASSERT_EQ(nameless.size(), c.files);
+        for (const auto& [name, file] : nameless) {
+            EXPECT_EQ(file.content, readFile(source() / name)) << name;
+            EXPECT_EQ(file.time, fs::last_write_time(source() / name)) << name;
+        }
+        EXPECT_EQ(nameless.at("A.chr").mode, 0640U);
+        EXPECT_EQ(nameless.at("B.chr").mode, 0600U);
+        // Still writable by its owner, for the next backup, as any copy of a read-only file.
+        EXPECT_EQ(nameless.at("C.chr").mode, 0644U);
+    }
+}
+
+// Each step of a file without a name that fails leaves that file absent and no temporary; a
+// system that refuses such files gets temporary names for the rest of the copy.
+TEST_F(CopyFolderTest, AFailedStepOfAFileWithoutANameLeavesItAbsent) {
+    if (!namelessFilesWorkIn(root_.path()))
+        GTEST_SKIP() << "no files without a name here";
+    std::vector<std::string> all = {"A.chr", "B.chr", "C.chr"};
+    for (int i = 10; i < 77; ++i) {
+        all.push_back("M" + std::to_string(i) + ".chr");
+        writeFile(source() / all.back(), "more " + std::to_string(i));
+    }
+    using Op = FaultyFileSystem::Op;
+    const struct {
+        Op op;
+        int nth;
+        std::errc error;
+        std::vector<std::string> missing; // from the destination afterwards
+        std::optional<NotCopiedReason> reason;
+        int temporaries; // files created under temporary names
+    } cases[] = {
+        {Op::CreateNameless, 1, std::errc::operation_not_supported, {}, std::nullopt, 70},
+        {Op::CreateNameless, 2, std::errc::invalid_argument, {}, std::nullopt, 69},
+        {Op::Write, 1, std::errc::io_error, {"A.chr"}, NotCopiedReason::Failed, 0},
+        {Op::FlushOpenFiles, 1, std::errc::io_error, all, NotCopiedReason::Failed, 0},
+        {Op::FlushOpenFiles, 1, std::errc::no_space_on_device, all, NotCopiedReason::DiskFull, 0},
+        {Op::NameFile, 2, std::errc::io_error, {"B.chr"}, NotCopiedReason::Failed, 0},
+        // After the names are in place: a flush that fails does not undo them.
+        {Op::FlushOpenFiles, 2, std::errc::io_error, {}, std::nullopt, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(nameOf(c.op)) + " " + std::to_string(c.nth) + " " +
+                     std::make_error_code(c.error).message());
+        fs::remove_all(destination());
+        ScriptedQuestions questions;
+        questions.createAnswers = {true};
+        FaultyFileSystem faulty;
+        faulty.allowNamelessFiles();
+        faulty.failAt(c.op, c.nth, std::make_error_code(c.error));
+        const CopyOutcome outcome =
+            copyFolderFiles(faulty, {source(), destination(), {}}, questions);
+        std::vector<std::string> names;
+        std::ranges::set_difference(all, c.missing, std::back_inserter(names));
+        EXPECT_EQ(destinationNames(), names);
+        for (const std::string& name : names)
+            EXPECT_EQ(readFile(destination() / name), readFile(source() / name));
+        EXPECT_EQ(outcome.copied.size(), names.size());
+        EXPECT_EQ(outcome.firstNotCopied.has_value(), c.reason.has_value());
+        if (outcome.firstNotCopied && c.reason) {
+            EXPECT_EQ(outcome.firstNotCopied->reason, *c.reason);
+        }
+        EXPECT_EQ(faulty.calls(Op::Create), c.temporaries);
+    }
+}
+#endif
 
 TEST(CountOrdinaryFiles, CountsRegularVisibleFilesOnly) {
     TempDir root;
