@@ -243,8 +243,11 @@ public:
         for (const FolderEntry& entry : entries)
             sources.push_back(entry.path);
         removeStaleTemporaries(fs_, request_.destination, sources);
-        if (entries.size() >= kFilesForNameless)
-            namelessAtOnce_ = std::min(fs_.namelessFilesAtOnce(), kBatchFiles);
+        if (entries.size() >= kFilesForNameless) {
+            const std::size_t atOnce =
+                fs_.roomForNamelessFiles(std::min(entries.size(), kBatchFiles));
+            namelessAtOnce_ = atOnce >= kFilesForNameless ? atOnce : 0;
+        }
         namelessRefused_ = namelessAtOnce_ == 0;
         if (fs_.takesCallsFromManyThreads() && entries.size() >= kFilesForWriters)
             writers_.emplace(fs_, request_.destination, namelessRefused_);

@@ -104,8 +104,9 @@ public:
                                                   const std::filesystem::path& like);
     // Gives a file of createNameless its name, failing with file_exists when any entry has it.
     virtual FileResult<void> nameFile(FileHandle file, const std::filesystem::path& name);
-    // How many files of createNameless one copy may hold open at once: 0 where there are none.
-    virtual std::size_t namelessFilesAtOnce() { return 0; }
+    // Makes room for up to `wanted` files of createNameless held open at once, and says for how
+    // many (at most `wanted`): 0 where there are none.
+    virtual std::size_t roomForNamelessFiles(std::size_t /*wanted*/) { return 0; }
 
     // Starts writing this range of a file being written to the disk without waiting for it, so
     // that a big file's flush later waits only for its last part. A hint: nothing to do where

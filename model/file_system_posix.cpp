@@ -182,7 +182,7 @@ public:
         return {};
     }
 
-    std::size_t namelessFilesAtOnce() override {
+    std::size_t roomForNamelessFiles(std::size_t wanted) override {
 #ifdef O_TMPFILE
         static const bool namable = ::access("/proc/self/fd", X_OK) == 0;
         rlimit limit{};
@@ -190,8 +190,23 @@ public:
             return 0;
         // Half of what is left beyond a reserve, so the rest of the program still opens files.
         constexpr rlim_t kReserve = 128;
-        const rlim_t open = std::min<rlim_t>(limit.rlim_cur, rlim_t{1} << 20);
-        return open > kReserve ? static_cast<std::size_t>((open - kReserve) / 2) : 0;
+        constexpr std::size_t kMost = 4096;
+        const rlim_t open = std::min<rlim_t>(limit.rlim_cur, 2 * kMost + kReserve);
+        if (open <= kReserve)
+            return 0;
+        const auto room = static_cast<int>(
+            std::min({static_cast<std::size_t>((open - kReserve) / 2), wanted, kMost}));
+        // The table of open files grows by doubling, each time waiting for every other thread
+        // of the process (15-20 ms here, 4 or 5 times for a few thousand files): grown to its
+        // size now, it waits once at most.
+        const int any = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (any >= 0) {
+            const int high = ::fcntl(any, F_DUPFD_CLOEXEC, room + 64);
+            if (high >= 0)
+                ::close(high);
+            ::close(any);
+        }
+        return static_cast<std::size_t>(room);
 #else
         return 0;
 #endif

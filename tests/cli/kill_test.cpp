@@ -283,7 +283,7 @@ TEST_F(KillBackup, EveryKilledBackupLeavesEachFileOldOrNewAndTheNextClearsUp) {
 TEST_F(KillBackup, AKilledFirstBackupLeavesEachFileAbsentOrNewAndNoTemporary) {
     constexpr int kMany = 80;
     const auto probe = realFileSystem().createNameless(game, {});
-    const bool nameless = probe.has_value() && realFileSystem().namelessFilesAtOnce() > 0;
+    const bool nameless = probe.has_value() && realFileSystem().roomForNamelessFiles(64) > 0;
     if (probe)
         (void)realFileSystem().close(*probe);
     const auto fresh = [&] {

@@ -191,8 +191,8 @@ public:
     FileResult<FileHandle> createNameless(const std::filesystem::path& folder,
                                           const std::filesystem::path& like) override;
     FileResult<void> nameFile(FileHandle file, const std::filesystem::path& name) override;
-    std::size_t namelessFilesAtOnce() override {
-        return nameless_ ? real_.namelessFilesAtOnce() : 0;
+    std::size_t roomForNamelessFiles(std::size_t wanted) override {
+        return nameless_ ? real_.roomForNamelessFiles(wanted) : 0;
     }
     // Kept apart from the log: "file-name offset length" of each range whose writing began.
     void startWriting(FileHandle file, std::uint64_t offset, std::uint64_t length) override;

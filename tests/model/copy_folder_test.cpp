@@ -447,7 +447,7 @@ bool namelessFilesWorkIn(const fs::path& folder) {
     if (!file)
         return false;
     (void)fs.close(*file);
-    return fs.namelessFilesAtOnce() > 0;
+    return fs.roomForNamelessFiles(64) > 0;
 }
 
 struct CopiedFile {
