@@ -8,12 +8,28 @@
 #include "widgets/image_list.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QStandardPaths>
 
 #include <cstdio>
+#include <thread>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    // The font database is read while the start-up window comes up: the first text of the main
+    // window would otherwise wait for it (about 3 ms). Qt's font database serves any thread; the
+    // thread ends (and is waited for) before the application. What the reading freed goes back
+    // to the system: this thread's heap is no other's.
+    std::jthread fontDatabase([] {
+        (void)QFontDatabase::families();
+#ifdef __GLIBC__
+        malloc_trim(0);
+#endif
+    });
     QApplication::setApplicationName(QStringLiteral("Tavrin"));
     QApplication::setApplicationVersion(QStringLiteral(TAVRIN_VERSION));
     QApplication::setWindowIcon(tavrin::programIcon());

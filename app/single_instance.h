@@ -1,17 +1,16 @@
 #pragma once
 
-#include <QLockFile>
 #include <QObject>
 #include <QString>
 
 #include <memory>
 
-class QLocalServer;
-
 namespace tavrin {
 
 // One running program per settings folder. The first start holds a lock in that folder and
 // listens for later starts; a later start tells the first one to come to the front and ends.
+// On Linux and other Unix systems a plain lock and a local socket of the system's own serve it
+// (single_instance_unix.cpp), elsewhere Qt Network's local server.
 class SingleInstance final : public QObject {
     Q_OBJECT
 public:
@@ -29,12 +28,14 @@ signals:
     void broughtForward();
 
 private:
+    struct State;
     void listen();
     bool tellFirst(int waitMs);
 
-    QString serverName_;
-    QLockFile lock_;
-    QLocalServer* server_ = nullptr;
+    std::unique_ptr<State> state_;
 };
+
+// The name the first start listens under: short and without separators, one per folder.
+QString singleInstanceServerName(const QString& folder);
 
 } // namespace tavrin

@@ -6,7 +6,8 @@
 #      against `cp -r` + `sync` (tavrin_backup_bench): at most 1.5 at 1,000 files, the same
 #      ratio at every size, and a backup of 3,000 files no dearer per file than one of 10;
 #   2. the main window first drawn against a bare Qt window, and its peak memory
-#      (bench/start_up_bench.sh): at most 1.3 and 1.2;
+#      (bench/start_up_bench.sh): at most 1.3 and 1.2; beside them the same against the bare
+#      window that first shows the start-up warning box, as every start must;
 #   3. `tavrin-cli tlk append` on a 128 MiB Dialog.tlk against a flushed copy of it
 #      (bench/tlk_append_bench.sh): at most 1.15;
 #   4. `tavrin-cli show` without --game (the Wine registry read) against with it
@@ -28,6 +29,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 rows=()
 row() { rows+=("$(printf '%-64s %9s   goal %s' "$1" "$2" "$3")"); }
+beside() { rows+=("$(printf '%-64s %9s   %s' "$1" "$2" "$3")"); } # a figure with no goal
 # A ratio from the line of a script's output that ends in one.
 ratio_in() {
     grep -m1 "$1" "$2" | grep -oE 'ratio[^0-9]*[0-9]+\.[0-9]+' | head -n 1 | grep -oE '[0-9.]+$' ||
@@ -72,6 +74,15 @@ drawn=$(ratio_in "main window first drawn" "$work/start")
 peak=$(ratio_in "medians, peak memory" "$work/start")
 row "main window first drawn / bare window" "$drawn" "<= 1.3 ($(verdict "$drawn" 1.3))"
 row "peak memory / bare window" "$peak" "<= 1.2 ($(verdict "$peak" 1.2))"
+# How near the goals any start can come that shows the start-up warning before its main window.
+beside "  the warned window first drawn / bare window" \
+    "$(ratio_in "the warned window first drawn" "$work/start")" "(the least with the warning)"
+beside "  its peak memory / bare window" \
+    "$(ratio_in "the warned window's peak memory" "$work/start")" "(the least with the warning)"
+beside "  main window first drawn / the warned window" \
+    "$(ratio_in "tavrin against the warned window, drawn" "$work/start")" ""
+beside "  peak memory / the warned window" \
+    "$(ratio_in "tavrin against the warned window, peak" "$work/start")" ""
 
 echo "== 3. tlk append against a flushed copy (bench/tlk_append_bench.sh)"
 "$here/tlk_append_bench.sh" "$build" ${pairs:+"$pairs"} | tee "$work/tlk"

@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# start_up_bench.sh BUILD [RUNS] [GAME]: starts the bare one-window program and tavrin in turns,
-# RUNS times each (default 20), on a private X server, and prints for each the time from its
-# start to the X server's map of its first window and of its main window, and to the server's
-# first drawing into the main window (a DAMAGE event): min, median, max, the ratio of the
-# medians, and the median peak memory (VmHWM) when the main window has been drawn. The times are
-# the server's, seen by bench/x_window_events.cpp; the start probe only answers the start-up's
-# message boxes and names the main window by its size. GAME is none (a first-time user, default)
-# or demo (the demo game's Wine prefix). TAVRIN_PROGRAM=PATH times another build's tavrin (an
-# earlier one, before a change) against the same yardstick; TAVRIN_BEFORE=PATH times a second
-# tavrin too, in turn with the other two in the same run, and prints it beside the first.
+# start_up_bench.sh BUILD [RUNS] [GAME]: starts three programs in turns, RUNS times each
+# (default 20), on a private X server: the bare one-window program; the same program showing the
+# start-up warning box before its window ("warned": the least any start of tavrin can do, since
+# the warning comes before the main window on every start); and tavrin. It prints for each the
+# time from its start to the X server's map of its first window and of its main window, and to
+# the server's first drawing into the main window (a DAMAGE event): min, median, max, the ratio
+# of the medians against the bare and the warned window, and the median peak memory (VmHWM) when
+# the main window has been drawn. The times are the server's, seen by bench/x_window_events.cpp;
+# the start probe only answers the message boxes and names the main window by its size. GAME is
+# none (a first-time user, default) or demo (the demo game's Wine prefix). TAVRIN_PROGRAM=PATH
+# times another build's tavrin (an earlier one, before a change) against the same yardsticks;
+# TAVRIN_BEFORE=PATH times a second tavrin too, in turn with the others in the same run, and
+# prints it beside the first.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 runs=${2:-20}
@@ -71,11 +74,11 @@ one_start() {
     local started shown size peak lines
     : >"$work/events"
     started=${EPOCHREALTIME/./}
-    shown=$(cd "$work" && timeout 60 "$1" 2>/dev/null | grep '^window shown' || true)
-    [[ -n $shown ]] || { echo "$1 showed no main window" >&2; exit 1; }
+    shown=$(cd "$work" && timeout 60 "$@" 2>/dev/null | grep '^window shown' || true)
+    [[ -n $shown ]] || { echo "$* showed no main window" >&2; exit 1; }
     read -r _ _ size _ peak <<<"$shown"
     # The server's events reach the watcher a little later, on a busy machine later still.
-    for _ in $(seq 100); do
+    for _ in $(seq 500); do
         grep -q "^paint .* $size " "$work/events" && break
         sleep 0.02
     done
@@ -85,7 +88,10 @@ one_start() {
         $1 == "map" && $4 == size && map == "" { map = $2 }
         $1 == "paint" && $4 == size && paint == "" { paint = $2 }
         END {
-            if (map == "" || paint == "") { print "no map or paint of the main window"; exit 1 }
+            if (map == "" || paint == "") {
+                print "the X server reported no map or paint of the main window" > "/dev/stderr"
+                exit 1
+            }
             printf "%d %d %d %d\n", (first - from) / 1000, (map - from) / 1000,
                 (paint - from) / 1000, peak
         }' "$work/events"
@@ -107,17 +113,26 @@ ratio() {
         'BEGIN { printf "  ratio of the medians, %s: %.2f\n", label, p / b }'
 }
 
-one_start "$bare" >/dev/null # warm the file cache for both
+one_start "$bare" >/dev/null # warm the file cache for all
+one_start "$bare" --warning >/dev/null
 one_start "$program" >/dev/null
 [[ -n $before ]] && one_start "$before" >/dev/null
-declare -a bf bm bp bk tf tm tp tk ef em ep ek
+declare -a bf bm bp bk wp wk tf tm tp tk ef em ep ek
+# A start that was not seen whole ends the run: a gap would skew the medians.
+measure() { line=$(one_start "$@") || exit 1; }
 for _ in $(seq "$runs"); do
-    read -r f m p k < <(one_start "$bare")
+    measure "$bare"
+    read -r f m p k <<<"$line"
     bf+=("$f") bm+=("$m") bp+=("$p") bk+=("$k")
-    read -r f m p k < <(one_start "$program")
+    measure "$bare" --warning
+    read -r _ _ p k <<<"$line"
+    wp+=("$p") wk+=("$k")
+    measure "$program"
+    read -r f m p k <<<"$line"
     tf+=("$f") tm+=("$m") tp+=("$p") tk+=("$k")
     if [[ -n $before ]]; then
-        read -r f m p k < <(one_start "$before")
+        measure "$before"
+        read -r f m p k <<<"$line"
         ef+=("$f") em+=("$m") ep+=("$p") ek+=("$k")
     fi
 done
@@ -131,6 +146,9 @@ ratio "tavrin main map" "bare main map" "main window mapped"
 summary "bare main paint" "${bp[@]}"
 summary "tavrin main paint" "${tp[@]}"
 ratio "tavrin main paint" "bare main paint" "main window first drawn"
+summary "warned main paint" "${wp[@]}"
+ratio "warned main paint" "bare main paint" "the warned window first drawn"
+ratio "tavrin main paint" "warned main paint" "tavrin against the warned window, drawn"
 if [[ -n $before ]]; then
     summary "before main paint" "${ep[@]}"
     ratio "before main paint" "bare main paint" "before, main window first drawn"
@@ -139,6 +157,9 @@ echo "peak memory when the main window has been drawn, KiB:"
 summary "bare peak" "${bk[@]}"
 summary "tavrin peak" "${tk[@]}"
 ratio "tavrin peak" "bare peak" "peak memory"
+summary "warned peak" "${wk[@]}"
+ratio "warned peak" "bare peak" "the warned window's peak memory"
+ratio "tavrin peak" "warned peak" "tavrin against the warned window, peak memory"
 if [[ -n $before ]]; then
     summary "before peak" "${ek[@]}"
     ratio "before peak" "bare peak" "before, peak memory"
