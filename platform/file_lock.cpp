@@ -79,6 +79,8 @@ FileLock::FileLock(const QString& path)
 #else
 
 struct FileLock::State {
+    explicit State(const QString& path) : file(path) {}
+
     QLockFile file;
 
     bool lockOnce() { return file.tryLock(0); }
