@@ -20,11 +20,13 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    // The font database is read while the start-up window comes up: the first text of the main
-    // window would otherwise wait for it (about 3 ms). Qt's font database serves any thread; the
-    // thread ends (and is waited for) before the application. What the reading freed goes back
-    // to the system: this thread's heap is no other's.
-    std::jthread fontDatabase([] {
+    // The start-up window's picture is decoded and the font database read while that window
+    // comes up: its first paint and the main window's first text would otherwise wait for them
+    // (about 1 and 3 ms). Qt's font database serves any thread; the thread ends (and is waited
+    // for) before the application. What the reading freed goes back to the system: this
+    // thread's heap is no other's.
+    std::jthread aheadOfTheWindows([decodePictures = tavrin::decodeStartUpPicturesAhead()] {
+        decodePictures();
         (void)QFontDatabase::families();
 #ifdef __GLIBC__
         malloc_trim(0);

@@ -3,7 +3,8 @@
 // The lock and the socket keep the names and places Qt's lock file and local server gave them.
 #include "app/single_instance.h"
 
-#include <QCoreApplication>
+#include "platform/file_lock.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -16,8 +17,6 @@
 #include <string>
 #include <utility>
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -96,8 +95,7 @@ private:
 
 struct SingleInstance::State {
     explicit State(const QString& folder)
-        : lockPath(QFile::encodeName(QDir(folder).filePath(QStringLiteral(".tavrin-running.lock")))
-                       .toStdString()),
+        : lock(QDir(folder).filePath(QStringLiteral(".tavrin-running.lock"))),
           socketPath(QFile::encodeName(QDir::tempPath() + QLatin1Char('/') +
                                        singleInstanceServerName(folder))
                          .toStdString()) {}
@@ -107,55 +105,14 @@ struct SingleInstance::State {
             closeQuietly(serverFd);
             (void)::unlink(socketPath.c_str());
         }
-        if (lockFd >= 0) {
-            // Removed while held, as Qt's lock file was: a start that opened it meanwhile finds
-            // it gone after its lock and tries again.
-            (void)::unlink(lockPath.c_str());
-            closeQuietly(lockFd);
-        }
     }
 
-    bool lock();
-
-    std::string lockPath;
+    // Held for the whole run; it ends with the program, so a lock of one that died is free.
+    FileLock lock;
     std::string socketPath;
-    int lockFd = -1;
     int serverFd = -1;
     QSocketNotifier* notifier = nullptr;
 };
-
-// The lock is the system's: it ends with the program holding it, so a lock of a program that
-// died is free. It is held on the file that the folder holds now, not on one removed meanwhile.
-bool SingleInstance::State::lock() {
-    for (int attempt = 0; attempt < 10; ++attempt) {
-        const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (fd < 0)
-            return false;
-        int locked = 0;
-        do
-            locked = ::flock(fd, LOCK_EX | LOCK_NB);
-        while (locked != 0 && errno == EINTR);
-        if (locked != 0) {
-            closeQuietly(fd);
-            return false;
-        }
-        struct stat held {};
-        struct stat named {};
-        if (::fstat(fd, &held) == 0 && ::stat(lockPath.c_str(), &named) == 0 &&
-            held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
-            // Who holds it, in the lines Qt's lock file writes, unflushed: nothing depends on it.
-            const QByteArray holder = QByteArray::number(QCoreApplication::applicationPid()) +
-                                      '\n' +
-                                      QFile::encodeName(QCoreApplication::applicationName()) + '\n';
-            (void)::ftruncate(fd, 0);
-            (void)!::write(fd, holder.constData(), static_cast<std::size_t>(holder.size()));
-            lockFd = fd;
-            return true;
-        }
-        closeQuietly(fd);
-    }
-    return false;
-}
 
 SingleInstance::SingleInstance(const QString& folder, QObject* parent)
     : QObject(parent), state_(std::make_unique<State>(folder)) {}
@@ -163,7 +120,7 @@ SingleInstance::SingleInstance(const QString& folder, QObject* parent)
 SingleInstance::~SingleInstance() = default;
 
 bool SingleInstance::claim(int waitMs, bool* reached) {
-    if (state_->lock()) {
+    if (state_->lock.tryLock(0)) {
         listen();
         return true;
     }

@@ -1,8 +1,7 @@
 #include "shell/program_preferences.h"
 
+#include "platform/file_lock.h"
 #include "platform/qt_text.h"
-
-#include <QLockFile>
 
 namespace tavrin {
 namespace {
@@ -20,7 +19,7 @@ public:
     }
 
 private:
-    QLockFile lock_;
+    FileLock lock_;
 };
 
 } // namespace

@@ -4,6 +4,8 @@
 #include <QIcon>
 #include <QPixmap>
 
+#include <functional>
+
 namespace tavrin {
 
 // The pictures of the window's image list, numbered 1 to 31: the image buttons in their
@@ -18,6 +20,12 @@ QPixmap ImageList1(int number, bool sharp);
 // The not-available looks that stand in for the save and reset buttons.
 QPixmap saveDisabledPicture();
 QPixmap resetDisabledPicture();
+
+// The pictures the start-up draws first (the start-up window's, the main window's background)
+// are to be decoded on another thread: the work returned decodes them there, and whoever asks
+// for one meanwhile takes it from there, or decodes it when that thread has not begun it yet.
+// Called on the main thread once the application exists.
+std::function<void()> decodeStartUpPicturesAhead();
 
 // The start-up window's picture, 7455 x 4800 twips at 96 DPI.
 QPixmap splashPicture();

@@ -8,11 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#ifdef Q_OS_UNIX
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
-
-#include <cstring>
+#endif
 
 namespace tavrin {
 namespace {
@@ -50,6 +52,7 @@ TEST(SingleInstance, TheFolderIsFreeOnceTheFirstHasEnded) {
     EXPECT_TRUE(again.claim());
 }
 
+#ifdef Q_OS_UNIX
 // A program that died leaves its lock file and its socket behind: the next start takes the
 // folder over, and a start after it reaches that one.
 TEST(SingleInstance, TheLockAndSocketOfAProgramThatDiedAreTakenOver) {
@@ -78,6 +81,7 @@ TEST(SingleInstance, TheLockAndSocketOfAProgramThatDiedAreTakenOver) {
     EXPECT_TRUE(reached);
     EXPECT_TRUE(QTest::qWaitFor([&] { return forward.count() == 1; }));
 }
+#endif
 
 } // namespace
 } // namespace tavrin

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 namespace tavrin {
 namespace {
@@ -142,6 +143,31 @@ TEST(ImageList1, TheSplashPictureReleasedIsDecodedAgain) {
     EXPECT_NE(again.cacheKey(), first.cacheKey());
     EXPECT_EQ(again.toImage(), pixels);
     EXPECT_EQ(splashPicture().cacheKey(), again.cacheKey()); // and kept from then on
+}
+
+// The start-up's first pictures decoded ahead on another thread are the same pictures, whether
+// that thread is done before they are asked for, decodes them while they are, or never runs.
+TEST(ImageList1, PicturesDecodedAheadAreTheSamePictures) {
+    releaseSplashPicture();
+    const QImage splash = splashPicture().toImage();
+    ASSERT_FALSE(splash.isNull());
+
+    releaseSplashPicture();
+    decodeStartUpPicturesAhead()(); // done first
+    EXPECT_EQ(splashPicture().toImage(), splash);
+
+    for (int i = 0; i < 20; ++i) { // at the same time, one way or the other
+        releaseSplashPicture();
+        std::thread ahead(decodeStartUpPicturesAhead());
+        const QImage taken = splashPicture().toImage();
+        ahead.join();
+        EXPECT_EQ(taken, splash);
+    }
+    EXPECT_EQ(imageOf(ImageList1(31)).size(), expectedSize(31));
+
+    releaseSplashPicture();
+    const auto neverRun = decodeStartUpPicturesAhead();
+    EXPECT_EQ(splashPicture().toImage(), splash); // asked for, not waited for
 }
 
 TEST(ImageList1, NumbersOutsideTheListGiveNoPicture) {
