@@ -22,6 +22,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// "M12.chr" and its text "more 12": appended, since GCC 12 at -O3 takes "literal" + a
+// temporary string for an overlapping copy.
+std::string numberedName(std::size_t i) {
+    return std::string("M").append(std::to_string(i)).append(".chr");
+}
+std::string numberedText(std::size_t i) {
+    return std::string("more ").append(std::to_string(i));
+}
+
 // Answers the copy's questions from queues and logs each one as "question name".
 class ScriptedQuestions final : public CopyQuestions {
 public:
@@ -413,9 +422,9 @@ TEST_F(CopyFolderTest, WritingSeveralAtATimeEachFileEndsOldOrNewInTheFoldersOrde
 // a rename replaces it, whether the copy was written without a name or under a temporary one.
 TEST_F(CopyFolderTest, AFileThatAppearsMeanwhileIsReplacedAndNoTemporaryIsLeft) {
     std::vector<std::string> all = {"A.chr", "B.chr", "C.chr"};
-    for (int i = 10; i < 77; ++i) {
-        all.push_back("M" + std::to_string(i) + ".chr");
-        writeFile(source() / all.back(), "more " + std::to_string(i));
+    for (std::size_t i = 10; i < 77; ++i) {
+        all.push_back(numberedName(i));
+        writeFile(source() / all.back(), numberedText(i));
     }
     for (const bool nameless : {true, false}) {
         SCOPED_TRACE(nameless ? "without a name" : "under a temporary name");
@@ -507,7 +516,7 @@ TEST_F(CopyFolderTest, AFreshCopyWithoutNamesGivesWhatTemporaryNamesGive) {
     } cases[] = {{3, false}, {64, false}, {100, true}};
     for (const auto& c : cases) {
         for (std::size_t i = 3; i < c.files; ++i)
-            writeFile(source() / ("M" + std::to_string(i) + ".chr"), "more " + std::to_string(i));
+            writeFile(source() / numberedName(i), numberedText(i));
         const auto nameless = copied(c.files, c.severalWriters, true);
         EXPECT_EQ(nameless, copied(c.files, c.severalWriters, false));
         ASSERT_EQ(nameless.size(), c.files);
@@ -528,9 +537,9 @@ TEST_F(CopyFolderTest, AFailedStepOfAFileWithoutANameLeavesItAbsent) {
     if (!namelessFilesWorkIn(root_.path()))
         GTEST_SKIP() << "no files without a name here";
     std::vector<std::string> all = {"A.chr", "B.chr", "C.chr"};
-    for (int i = 10; i < 77; ++i) {
-        all.push_back("M" + std::to_string(i) + ".chr");
-        writeFile(source() / all.back(), "more " + std::to_string(i));
+    for (std::size_t i = 10; i < 77; ++i) {
+        all.push_back(numberedName(i));
+        writeFile(source() / all.back(), numberedText(i));
     }
     using Op = FaultyFileSystem::Op;
     const struct {
