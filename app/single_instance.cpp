@@ -5,6 +5,17 @@
 
 namespace tavrin {
 
+bool SingleInstance::claim(int waitMs, bool* reached) {
+    if (holdLock()) {
+        listen();
+        return true;
+    }
+    const bool told = tellFirst(waitMs);
+    if (reached)
+        *reached = told;
+    return false;
+}
+
 QString singleInstanceServerName(const QString& folder) {
     const QByteArray hash =
         QCryptographicHash::hash(QDir(folder).absolutePath().toUtf8(), QCryptographicHash::Sha256);

@@ -29,6 +29,8 @@ signals:
 
 private:
     struct State;
+    // These three are the system's own (single_instance_unix.cpp) or Qt Network's.
+    bool holdLock();
     void listen();
     bool tellFirst(int waitMs);
 

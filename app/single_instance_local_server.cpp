@@ -32,15 +32,8 @@ SingleInstance::SingleInstance(const QString& folder, QObject* parent)
 
 SingleInstance::~SingleInstance() = default;
 
-bool SingleInstance::claim(int waitMs, bool* reached) {
-    if (state_->lock.tryLock(0)) {
-        listen();
-        return true;
-    }
-    const bool told = tellFirst(waitMs);
-    if (reached)
-        *reached = told;
-    return false;
+bool SingleInstance::holdLock() {
+    return state_->lock.tryLock(0);
 }
 
 void SingleInstance::listen() {
