@@ -1,10 +1,11 @@
 #include "app/single_instance.h"
 
+#include "platform/file_lock.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QThread>
 
 namespace tavrin {
@@ -20,15 +21,12 @@ struct SingleInstance::State {
           lock(QDir(folder).filePath(QStringLiteral(".tavrin-running.lock"))) {}
 
     QString serverName;
-    QLockFile lock;
+    FileLock lock;
     QLocalServer* server = nullptr;
 };
 
 SingleInstance::SingleInstance(const QString& folder, QObject* parent)
-    : QObject(parent), state_(std::make_unique<State>(folder)) {
-    // The lock is held for the whole run: a lock of a program that died is taken over.
-    state_->lock.setStaleLockTime(0);
-}
+    : QObject(parent), state_(std::make_unique<State>(folder)) {}
 
 SingleInstance::~SingleInstance() = default;
 

@@ -20,18 +20,38 @@ std::unexpected<std::error_code> failure() {
     return std::unexpected(std::error_code(errno, std::generic_category()));
 }
 
-// Closes and removes a file that could not be made as asked, keeping the first failure.
-std::unexpected<std::error_code> discard(int fd, const std::filesystem::path& file) {
+// Closes a file after a failure, keeping that failure.
+std::unexpected<std::error_code> closeFailed(int fd) {
     const int error = errno;
     ::close(fd);
-    ::unlink(file.c_str());
     return std::unexpected(std::error_code(error, std::generic_category()));
+}
+
+// Closes and removes a file that could not be made as asked, keeping the first failure.
+std::unexpected<std::error_code> discard(int fd, const std::filesystem::path& file) {
+    auto failed = closeFailed(fd);
+    ::unlink(file.c_str());
+    return failed;
 }
 
 #ifdef __linux__
 // A few dozen files cost less flushed one by one than a flush of all that the file system
 // holds, other programs' writes included.
 constexpr std::size_t kFewFiles = 64;
+
+// One syncfs for the file system the open file or folder is on, unless `flushed` holds it
+// already; false, errno set, when it fails.
+bool syncFileSystemOnce(int fd, std::vector<dev_t>& flushed) {
+    struct stat info {};
+    const bool known = ::fstat(fd, &info) == 0;
+    if (known && std::ranges::find(flushed, info.st_dev) != flushed.end())
+        return true;
+    if (::syncfs(fd) != 0)
+        return false;
+    if (known)
+        flushed.push_back(info.st_dev);
+    return true;
+}
 
 // One syncfs for each file system the files are on, found through their folders (each
 // folder looked at once: a batch's files share one or two).
@@ -47,16 +67,9 @@ FileResult<void> flushFileSystemsOf(std::span<const std::filesystem::path> files
         const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0)
             return failure();
-        struct stat info {};
-        bool done =
-            ::fstat(fd, &info) == 0 && std::ranges::find(flushed, info.st_dev) != flushed.end();
-        const bool synced = done || ::syncfs(fd) == 0;
-        const int error = errno;
+        if (!syncFileSystemOnce(fd, flushed))
+            return closeFailed(fd);
         ::close(fd);
-        if (!synced)
-            return std::unexpected(std::error_code(error, std::generic_category()));
-        if (!done)
-            flushed.push_back(info.st_dev);
     }
     return {};
 }
@@ -162,11 +175,8 @@ public:
         const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, model.firstMode());
         if (fd < 0)
             return failure();
-        if (!model.giveTo(fd)) {
-            const int error = errno;
-            ::close(fd);
-            return std::unexpected(std::error_code(error, std::generic_category()));
-        }
+        if (!model.giveTo(fd))
+            return closeFailed(fd);
         return fd;
 #else
         return FileSystem::createNameless(folder, like);
@@ -301,11 +311,9 @@ public:
         if (fd < 0)
             return failure();
         // Some file systems cannot flush a folder; their renames are then as safe as they get.
-        const bool flushed = ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
-        const int error = errno;
+        if (::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP)
+            return closeFailed(fd);
         ::close(fd);
-        if (!flushed)
-            return std::unexpected(std::error_code(error, std::generic_category()));
         return {};
     }
 
@@ -336,11 +344,9 @@ public:
             const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
             if (fd < 0)
                 return failure();
-            const bool flushed = ::fsync(fd) == 0;
-            const int error = errno;
+            if (::fsync(fd) != 0)
+                return closeFailed(fd);
             ::close(fd);
-            if (!flushed)
-                return std::unexpected(std::error_code(error, std::generic_category()));
         }
         return {};
     }
@@ -349,23 +355,13 @@ public:
 #ifdef __linux__
         if (files.size() >= kFewFiles) {
             std::vector<dev_t> flushed;
-            for (const FileHandle file : files) {
-                struct stat info {};
-                if (::fstat(file, &info) != 0)
+            for (const FileHandle file : files)
+                if (!syncFileSystemOnce(file, flushed))
                     return failure();
-                if (std::ranges::find(flushed, info.st_dev) != flushed.end())
-                    continue;
-                if (::syncfs(file) != 0)
-                    return failure();
-                flushed.push_back(info.st_dev);
-            }
             return {};
         }
 #endif
-        for (const FileHandle file : files)
-            if (::fsync(file) != 0)
-                return failure();
-        return {};
+        return FileSystem::flushOpenFiles(files);
     }
 
 #ifdef __linux__
