@@ -216,19 +216,18 @@ std::vector<std::string> TempDir::names() const {
 }
 
 #ifdef _WIN32
-// A child that has ended and whose handle is closed, so its number names no running process.
+// A number that names no process: process numbers are multiples of four handed out from the
+// bottom, so one near the top is free. Found without starting a child, which Wine under a heavy
+// load now and then fails to do.
 std::uint64_t endedProcessId() {
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    wchar_t command[] = L"cmd.exe /c exit 0";
-    if (!CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
-                        nullptr, &startup, &process))
-        throw std::runtime_error("cannot start a child process");
-    WaitForSingleObject(process.hProcess, INFINITE);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return process.dwProcessId;
+    for (DWORD id = 0xFFFFFFFCu; id > 0; id -= 4) {
+        HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+        if (process == nullptr && GetLastError() == ERROR_INVALID_PARAMETER)
+            return id;
+        if (process != nullptr)
+            CloseHandle(process);
+    }
+    throw std::runtime_error("no free process number");
 }
 #else
 std::uint64_t endedProcessId() {

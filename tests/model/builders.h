@@ -116,7 +116,7 @@ private:
     std::filesystem::path root_;
 };
 
-// The number of a process that has ended: no process of that number runs.
+// A process number that no running process has (on Linux, that of a child that has ended).
 std::uint64_t endedProcessId();
 
 // The real file system, except that the n-th call of one operation fails. Every call is logged
